@@ -1,0 +1,81 @@
+#pragma once
+// MSAlgo: the abstract root of every MaxSAT algorithm, and SATOracle, the
+// algorithm's holder of one incremental SAT oracle.
+#include <string>
+#include <vector>
+
+#include "clset/basic_types.hh"
+#include "clset/clause_set.hh"
+#include "clset/vid_manager.hh"
+#include "frontend/options.hh"
+#include "oracles/solver_ll_factory.hh"
+#include "oracles/solver_ll_wrapper.hh"
+
+class SATOracle {
+ public:
+  SATOracle() = default;
+  ~SATOracle();
+  SATOracle(const SATOracle&) = delete;
+  SATOracle& operator=(const SATOracle&) = delete;
+
+  bool call();                      // one SAT call without assumptions
+  bool call(IntVector& assumptions);  // one SAT call under assumptions
+  void model(IntVector& out);
+  void set_polty(IntVector lits);
+  void set_polty_hard(IntVector lits);
+
+  int last_result = 2;  // 2 no call yet, 1 satisfiable, 0 otherwise
+  SATSolverLLFactory* factory = nullptr;      // owned
+  SATSolverLowLevelWrapper* solver = nullptr;  // owned through the factory
+};
+
+class MSAlgo {
+ public:
+  virtual ~MSAlgo();
+  MSAlgo(const MSAlgo&) = delete;
+  MSAlgo& operator=(const MSAlgo&) = delete;
+
+  // True when an optimum was found (cost and solution filled); false when the
+  // hard clauses are unsatisfiable.
+  virtual bool solve() = 0;
+  // Builds a new oracle with the current hard and soft clauses and the phase hints.
+  virtual void init_oracle();
+  // Deletes the current oracle (if any) and builds a new one.
+  void reinit_oracle();
+
+  SATOracle* oracle = nullptr;
+  ClauseSet& hard_cls;
+  ClauseSet& soft_cls;
+  IDManager& id_mgr;
+  Options& opts;
+  ULINT nvars = 0;
+  IntVector rvars;
+  IntVector phase_lits;
+  IntVector rub_phases;
+  IntVector rub_model;
+  LINT rub = kMaxLINT;
+  bool hard_sat = true;
+  IntVector wghts;
+  LINT topw = 1;
+  LINT cost = 0;
+  LINT ub = kMaxLINT;
+  LINT lb = 0;
+  bool use_bounds = false;
+  bool verbose = false;
+  bool weighted = false;
+  ULINT nhard = 0;
+  int pb_code = 0;
+  int alg_kind = 0;
+  std::string tag;
+  bool has_rvars = false;
+  ULINT sat_calls = 0;
+  ULINT unsat_calls = 0;
+  IntVector solution;
+
+ protected:
+  MSAlgo(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& idm, Options& options)
+      : hard_cls(hard), soft_cls(soft), id_mgr(idm), opts(options), wghts(weights) {}
+  // Deletes an oracle in the documented order: reset the adapter, delete it
+  // through the factory, delete the factory, free the holder.
+  static void delete_oracle(SATOracle*& o);
+};

@@ -1,0 +1,3 @@
+#include "clset/vid_manager.hh"
+
+VarIDManager* VarIDManager::_instance = nullptr;

@@ -1,0 +1,3 @@
+#include <cstdlib>
+
+int main(int, char**) { return EXIT_SUCCESS; }
