@@ -1,6 +1,233 @@
 #include "frontend/solve.hh"
 
-LINT empty_cost = 0;
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <string>
 
-// Placeholder until the split, configuration and result lines land.
-void solve(SimpleClauseSet&, IDManager&, Options&) {}
+#include "algorithms/ms_base.hh"
+#include "frontend/tool_abort.hh"
+
+// Algorithm headers: include each one here as its class arrives.
+// #include "algorithms/ms_duzedu.hh"
+// #include "algorithms/ms_duzedu_strat.hh"
+
+LINT empty_cost = 0;
+AlgoBuilder algorithm_builder_override = nullptr;
+
+bool process_clset(SimpleClauseSet& input, ClauseSet& hard, ClauseSet& soft, IntVector& weights) {
+  // CNF input keeps the top weight 1, which must not turn its clauses hard.
+  const LINT top = input.top == 1 ? 0 : input.top;
+  LINT soft_sum = 0;
+  for (ClauseData& cd : input.clauses) {
+    // A clause of weight 0 costs nothing whatever the model: leave it out.
+    if (cd.weight == 0) continue;
+    const bool is_hard = cd.weight == top;
+    if (!is_hard && cd.weight < 0) tool_abort("Invalid clause weight: soft clause weights must be positive");
+    if (cd.lits.empty()) {
+      if (is_hard) {
+        std::fputs("s UNSATISFIABLE\n", stdout);
+        return false;
+      }
+      empty_cost = add_weights(empty_cost, cd.weight);
+      continue;
+    }
+    if (is_hard) {
+      hard.create_clause(cd.lits);
+    } else {
+      soft.create_clause(cd.lits);
+      weights.push_back(cd.weight);
+      soft_sum = add_weights(soft_sum, cd.weight);
+    }
+  }
+  // The algorithms use 1 + the soft weights as their top weight, and the
+  // printed cost adds the empty clauses' weights: both must stay in range.
+  add_weights(add_weights(soft_sum, empty_cost), 1);
+  return true;
+}
+
+void choose_compet15_config(ClauseSet& hard, ClauseSet& soft, IntVector& weights, Options& opts) {
+  if (is_weighted(weights)) {
+    opts.algorithm = "duzedu";
+    opts.solver = "glucose";
+    opts.calc_bounds = true;
+    opts.complete_bmo = true;
+    opts.psave = 0;
+    opts.squeeze = true;
+    opts.stratified = true;
+    opts.strat_divty = 2.0f;
+    opts.trim = 5;
+    opts.verb = 2;
+  } else if (!hard.empty()) {
+    opts.algorithm = "duzedu";
+    opts.solver = "glucose";
+    opts.calc_bounds = true;
+    opts.psave = 0;
+    opts.squeeze = true;
+    opts.trim = 5;
+    opts.verb = 2;
+  } else {
+    opts.algorithm = "duzedu";
+    opts.solver = "iminisat";
+    opts.verb = 2;
+  }
+}
+
+void choose_compet_config(ClauseSet& hard, ClauseSet& soft, IntVector& weights, Options& opts) {
+  opts.calc_bounds = true;
+  opts.solver = "glucose-i";
+  opts.verb = 2;
+  if (is_weighted(weights)) {
+    opts.algorithm = "olli";
+    opts.card_enc = "tot";
+    opts.complete_bmo = true;
+    opts.trim = 5;
+    return;
+  }
+  if (!hard.empty()) {
+    opts.algorithm = "prgbcd2";
+    opts.card_enc = "kmtot";
+    opts.prog_merge = "next";
+    opts.prog_geom = true;
+  } else {
+    opts.algorithm = "msu1";
+    opts.trim = 5;
+  }
+}
+
+void choose_duzedu_config(Options& opts) {
+  opts.algorithm = "duzedu";
+  opts.solver = "glucose-i";
+  opts.calc_bounds = true;
+  opts.complete_bmo = true;
+  opts.verb = 2;
+  opts.trim = 5;
+}
+
+namespace {
+
+using AlgoMaker = MSAlgo* (*)(ClauseSet&, ClauseSet&, IntVector&, IDManager&, Options&, IntVector&);
+
+template <class Algo>
+MSAlgo* make_algo(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& idm, Options& opts,
+                  IntVector& given) {
+  return new Algo(hard, soft, weights, idm, opts, given);
+}
+
+struct AlgoEntry {
+  const char* name;
+  AlgoMaker maker;  // null: the class is not part of this build
+  // Names of the OLL algorithm with iterative totalizers, whose class depends
+  // on stratification and weights.
+  bool duzedu;
+};
+
+// The OLL algorithm with iterative totalizers: the stratified class serves
+// stratified runs on weighted formulas. Replace nullptr by make_algo<Class>.
+const AlgoMaker kDuzeduStratified = nullptr;  // MSUDUZEDUS
+const AlgoMaker kDuzedu = nullptr;            // MSUDUZEDU
+
+// The algorithm names, in the order they are tested. To wire a class in,
+// replace its nullptr by make_algo<Class>.
+const AlgoEntry kAlgorithms[] = {
+    {"msu1", nullptr, false},       // MSU1
+    {"msu3", nullptr, false},       // MSU3
+    {"cgr", nullptr, false},        // CGR
+    {"cgri", nullptr, false},       // CGRI
+    {"crolliti", nullptr, false},   // MSUCRDUZEDU
+    {"binc", nullptr, false},       // BinC
+    {"bc", nullptr, false},         // BinC
+    {"binc-d", nullptr, false},     // BinCD
+    {"bcd", nullptr, false},        // BinCD
+    {"binc-d-2", nullptr, false},   // BinCD2
+    {"bcd2", nullptr, false},       // BinCD2
+    {"lssu", nullptr, false},       // LSSU
+    {"lsus", nullptr, false},       // LSUS
+    {"bins", nullptr, false},       // BinS
+    {"b", nullptr, false},          // BinS
+    {"pref", nullptr, false},       // Pref
+    {"prefc", nullptr, false},      // PrefC
+    {"prefci", nullptr, false},     // PrefCInc
+    {"prgit", nullptr, false},      // PRGIt
+    {"prgbc", nullptr, false},      // PRGBC
+    {"prgbcd", nullptr, false},     // PRGBCD
+    {"prgbcd2", nullptr, false},    // PRGBCD2
+    {"msu-oll", nullptr, false},    // MSUOLL
+    {"oll", nullptr, false},        // MSUOLL
+    {"msu-olli", nullptr, false},   // MSUOLLI
+    {"olli", nullptr, false},       // MSUOLLI
+    {"msu-ollik", nullptr, false},  // MSUOLLIK
+    {"ollik", nullptr, false},      // MSUOLLIK
+    {"msu-olliti", nullptr, true},  // MSUDUZEDUS / MSUDUZEDU
+    {"duzedu", nullptr, true},      // MSUDUZEDUS / MSUDUZEDU
+    {"msu-oll2", nullptr, false},   // MSUOLL2
+    {"oll2", nullptr, false},       // MSUOLL2
+};
+
+}  // namespace
+
+MSAlgo* init_oracle(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& idm, Options& opts) {
+  if (algorithm_builder_override != nullptr) return algorithm_builder_override(hard, soft, weights, idm, opts);
+  for (const AlgoEntry& e : kAlgorithms) {
+    if (opts.algorithm != e.name) continue;
+    AlgoMaker maker = e.maker;
+    if (e.duzedu) maker = opts.stratified && is_weighted(weights) ? kDuzeduStratified : kDuzedu;
+    if (maker == nullptr) {
+      std::string msg = std::string("algorithm '") + e.name + "' is not available in this build";
+      tool_abort(msg.c_str());
+    }
+    IntVector given;
+    return maker(hard, soft, weights, idm, opts, given);
+  }
+  std::printf("c unknown algorithm '%s'\n", opts.algorithm.c_str());
+  return nullptr;
+}
+
+namespace {
+
+// "v" and the signed variable numbers 1..n; a variable without a value (in no
+// clause the oracle saw) is printed false so the line stays a valid model.
+void print_model(IntVector& solution, ULINT n) {
+  solution.resize(static_cast<size_t>(n) + 1, 0);
+  std::string line = "v";
+  char buf[32];
+  for (ULINT i = 1; i <= n; ++i) {
+    line += ' ';
+    if (solution[i] <= 0) line += '-';
+    auto res = std::to_chars(buf, buf + sizeof buf, i);
+    line.append(buf, res.ptr);
+  }
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+}  // namespace
+
+void solve(SimpleClauseSet& input, IDManager& idm, Options& opts) {
+  ClauseSet hard;
+  ClauseSet soft;
+  IntVector weights;
+  if (!process_clset(input, hard, soft, weights)) {
+    std::fflush(stdout);
+    return;
+  }
+  if (opts.comp_mode) choose_compet15_config(hard, soft, weights, opts);
+
+  std::unique_ptr<MSAlgo> algo(init_oracle(hard, soft, weights, idm, opts));
+  if (algo == nullptr) {
+    std::fflush(stdout);
+    return;
+  }
+  if (algo->solve()) {
+    if (opts.verb != 0) {
+      std::printf("c%soracle calls: %llu SAT and %llu UNSAT\n", algo->tag.c_str(), algo->sat_calls,
+                  algo->unsat_calls);
+    }
+    std::fputs("s OPTIMUM FOUND\n", stdout);
+    std::printf("o %lld\n", add_weights(algo->cost, empty_cost));
+    if (opts.verb > 1) print_model(algo->solution, algo->nvars);
+  } else {
+    std::fputs("s UNSATISFIABLE\n", stdout);
+  }
+  std::fflush(stdout);
+}

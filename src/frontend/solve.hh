@@ -15,4 +15,8 @@ void choose_compet15_config(ClauseSet& hard, ClauseSet& soft, IntVector& weights
 void choose_compet_config(ClauseSet& hard, ClauseSet& soft, IntVector& weights, Options& opts);
 void choose_duzedu_config(Options& opts);
 MSAlgo* init_oracle(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& idm, Options& opts);
+// Test seam: when set, init_oracle builds every algorithm through this function
+// instead of by name.
+using AlgoBuilder = MSAlgo* (*)(ClauseSet&, ClauseSet&, IntVector&, IDManager&, Options&);
+extern AlgoBuilder algorithm_builder_override;
 void solve(SimpleClauseSet& input, IDManager& idm, Options& opts);

@@ -1,0 +1,78 @@
+#include "oracles/solver_ll_factory.hh"
+
+#include <string>
+
+#include "frontend/tool_abort.hh"
+
+// Adapter headers: include each one here as its adapter arrives.
+// #include "oracles/glucose30_ll_wrapper.hh"
+// #include "oracles/iminisat_ll_wrapper.hh"
+
+SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
+
+namespace {
+
+using Maker = SATSolverLowLevelWrapper* (*)(IDManager&);
+
+template <class Adapter>
+SATSolverLowLevelWrapper* make(IDManager& idm) {
+  return new Adapter(idm);
+}
+
+struct SolverEntry {
+  const char* name;
+  Maker maker;  // null: the adapter is not part of this build
+};
+
+// The solver names, in the order they are tested. To wire an adapter in,
+// replace its nullptr by make<AdapterClass>.
+const SolverEntry kSolvers[] = {
+    {"minisat", nullptr},       // Minisat22LowLevelWrapperTmpl<Minisat::Solver>
+    {"minisats", nullptr},      // Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>
+    {"minisat-hmuc", nullptr},  // MinisatHMUCLowLevelWrapper
+    {"picosat", nullptr},       // PicosatLowLevelWrapper
+    {"picosat935", nullptr},    // Picosat935LowLevelWrapper
+    {"minisat-abbr", nullptr},  // MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>
+    {"minisat-gh", nullptr},    // MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>
+    {"minisat-ghs", nullptr},   // MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>
+    {"glucose", nullptr},       // Glucose30LowLevelWrapperTmpl<Glucose::Solver>
+    {"glucoses", nullptr},      // Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>
+    {"glucose-i", nullptr},     // Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>
+    {"glucoses-i", nullptr},    // Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>
+    {"iminisat", nullptr},      // IMinisatLowLevelWrapperTmpl<IMinisat::Solver>
+    {"iminisats", nullptr},     // IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>
+    {"lingeling", nullptr},     // LingelingLowLevelWrapper
+};
+
+}  // namespace
+
+SATSolverLLFactory::~SATSolverLLFactory() {
+  if (instance != nullptr) {
+    delete instance;
+    instance = nullptr;
+  }
+}
+
+SATSolverLowLevelWrapper* SATSolverLLFactory::instance_ptr(SATSolverConfig& config) {
+  if (instance != nullptr) return instance;
+  if (!config.get_incr_mode()) tool_abort("Invalid non-incremental SAT solver selection in factory");
+
+  SATSolverLowLevelWrapper* adapter = nullptr;
+  if (builder_override != nullptr) {
+    adapter = builder_override(idmgr, config);
+  } else {
+    for (const SolverEntry& e : kSolvers) {
+      if (!config.chk_sat_solver(e.name)) continue;
+      if (e.maker == nullptr) {
+        std::string msg = std::string("SAT solver '") + e.name + "' is not available in this build";
+        tool_abort(msg.c_str());
+      }
+      adapter = e.maker(idmgr);
+      break;
+    }
+    if (adapter == nullptr) tool_abort("Invalid SAT solver selection in factory: unsupported solver");
+  }
+  instance = adapter;
+  instance->verbosity = static_cast<LINT>(config.get_verbosity());
+  return instance;
+}
