@@ -1,3 +1,38 @@
+// trelvan: core-guided MaxSAT solver, program entry.
+#include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
-int main(int, char**) { return EXIT_SUCCESS; }
+#include "frontend/options.hh"
+#include "frontend/trelvan.hh"
+
+int main(int argc, char** argv) {
+  // Whole lines reach the output before a time-out ends the process.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+  Options opts;
+  opts.parse(argc, argv);  // after a bad option the run goes on with what was read
+  opts.comp_mode = true;
+
+  if (opts.help) {
+    show_info("");
+    if (opts.comp_mode) {
+      std::printf("c competition mode is turned on; no options available\n");
+    } else {
+      opts.print(std::cout, argv[0]);
+    }
+    std::exit(EXIT_SUCCESS);
+  }
+
+  if (opts.timeout != 0) {
+    // A negative limit installs the handler but never arms the alarm.
+    install_alarm_handler();
+    init_alarm(opts.timeout);
+  }
+
+  if (opts.comp_mode) opts.verb = 2;
+  if (opts.verb != 0) show_info("c ");
+
+  run_tool(opts);
+  std::exit(EXIT_SUCCESS);
+}
