@@ -1,0 +1,155 @@
+#pragma once
+// MSAlgoCG: the base of every core-guided MaxSAT algorithm. Every soft clause
+// gets a fresh blocking variable that is assumed false while the clause takes
+// part in a SAT call. The base runs an upper-bound probe when it is built,
+// chooses between normal, stratified and complete-BMO solving, extracts,
+// trims, splits and minimises cores, computes lower and upper bounds, and
+// provides two simple core loops. Subclasses supply the relaxation of cores.
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "algorithms/ms_base.hh"
+
+// A weight level: a weight and the items of that weight (soft-clause indices;
+// subclasses may file other items here too).
+using WeightLevel = std::pair<LINT, IntVector>;
+// Core as soft-clause indices.
+using CoreIndices = std::vector<ULINT>;
+// Blocking variable (or other key) to soft-clause index.
+using IndexMap = std::unordered_map<ULINT, ULINT>;
+
+// Small helpers of the core-guided algorithms.
+namespace cgutil {
+// Value of literal l under a model indexed by variable: > 0 true, < 0 false,
+// 0 when the model has no entry for the variable.
+inline LINT lit_value(const IntVector& model, LINT l) {
+  ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
+  if (v >= model.size()) return 0;
+  return l < 0 ? -model[v] : model[v];
+}
+// Additions and products of weights that stick at the 64-bit limits.
+LINT sat_add(LINT a, LINT b);
+LINT sat_mul(LINT a, LINT b);
+// Phase hint for |lit| (sign of lit) when its variable is at most max_var,
+// the largest variable the engine was given.
+void set_phase_if_known(SATSolverLowLevelWrapper* solver, LINT lit, ULINT max_var);
+// New oracle holder with a factory and the adapter named by the options;
+// no clauses yet.
+SATOracle* new_oracle(IDManager& ids, Options& opts);
+}  // namespace cgutil
+
+class MSAlgoCG : public MSAlgo {
+ public:
+  // `given` is empty when the front end builds the algorithm; otherwise it
+  // holds blocking variables that already sit in the soft clauses.
+  MSAlgoCG(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
+           IntVector& given);
+  ~MSAlgoCG() override;
+
+  // ---- virtual operations, in table order ----
+
+  // Picks complete-BMO, stratified or normal solving. True when an optimum
+  // was found, false when the hard clauses are unsatisfiable.
+  bool solve() override;
+  // Builds a new oracle: hard clauses, active soft clauses, phase hints. The
+  // caller deletes any previous oracle first.
+  void init_oracle() override;
+  // Bounds (when enabled), then one core loop.
+  virtual bool solve_normal();
+  // Solves weight level by weight level, heaviest first.
+  virtual bool solve_stratified();
+  // Solves a complete Boolean multilevel hierarchy one level at a time.
+  virtual bool solve_complete_bmo();
+  // Clears cost and counters and rebuilds the oracle.
+  virtual void reset();
+  // Hook between stratification steps (empty here).
+  virtual void reset_stratified();
+  // Deletion-based minimisation of an oracle core (positive blocking vars).
+  virtual void minimize_unsat_core(IntVector* ocore);
+  // Disjoint-core lower bound and model upper bound. 1 solved, -1 hard
+  // clauses unsatisfiable, 0 continue with the core loop.
+  virtual LINT compute_bounds();
+  // Weight of the soft clauses falsified by the oracle's model; stores the
+  // model in `solution`.
+  virtual LINT compute_ub();
+  // Subclass: relax every core of `disj_cores`.
+  virtual void process_disj_cores() = 0;
+  // Handles the current core; false when it is empty.
+  virtual bool process_unsat_core(bool bound);
+  // Subclass: relax the clauses of `core`.
+  virtual void relax_unsat_core() = 0;
+  // Subclass: add the bound over the relaxation variables.
+  virtual void bound_unsat_cores(bool in_loop) = 0;
+  // Unweighted core loop.
+  virtual bool solve_loop(bool bound);
+  // Weighted core loop (cost grows by the core's minimum weight).
+  virtual bool solve_loop_w(bool bound);
+  // Fills `core` from the oracle's core (trimmed when enabled).
+  virtual void calc_unsat_core();
+  // As calc_unsat_core, then splits heavier clauses; returns the core's
+  // minimum weight (0 for an empty core).
+  virtual LINT calc_unsat_core_w();
+  // Splits every core clause heavier than `min`; returns the core size.
+  virtual ULINT split_unsat_core(LINT& min);
+  // Rebuilds `levels` from `wghts`, heaviest first.
+  virtual void mk_stratified_weights();
+  // Hook after a stratification step (empty here).
+  virtual void update_stratified_weights();
+  // Diversity criterion: merges levels into the step while the lighter ones
+  // hold few clauses on average; sets `curr_wght`.
+  virtual void compute_wght_lb(ULINT& level, float ratio);
+  // Distance criterion (percent): merges levels whose weight lies close to
+  // the running average; sets `curr_wght`.
+  virtual void compute_wght_lb(ULINT& level, int distance);
+  // Switches on the levels from `next` up to `last`; advances `next`.
+  virtual void turn_on_clauses(ULINT last, ULINT& next);
+  // Hardens switched-on clauses heavier than all levels after `level`.
+  virtual void harden_clauses(ULINT& level, ULINT& next, ULINT nassumps);
+  // Hardens every switched-on active clause.
+  virtual void harden_simple();
+  // Hook for dynamic hardening (empty here).
+  virtual void do_dyn_hardening();
+
+  // ---- non-virtual operations ----
+
+  // Core of one clause: the clause's literals become hard negative units.
+  void remove_unit_core();
+  // Shrinks an oracle core by re-solving under it, then minimises it.
+  void trim_unsat_core(IntVector* ocore);
+  // Collects disjoint cores; returns their summed minimum weights, or -1
+  // when a core is empty.
+  LINT compute_disj_cores();
+  // True when every level outweighs all lighter levels together.
+  bool check_complete_bmo();
+  // Assumption order for minimisation: lighter clause first, then literal.
+  static bool assump_cmp(LINT a, LINT b);
+  // (weight, index) pairs, heaviest first.
+  static bool pair_cmp(const std::pair<LINT, ULINT>& x, const std::pair<LINT, ULINT>& y);
+
+  // ---- fields, in declaration order ----
+
+  IntVector assumps;                   // per soft clause: -b switched on, +b off
+  IntVector bvars;                     // per soft clause: its blocking variable
+  IndexMap ind2cl_map;                 // blocking variable -> soft-clause index
+  IndexMap aux_map;                    // for subclasses; empty in the base
+  std::vector<bool> active;            // per soft clause: still soft, given to the oracle
+  CoreIndices core;                    // soft-clause indices of the current core
+  std::vector<CoreIndices> disj_cores; // cores found by compute_disj_cores
+  ULINT nrelaxed = 0;                  // cores of two or more clauses relaxed
+  bool dyn_hard_on = false;            // dynamic hardening on (option and weighted)
+  int minz_fails = 0;                  // minimisations that ran out of budget
+  std::vector<WeightLevel> levels;     // weight levels, heaviest first
+  bool split_flag = false;             // a core clause was split
+  LINT curr_wght = 0;                  // weight bound of the current step
+  ULINT curr_level = 0;                // index of the current level
+
+ protected:
+  // One SAT call under `lits` with the given conflict limit; returns the
+  // adapter's answer code and sets the oracle's last result.
+  int sat_call(IntVector& lits, LINT max_conflicts);
+  // The upper-bound probe of the constructor.
+  void probe_upper_bound();
+  // Prints the progress line of the core loops.
+  void print_progress();
+};

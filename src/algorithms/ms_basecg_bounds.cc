@@ -1,0 +1,98 @@
+// Core-guided base: lower bound from disjoint cores, upper bound from the
+// model that ends their search, refined by the construction-time probe.
+#include <algorithm>
+#include <iostream>
+
+#include "algorithms/ms_basecg.hh"
+
+using cgutil::lit_value;
+using cgutil::sat_add;
+
+LINT MSAlgoCG::compute_disj_cores() {
+  IntVector a = assumps;
+  for (LINT l : a) oracle->solver->set_phase(static_cast<ULINT>(l < 0 ? -l : l), l > 0 ? 1 : -1);
+  std::vector<ULINT> pos(a.size(), 0);
+  ULINT i = 0;
+  const ULINT n = std::min<ULINT>({a.size(), bvars.size(), active.size(), static_cast<ULINT>(soft_cls.size())});
+  for (ULINT j = 0; j < n; ++j) {
+    if (!active[j]) continue;
+    // A clause extended after its blocking variable stays off in this search.
+    if (!soft_cls[j].empty() && soft_cls[j].back() > bvars[j]) a[j] = bvars[j];
+    pos[j] = i;
+    a[i] = a[j];
+    ++i;
+  }
+  a.resize(i);
+
+  LINT bound = 0;
+  while (true) {
+    if (sat_call(a, -1) == SAT_True) {
+      sat_calls += 1;
+      unsat_calls += disj_cores.size();
+      return bound;
+    }
+    IntVector c = oracle->solver->get_unsat_core();
+    if (c.size() >= 2 && opts.trim != 0) trim_unsat_core(&c);
+    if (c.empty()) return -1;
+    core.clear();
+    LINT m = kMaxLINT;
+    for (LINT v : c) {
+      ULINT idx = ind2cl_map[static_cast<ULINT>(v)];
+      if (idx < pos.size() && idx < bvars.size()) a[pos[idx]] = bvars[idx];
+      if (idx < wghts.size()) m = std::min(m, wghts[idx]);
+      core.push_back(idx);
+    }
+    bound = sat_add(bound, m);
+    disj_cores.push_back(core);
+    if (opts.non_incr) reinit_oracle();
+  }
+}
+
+LINT MSAlgoCG::compute_ub() {
+  solution = oracle->solver->get_model();
+  LINT sum = 0;
+  if (bvars.empty()) return 0;
+  const ULINT first = static_cast<ULINT>(bvars[0]);
+  for (ULINT i = 0; i < bvars.size() && i < soft_cls.size(); ++i) {
+    if (lit_value(solution, bvars[i]) <= 0) continue;
+    bool sat = false;
+    for (LINT l : soft_cls[i]) {
+      ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
+      if (v >= first) break;
+      if (lit_value(solution, l) > 0) {
+        sat = true;
+        break;
+      }
+    }
+    if (!sat && i < wghts.size()) sum = sat_add(sum, wghts[i]);
+  }
+  return sum;
+}
+
+LINT MSAlgoCG::compute_bounds() {
+  LINT d = compute_disj_cores();
+  if (d == -1) return -1;
+  LINT u = compute_ub();
+  lb = sat_add(d, cost);
+  ub = u;
+  cost = lb;
+  if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
+  if (!has_rvars && rub < ub) {
+    if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << ub << " -> " << rub << std::endl;
+    ub = rub;
+    solution = rub_model;
+  }
+  if (d == 0) {
+    if (lb == 0) return 1;
+    if (sat_call(assumps, -1) == SAT_True) {
+      sat_calls += 1;
+      solution = oracle->solver->get_model();
+      return 1;
+    }
+    unsat_calls += 1;
+  }
+  if (lb == 0 || lb == ub) return 1;
+  process_disj_cores();
+  if (dyn_hard_on) do_dyn_hardening();
+  return 0;
+}
