@@ -6,7 +6,7 @@
 
 // Adapter headers: include each one here as its adapter arrives.
 // #include "oracles/glucose30_ll_wrapper.hh"
-// #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/iminisat_ll_wrapper.hh"
 
 SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
 
@@ -39,8 +39,8 @@ const SolverEntry kSolvers[] = {
     {"glucoses", nullptr},      // Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>
     {"glucose-i", nullptr},     // Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>
     {"glucoses-i", nullptr},    // Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>
-    {"iminisat", nullptr},      // IMinisatLowLevelWrapperTmpl<IMinisat::Solver>
-    {"iminisats", nullptr},     // IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>
+    {"iminisat", make<IMinisatLowLevelWrapperTmpl<IMinisat::Solver>>},
+    {"iminisats", make<IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>>},
     {"lingeling", nullptr},     // LingelingLowLevelWrapper
 };
 

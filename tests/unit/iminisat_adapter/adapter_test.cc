@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "clset/basic_clause.hh"
+#include "clset/vid_manager.hh"
+#include "oracles/iminisat_ll_wrapper.hh"
+#include "unit/iminisat/cnf_util.hh"
+
+namespace {
+
+using Plain = IMinisatLowLevelWrapperTmpl<IMinisat::Solver>;
+using Simp = IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>;
+
+// Brute force over variables 1..n of DIMACS clauses and unit assumptions.
+bool brute_sat(const std::vector<IntVector>& cls, int n, const IntVector& units) {
+  for (uint32_t a = 0; a < (1u << n); a++) {
+    auto val = [a](LINT l) {
+      bool v = (a >> ((l < 0 ? -l : l) - 1)) & 1u;
+      return l < 0 ? !v : v;
+    };
+    bool ok = true;
+    for (LINT u : units) ok = ok && val(u);
+    for (const IntVector& c : cls) {
+      if (!ok) break;
+      bool sat = false;
+      for (LINT l : c) sat = sat || val(l);
+      ok = sat;
+    }
+    if (ok) return true;
+  }
+  return false;
+}
+
+template <class A>
+void one_call(A& w, IntVector& assumps, LINT budget = -1) {
+  w.init_run();
+  w.clear_assumptions();
+  w.set_assumptions(assumps);
+  w.set_max_conflicts(budget);
+}
+
+// The road of an algorithm: soft clauses get selector-free blocking
+// variables assumed false, cores drive further calls; every answer is checked.
+template <class A>
+void random_runs(bool preprocess) {
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 150; round++) {
+    IDManager idm;
+    A w(idm);
+    const int n = 2 + (int)(rng() % 8);
+    const int nsoft = 1 + (int)(rng() % 4);
+    std::vector<IntVector> hard;  // over 1..n and the blocking variables
+    const int m = 1 + (int)(rng() % (3 * n));
+    for (int i = 0; i < m; i++) {
+      IntVector c;
+      int k = 1 + (int)(rng() % 3);
+      for (int j = 0; j < k; j++) c.push_back((LINT)(1 + rng() % n) * ((rng() % 2) ? 1 : -1));
+      hard.push_back(c);
+    }
+    // Soft clause i: c OR b_i with b_i = n + 1 + i, assumed false.
+    for (int i = 0; i < nsoft; i++) {
+      IntVector c = {(LINT)(1 + rng() % n) * ((rng() % 2) ? 1 : -1), n + 1 + i};
+      hard.push_back(c);
+    }
+    // Some clauses go through a selector (clause: -sel OR c), assumed true.
+    const LINT sel = n + nsoft + 1;
+    for (IntVector& c : hard) {
+      if (rng() % 4 == 0) {
+        w.add_clause(sel, c);
+      } else {
+        w.add_final_clause(c);
+      }
+    }
+    if (preprocess) {
+      for (int i = 0; i < nsoft; i++) w.freeze_var(n + 1 + i);
+      w.preprocess(round % 2 == 0);
+    }
+    const int total = n + nsoft + 1;
+    for (int call = 0; call < 3; call++) {
+      IntVector assumps = {sel};
+      for (int i = 0; i < nsoft; i++)
+        if (rng() % 3 != 0) assumps.push_back(-(LINT)(n + 1 + i));
+      one_call(w, assumps);
+      int res = w.solve();
+      bool expect = brute_sat(hard, total, assumps);
+      ASSERT_EQ(res, expect ? SAT_True : SAT_False) << "round " << round;
+      if (res == SAT_True) {
+        const IntVector& model = w.get_model();
+        ASSERT_EQ((LINT)model.size(), w.nvars());
+        EXPECT_EQ(model[0], 0);
+        for (const IntVector& c : hard) {
+          bool sat = false;
+          for (LINT l : c) sat = sat || (l > 0 ? model[l] == 1 : model[-l] == -1);
+          ASSERT_TRUE(sat) << "round " << round;
+        }
+        for (LINT a : assumps) ASSERT_EQ(model[a < 0 ? -a : a], a < 0 ? -1 : 1);
+        EXPECT_TRUE(w.get_unsat_core().empty());
+      } else {
+        // Core: variables of assumptions that alone refute the clauses.
+        IntVector core_units;
+        for (LINT v : w.get_unsat_core()) {
+          ASSERT_GT(v, 0);
+          LINT a = std::find(assumps.begin(), assumps.end(), v) != assumps.end() ? v : -v;
+          ASSERT_NE(std::find(assumps.begin(), assumps.end(), a), assumps.end());
+          core_units.push_back(a);
+        }
+        ASSERT_FALSE(brute_sat(hard, total, core_units)) << "round " << round;
+        EXPECT_TRUE(w.get_model().empty());
+      }
+      w.reset_run();
+    }
+  }
+}
+
+TEST(IMinisatAdapter, RandomCallsWithSelectorsAndCores) {
+  random_runs<Plain>(false);
+  random_runs<Plain>(true);
+}
+
+TEST(IMinisatAdapter, PreprocessingEngineKeepsAnswersAndCores) {
+  random_runs<Simp>(false);
+  random_runs<Simp>(true);
+}
+
+// A core-guided loop on formulas too large for brute force: each core is
+// confirmed by a fresh engine given only the core, the final model by the
+// clauses themselves.
+template <class A>
+void core_loop(uint32_t seed, uint64_t& total_conflicts) {
+  std::mt19937 rng(seed);
+  const int n = 160, m = 760;
+  IDManager idm;
+  A w(idm);
+  std::vector<IntVector> soft;
+  for (const auto& c : cnf_util::random_3sat(rng, n, m)) {
+    IntVector lits;
+    for (int code : c) lits.push_back((code & 1) ? -(LINT)(code / 2 + 1) : (LINT)(code / 2 + 1));
+    soft.push_back(lits);
+    lits.push_back(n + (LINT)soft.size());  // blocking variable
+    w.add_final_clause(lits);
+  }
+  std::vector<bool> active(m, true);
+  for (int iter = 0;; iter++) {
+    ASSERT_LT(iter, m);
+    IntVector assumps;
+    for (int i = 0; i < m; i++)
+      if (active[i]) assumps.push_back(-(LINT)(n + 1 + i));
+    one_call(w, assumps);
+    int res = w.solve();
+    if (res == SAT_True) {
+      const IntVector& model = w.get_model();
+      for (int i = 0; i < m; i++) {
+        if (!active[i]) continue;
+        bool sat = false;
+        for (LINT l : soft[i]) sat = sat || (l > 0 ? model[l] == 1 : model[-l] == -1);
+        ASSERT_TRUE(sat) << "soft clause " << i;
+      }
+      total_conflicts += w.solver->conflicts;
+      return;
+    }
+    ASSERT_EQ(res, SAT_False);
+    IntVector core = w.get_unsat_core();
+    ASSERT_FALSE(core.empty());
+    IMinisat::Solver check;
+    for (int v = 0; v <= n + m; v++) check.newVar(IMinisat::l_Undef, true);
+    for (LINT v : core) {
+      ASSERT_GT(v, n);
+      ASSERT_TRUE(active[v - n - 1]);
+      check.assumptions.push(IMinisat::mkLit((int)v, true));
+      active[v - n - 1] = false;  // relax
+    }
+    for (int i = 0; i < m; i++) {
+      check.add_buffer.clear();
+      for (LINT l : soft[i]) check.add_buffer.push(IMinisat::mkLit((int)(l < 0 ? -l : l), l < 0));
+      check.add_buffer.push(IMinisat::mkLit(n + 1 + i));
+      check.addClause_(check.add_buffer);
+    }
+    ASSERT_TRUE(check.solve_() == IMinisat::l_False) << "core " << iter << " is satisfiable";
+  }
+}
+
+TEST(IMinisatAdapter, CoreLoopOnLargerFormulas) {
+  uint64_t conflicts = 0;
+  for (uint32_t seed = 1; seed <= 2; seed++) {
+    core_loop<Plain>(seed, conflicts);
+    core_loop<Simp>(seed, conflicts);
+  }
+  EXPECT_GT(conflicts, 8000u);  // enough for learnt-clause reductions under assumptions
+}
+
+TEST(IMinisatAdapter, VariablesClausesAndPolarities) {
+  IDManager idm;
+  Plain w(idm);
+  EXPECT_EQ(w.nvars(), 0);
+  EXPECT_FALSE(w.is_simp);
+  EXPECT_FALSE(w.is_preprocessing());
+  IntVector c = {3, -5};
+  w.add_final_clause(c);
+  EXPECT_EQ(w.nvars(), 6);
+  for (int v = 0; v < 6; v++) EXPECT_TRUE(w.solver->user_phase[v] == IMinisat::l_False);
+  ASSERT_EQ(w.solver->clauses.size(), 1);
+  const IMinisat::Clause& cl = w.solver->arena[w.solver->clauses[0]];
+  EXPECT_EQ(IMinisat::toInt(cl[0]), 6);
+  EXPECT_EQ(IMinisat::toInt(cl[1]), 11);
+  EXPECT_EQ(w.ncls(), 1);
+
+  // Selector clause: codes 2*7+1 and 2; the selector is frozen only in the
+  // preprocessing engine.
+  IntVector unit = {1};
+  Plain p(idm);
+  p.add_clause(7, unit);
+  const IMinisat::Clause& sc = p.solver->arena[p.solver->clauses[0]];
+  EXPECT_EQ(IMinisat::toInt(sc[0]), 2);
+  EXPECT_EQ(IMinisat::toInt(sc[1]), 15);
+  Simp s(idm);
+  EXPECT_TRUE(s.is_simp);
+  EXPECT_TRUE(s.is_preprocessing());
+  s.add_clause(7, unit);
+  EXPECT_EQ(s.solver->frozen[7], 1);
+  EXPECT_EQ(s.solver->frozen[1], 0);
+
+  // A free variable is decided true, and set_phase is a lasting preference.
+  IDManager idm2;
+  Plain f(idm2);
+  IntVector c2 = {1, 2};
+  f.add_final_clause(c2);
+  IntVector none;
+  for (LINT hint : {0, -1, 1, -1}) {
+    if (hint != 0) f.set_phase(2, hint);
+    one_call(f, none);
+    ASSERT_EQ(f.solve(), SAT_True);
+    EXPECT_EQ(f.get_model()[2], hint < 0 ? -1 : 1);
+  }
+  f.set_phase(99, 1);  // unknown variable: ignored
+  EXPECT_EQ(f.nvars(), 3);
+
+  // phase_mode 0 switches the engine's random polarity on at init_run.
+  f.phase_mode = 0;
+  f.init_run();
+  EXPECT_TRUE(f.solver->random_polarity);
+
+  f.set_random_seed(0);
+  EXPECT_DOUBLE_EQ(f.solver->random_seed, 0.131008300313);
+  f.set_random_seed(1ULL << 63);
+  EXPECT_DOUBLE_EQ(f.solver->random_seed, 0.5);
+}
+
+TEST(IMinisatAdapter, EmptySolverResetAndEmptyClause) {
+  IDManager idm;
+  Plain w(idm);
+  IntVector none;
+  one_call(w, none);
+  EXPECT_EQ(w.solve(), SAT_True);
+  EXPECT_TRUE(w.get_model().empty());
+
+  IntVector c = {4};
+  w.add_final_clause(c);
+  w.verbosity = 7;
+  w.phase_mode = -1;
+  w.reset_solver();
+  EXPECT_EQ(w.nvars(), 0);
+  EXPECT_EQ(w.verbosity, 7);
+  EXPECT_EQ(w.phase_mode, -1);
+  EXPECT_TRUE(w.get_model().empty());
+  w.add_final_clause(c = {1, 2});
+  EXPECT_TRUE(w.solver->user_phase[1] == IMinisat::l_True);  // decided false first
+  one_call(w, none);
+  ASSERT_EQ(w.solve(), SAT_True);
+  EXPECT_NE(w.get_model()[1], w.get_model()[2]);
+
+  IntVector empty;
+  w.add_final_clause(empty);
+  w.add_final_clause(c = {3});  // accepted silently
+  IntVector assumps = {-1};
+  one_call(w, assumps);
+  EXPECT_EQ(w.solve(), SAT_False);
+  EXPECT_TRUE(w.get_unsat_core().empty());
+}
+
+TEST(IMinisatAdapter, ConflictBudgetGivesNoAnswer) {
+  // The engine checks its budget at restarts, so look for a formula whose
+  // search restarts before it ends.
+  std::mt19937 rng(5);
+  int no_answer = 0;
+  for (int inst = 0; inst < 6 && no_answer == 0; inst++) {
+    IDManager idm;
+    Plain w(idm);
+    for (const auto& c : cnf_util::random_3sat(rng, 200, inst % 2 == 0 ? 900 : 1000)) {
+      IntVector lits;
+      for (int code : c) lits.push_back((code & 1) ? -(LINT)(code / 2 + 1) : (LINT)(code / 2 + 1));
+      w.add_final_clause(lits);
+    }
+    IntVector none;
+    one_call(w, none, 50);
+    int res = w.solve();
+    if (res == SAT_NoAnswer) {
+      no_answer++;
+      EXPECT_GE(w.solver->conflicts, 50u);
+      EXPECT_TRUE(w.get_model().empty());
+      EXPECT_TRUE(w.get_unsat_core().empty());
+      // The budget counts from the engine's current conflict count.
+      const int64_t before = (int64_t)w.solver->conflicts;
+      one_call(w, none, 30);
+      w.solve();
+      EXPECT_EQ(w.solver->conflict_limit, before + 30);
+    }
+    one_call(w, none, -1);
+    EXPECT_NE(w.solve(), SAT_NoAnswer);
+    EXPECT_EQ(w.solver->conflict_limit, -1);
+    EXPECT_EQ(w.solver->propagation_limit, -1);
+  }
+  EXPECT_GT(no_answer, 0);
+}
+
+TEST(IMinisatAdapter, TimingLinesAtHighVerbosity) {
+  IDManager idm;
+  Plain w(idm);
+  IntVector c = {1, 2};
+  w.add_final_clause(c);
+  IntVector none;
+  w.verbosity = 10;
+  one_call(w, none);
+  testing::internal::CaptureStdout();
+  w.solve();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.rfind("c Running SAT solver ...CPU Time: ", 0), 0u) << out;
+  EXPECT_NE(out.find("\nc Done running SAT solver ... CPU Time: "), std::string::npos);
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+
+  w.verbosity = 20;  // the engine's search table appears between the lines
+  one_call(w, none);
+  testing::internal::CaptureStdout();
+  w.solve();
+  out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("[ Search Statistics ]"), std::string::npos);
+  EXPECT_EQ(out.find("restarts"), std::string::npos);
+}
+
+TEST(IMinisatAdapter, BasicClauseOverload) {
+  IDManager idm;
+  Simp w(idm);
+  BasicClause cl(IntVector{-2, 3}, 1);
+  w.add_clause(5, &cl);
+  w.add_final_clause(&cl);
+  EXPECT_EQ(w.nvars(), 6);
+  EXPECT_EQ(w.solver->frozen[5], 1);
+  IntVector assumps = {2, -3};
+  one_call(w, assumps);
+  EXPECT_EQ(w.solve(), SAT_False);
+  IntVector core = w.get_unsat_core();
+  std::sort(core.begin(), core.end());
+  EXPECT_EQ(core, (IntVector{2, 3}));
+}
+
+using IMinisatAdapterDeathTest = testing::Test;
+
+// Fatal errors are printed on standard output; death tests read standard
+// error, so the child sends one to the other first.
+#define EXPECT_FATAL(stmt, text)              \
+  EXPECT_EXIT(                                \
+      {                                       \
+        dup2(2, 1);                           \
+        stmt;                                 \
+      },                                      \
+      testing::ExitedWithCode(5), text)
+
+TEST(IMinisatAdapterDeathTest, UnsupportedOperationsEndTheRun) {
+  IDManager idm;
+  Plain w(idm);
+  IntVector c = {1};
+  w.add_final_clause(c);
+  EXPECT_FATAL(w.set_phase_hard(1, 1), "ERROR: set_phase_hard\\(\\) is not implemented in this solver.");
+  EXPECT_FATAL(w.unset_phase_hard(1), "ERROR: set_phase_hard\\(\\) is not implemented in this solver.");
+  EXPECT_FATAL(w.get_activity(1), "ERROR: get_activity\\(\\) is not implemented in this solver.");
+  EXPECT_FATAL(w.get_polarity(1), "ERROR: get_polarity\\(\\) in not implemented in this solver");
+  EXPECT_FATAL(w.print_cnf("x.cnf"), "ERROR: print_cnf\\(\\) is not implemented for this solver.");
+  IntVector huge = {1LL << 31};
+  EXPECT_FATAL(w.add_final_clause(huge), "ERROR: variable 2147483648 is too large");
+}
+
+// An engine whose search runs out of memory.
+struct ExhaustedSolver : IMinisat::Solver {
+  IMinisat::lbool solve_() { throw IMinisat::OutOfMemoryException(); }
+};
+
+TEST(IMinisatAdapterDeathTest, OutOfMemoryEndsTheRunWithAnError) {
+  IDManager idm;
+  IMinisatLowLevelWrapperTmpl<ExhaustedSolver> w(idm);
+  IntVector c = {1, 2};
+  w.add_final_clause(c);
+  IntVector none;
+  one_call(w, none);
+  EXPECT_FATAL(w.solve(), "ERROR: the iminisat SAT solver ran out of memory.");
+}
+
+}  // namespace
