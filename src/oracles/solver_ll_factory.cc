@@ -5,7 +5,7 @@
 #include "frontend/tool_abort.hh"
 
 // Adapter headers: include each one here as its adapter arrives.
-// #include "oracles/glucose30_ll_wrapper.hh"
+#include "oracles/glucose30_ll_wrapper.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
 
 SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
@@ -35,10 +35,10 @@ const SolverEntry kSolvers[] = {
     {"minisat-abbr", nullptr},  // MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>
     {"minisat-gh", nullptr},    // MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>
     {"minisat-ghs", nullptr},   // MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>
-    {"glucose", nullptr},       // Glucose30LowLevelWrapperTmpl<Glucose::Solver>
-    {"glucoses", nullptr},      // Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>
-    {"glucose-i", nullptr},     // Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>
-    {"glucoses-i", nullptr},    // Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>
+    {"glucose", make<Glucose30LowLevelWrapperTmpl<Glucose::Solver>>},
+    {"glucoses", make<Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>>},
+    {"glucose-i", make<Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>>},
+    {"glucoses-i", make<Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>>},
     {"iminisat", make<IMinisatLowLevelWrapperTmpl<IMinisat::Solver>>},
     {"iminisats", make<IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>>},
     {"lingeling", nullptr},     // LingelingLowLevelWrapper

@@ -1,0 +1,222 @@
+// tv_satbench [-e engine] [-q] file.cnf[.gz]
+// Loads the formula into the chosen engine, solves it and prints
+// "s SATISFIABLE" or "s UNSATISFIABLE" (or "s UNKNOWN"), then
+// "c time <seconds>" (parse + solve, CPU time) on standard output.
+// Satisfiable answers are checked against the input clauses.
+//
+// Engines: "glucose" (default), "glucose-i", "iminisat" (every variable is
+// decided true first, as the "iminisat" oracle sets it up) and "iminisat-ps"
+// (the engine's own saved phases decide). A further engine is added by
+// writing one more run<Engine>() instantiation and a line in the table below.
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engines/glucose/Glucose.hh"
+#include "engines/glucose/Glucose30i.hh"
+#include "engines/minisat-gh/iminisat/Solver.hh"
+
+namespace {
+
+double cpu_seconds() {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    return (double)ru.ru_utime.tv_sec + (double)ru.ru_utime.tv_usec / 1e6 + (double)ru.ru_stime.tv_sec +
+           (double)ru.ru_stime.tv_usec / 1e6;
+}
+
+[[noreturn]] void fail(const std::string& msg) {
+    std::fprintf(stderr, "tv_satbench: %s\n", msg.c_str());
+    std::exit(2);
+}
+
+struct Cnf {
+    int nvars = 0;
+    std::vector<int> lits;  // clauses, each closed by 0
+};
+
+// Minimal buffered DIMACS reader over zlib.
+class Reader {
+    gzFile in;
+    std::vector<char> buf;
+    int pos = 0, len = 0;
+
+public:
+    explicit Reader(const char* name) : in(gzopen(name, "rb")), buf(1 << 16) {
+        if (in == nullptr) fail(std::string("cannot open ") + name);
+    }
+    ~Reader() { gzclose(in); }
+    int get() {
+        if (pos == len) {
+            len = gzread(in, buf.data(), (unsigned)buf.size());
+            pos = 0;
+            if (len <= 0) {
+                len = 0;
+                return EOF;
+            }
+        }
+        return (unsigned char)buf[pos++];
+    }
+};
+
+Cnf read_cnf(const char* name) {
+    Reader r(name);
+    Cnf cnf;
+    bool header = false;
+    int c = r.get();
+    for (;;) {
+        while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = r.get();
+        if (c == EOF) break;
+        if (c == 'c' || (c == 'p' && header)) {
+            while (c != '\n' && c != EOF) c = r.get();
+            continue;
+        }
+        if (c == 'p') {
+            std::string line;
+            while (c != '\n' && c != EOF) {
+                line += (char)c;
+                c = r.get();
+            }
+            int v = 0, n = 0;
+            if (std::sscanf(line.c_str(), "p cnf %d %d", &v, &n) != 2 || v < 0) fail("bad header: " + line);
+            cnf.nvars = v;
+            header = true;
+            continue;
+        }
+        bool neg = false;
+        if (c == '-') {
+            neg = true;
+            c = r.get();
+        }
+        if (c < '0' || c > '9') fail("unexpected character in input");
+        long x = 0;
+        while (c >= '0' && c <= '9') {
+            x = x * 10 + (c - '0');
+            if (x > (1L << 30)) fail("literal too large");
+            c = r.get();
+        }
+        if (x > cnf.nvars) cnf.nvars = (int)x;
+        cnf.lits.push_back(neg ? -(int)x : (int)x);
+    }
+    if (!cnf.lits.empty() && cnf.lits.back() != 0) cnf.lits.push_back(0);
+    return cnf;
+}
+
+template <class S>
+void new_var(S& s) {
+    s.newVar(true, true);
+}
+IMinisat::lbool iminisat_polarity = IMinisat::l_False;
+void new_var(IMinisat::Solver& s) { s.newVar(iminisat_polarity, true); }
+
+template <class S, class Vec, class LitT>
+int run(const Cnf& cnf, bool quiet, LitT (*mk)(int, bool)) {
+    S s;
+    for (int v = 0; v < cnf.nvars; v++) new_var(s);
+    Vec ps;
+    bool ok = true;
+    for (size_t i = 0; i < cnf.lits.size() && ok; i++) {
+        int l = cnf.lits[i];
+        if (l == 0) {
+            ok = s.addClause_(ps);
+            ps.clear();
+        } else
+            ps.push(mk(std::abs(l) - 1, l < 0));
+    }
+    auto res = ok ? s.solve_() : decltype(s.solve_())((uint8_t)1);
+    int code = 0;
+    if (res == decltype(res)((uint8_t)0)) {
+        // Check the model against every clause.
+        bool clause_sat = false;
+        for (int l : cnf.lits) {
+            if (l == 0) {
+                if (!clause_sat) fail("model does not satisfy a clause");
+                clause_sat = false;
+            } else {
+                auto val = s.model[std::abs(l) - 1];
+                if ((l > 0 && val == decltype(val)((uint8_t)0)) || (l < 0 && val == decltype(val)((uint8_t)1)))
+                    clause_sat = true;
+            }
+        }
+        std::printf("s SATISFIABLE\n");
+        code = 10;
+    } else if (res == decltype(res)((uint8_t)1)) {
+        std::printf("s UNSATISFIABLE\n");
+        code = 20;
+    } else
+        std::printf("s UNKNOWN\n");
+    if (!quiet) std::printf("c conflicts %llu\n", (unsigned long long)s.conflicts);
+    return code;
+}
+
+Glucose::Lit mk_glucose(int v, bool neg) { return Glucose::mkLit(v, neg); }
+Glucose30i::Lit mk_glucose_i(int v, bool neg) { return Glucose30i::mkLit(v, neg); }
+
+int run_glucose(const Cnf& cnf, bool q) {
+    return Glucose::guardOutOfMemory(
+        [&] { return run<Glucose::Solver, Glucose::vec<Glucose::Lit>>(cnf, q, mk_glucose); },
+        [](const char* m) { fail(m); });
+}
+int run_glucose_i(const Cnf& cnf, bool q) {
+    return Glucose30i::guardOutOfMemory(
+        [&] { return run<Glucose30i::Solver, Glucose30i::vec<Glucose30i::Lit>>(cnf, q, mk_glucose_i); },
+        [](const char* m) { fail(m); });
+}
+
+IMinisat::Lit mk_iminisat(int v, bool neg) { return IMinisat::mkLit(v, neg); }
+int run_iminisat_with(const Cnf& cnf, bool q, IMinisat::lbool polarity) {
+    iminisat_polarity = polarity;
+    try {
+        return run<IMinisat::Solver, IMinisat::vec<IMinisat::Lit>>(cnf, q, mk_iminisat);
+    } catch (const IMinisat::OutOfMemoryException&) {
+        fail("iminisat: out of memory");
+    }
+}
+int run_iminisat(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_False); }
+int run_iminisat_ps(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_Undef); }
+
+struct Engine {
+    const char* name;
+    int (*run)(const Cnf&, bool);
+};
+const Engine engines[] = {
+    {"glucose", run_glucose},
+    {"glucose-i", run_glucose_i},
+    {"iminisat", run_iminisat},
+    {"iminisat-ps", run_iminisat_ps},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* engine = "glucose";
+    const char* file = nullptr;
+    bool quiet = false;
+    for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc)
+            engine = argv[++i];
+        else if (std::strcmp(argv[i], "-q") == 0)
+            quiet = true;
+        else if (file == nullptr)
+            file = argv[i];
+        else
+            fail("usage: tv_satbench [-e engine] [-q] file.cnf[.gz]");
+    }
+    if (file == nullptr) fail("usage: tv_satbench [-e engine] [-q] file.cnf[.gz]");
+    const Engine* chosen = nullptr;
+    for (const Engine& e : engines)
+        if (std::strcmp(e.name, engine) == 0) chosen = &e;
+    if (chosen == nullptr) fail(std::string("unknown engine ") + engine);
+
+    double start = cpu_seconds();
+    Cnf cnf = read_cnf(file);
+    int code = chosen->run(cnf, quiet);
+    std::printf("c time %.3f\n", cpu_seconds() - start);
+    std::fflush(stdout);
+    return code;
+}
