@@ -9,8 +9,8 @@
 #include "frontend/tool_abort.hh"
 
 // Algorithm headers: include each one here as its class arrives.
-// #include "algorithms/ms_duzedu.hh"
-// #include "algorithms/ms_duzedu_strat.hh"
+#include "algorithms/ms_duzedu.hh"
+#include "algorithms/ms_duzedu_strat.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -123,9 +123,9 @@ struct AlgoEntry {
 };
 
 // The OLL algorithm with iterative totalizers: the stratified class serves
-// stratified runs on weighted formulas. Replace nullptr by make_algo<Class>.
-const AlgoMaker kDuzeduStratified = nullptr;  // MSUDUZEDUS
-const AlgoMaker kDuzedu = nullptr;            // MSUDUZEDU
+// stratified runs on weighted formulas.
+const AlgoMaker kDuzeduStratified = make_algo<MSUDUZEDUS>;
+const AlgoMaker kDuzedu = make_algo<MSUDUZEDU>;
 
 // The algorithm names, in the order they are tested. To wire a class in,
 // replace its nullptr by make_algo<Class>.
