@@ -8,13 +8,6 @@
 
 #include "oracles/solver_config.hh"
 
-namespace {
-// The maps of the most recently constructed core-guided object; assump_cmp
-// reads them (std::sort takes no context).
-IndexMap* ind2cl_map_glob = nullptr;
-IntVector* wghts_glob = nullptr;
-}  // namespace
-
 namespace cgutil {
 
 LINT sat_add(LINT a, LINT b) {
@@ -66,7 +59,10 @@ MSAlgoCG::MSAlgoCG(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManag
   lb = 0;
   use_bounds = opts.calc_bounds;
   verbose = opts.verb != 0;
-  weighted = wsum != static_cast<LINT>(soft_cls.size());
+  // Weighted as soon as one weight is not 1: a weight of 0 next to heavier
+  // ones can make the sum equal the count, yet the unweighted loop (one unit
+  // of cost per core) would then be wrong.
+  weighted = std::any_of(wghts.begin(), wghts.end(), [](LINT w) { return w != 1; });
   nhard = hard_cls.size();
   tag.clear();
   has_rvars = !given.empty();
@@ -95,16 +91,11 @@ MSAlgoCG::MSAlgoCG(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManag
       ind2cl_map[static_cast<ULINT>(b)] = i;
     }
   }
-  ind2cl_map_glob = &ind2cl_map;
-  wghts_glob = &wghts;
   dyn_hard_on = opts.dyn_hard && weighted;
   MSAlgoCG::init_oracle();
 }
 
-MSAlgoCG::~MSAlgoCG() {
-  if (ind2cl_map_glob == &ind2cl_map) ind2cl_map_glob = nullptr;
-  if (wghts_glob == &wghts) wghts_glob = nullptr;
-}
+MSAlgoCG::~MSAlgoCG() = default;
 
 void MSAlgoCG::probe_upper_bound() {
   // Score each input variable by the soft clauses: literals but the last of
@@ -291,11 +282,17 @@ void MSAlgoCG::reset_stratified() {}
 void MSAlgoCG::update_stratified_weights() {}
 void MSAlgoCG::do_dyn_hardening() {}
 
-bool MSAlgoCG::assump_cmp(LINT a, LINT b) {
-  IndexMap& m = *ind2cl_map_glob;
-  IntVector& w = *wghts_glob;
-  LINT wa = w[m[static_cast<ULINT>(a < 0 ? -a : a)]];
-  LINT wb = w[m[static_cast<ULINT>(b < 0 ? -b : b)]];
+bool MSAlgoCG::clause_of(LINT v, ULINT& idx) const {
+  auto it = ind2cl_map.find(static_cast<ULINT>(v < 0 ? -v : v));
+  if (it == ind2cl_map.end() || it->second >= wghts.size()) return false;
+  idx = it->second;
+  return true;
+}
+
+bool MSAlgoCG::assump_cmp(LINT a, LINT b) const {
+  ULINT ia = 0, ib = 0;
+  LINT wa = clause_of(a, ia) ? wghts[ia] : 0;
+  LINT wb = clause_of(b, ib) ? wghts[ib] : 0;
   if (wa != wb) return wa < wb;
   return a < b;
 }

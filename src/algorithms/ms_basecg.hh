@@ -123,7 +123,8 @@ class MSAlgoCG : public MSAlgo {
   // True when every level outweighs all lighter levels together.
   bool check_complete_bmo();
   // Assumption order for minimisation: lighter clause first, then literal.
-  static bool assump_cmp(LINT a, LINT b);
+  // A literal whose variable is no known blocking variable weighs 0.
+  bool assump_cmp(LINT a, LINT b) const;
   // (weight, index) pairs, heaviest first.
   static bool pair_cmp(const std::pair<LINT, ULINT>& x, const std::pair<LINT, ULINT>& y);
 
@@ -145,9 +146,14 @@ class MSAlgoCG : public MSAlgo {
   ULINT curr_level = 0;                // index of the current level
 
  protected:
+  // True while stratified or multilevel solving runs (steps follow steps).
+  bool in_steps = false;
   // One SAT call under `lits` with the given conflict limit; returns the
   // adapter's answer code and sets the oracle's last result.
   int sat_call(IntVector& lits, LINT max_conflicts);
+  // Soft-clause index of blocking variable |v| into `idx`; false when |v|
+  // is no known blocking variable.
+  bool clause_of(LINT v, ULINT& idx) const;
   // The upper-bound probe of the constructor.
   void probe_upper_bound();
   // Prints the progress line of the core loops.

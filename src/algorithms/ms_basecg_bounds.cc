@@ -11,7 +11,9 @@ using cgutil::sat_add;
 LINT MSAlgoCG::compute_disj_cores() {
   IntVector a = assumps;
   for (LINT l : a) oracle->solver->set_phase(static_cast<ULINT>(l < 0 ? -l : l), l > 0 ? 1 : -1);
-  std::vector<ULINT> pos(a.size(), 0);
+  // Position of each clause in the compacted list; clauses outside the
+  // search keep a position past its end.
+  std::vector<ULINT> pos(a.size(), a.size());
   ULINT i = 0;
   const ULINT n = std::min<ULINT>({a.size(), bvars.size(), active.size(), static_cast<ULINT>(soft_cls.size())});
   for (ULINT j = 0; j < n; ++j) {
@@ -33,15 +35,19 @@ LINT MSAlgoCG::compute_disj_cores() {
     }
     IntVector c = oracle->solver->get_unsat_core();
     if (c.size() >= 2 && opts.trim != 0) trim_unsat_core(&c);
-    if (c.empty()) return -1;
     core.clear();
     LINT m = kMaxLINT;
+    ULINT idx = 0;
     for (LINT v : c) {
-      ULINT idx = ind2cl_map[static_cast<ULINT>(v)];
-      if (idx < pos.size() && idx < bvars.size()) a[pos[idx]] = bvars[idx];
-      if (idx < wghts.size()) m = std::min(m, wghts[idx]);
+      // A variable that is no blocking variable names no soft clause.
+      if (!clause_of(v, idx)) continue;
+      if (idx < pos.size() && pos[idx] < a.size() && idx < bvars.size()) a[pos[idx]] = bvars[idx];
+      m = std::min(m, wghts[idx]);
       core.push_back(idx);
     }
+    // No soft clause in the core: the clauses switched on are not to blame,
+    // the hard clauses alone are unsatisfiable.
+    if (core.empty()) return -1;
     bound = sat_add(bound, m);
     disj_cores.push_back(core);
     if (opts.non_incr) reinit_oracle();
@@ -70,6 +76,7 @@ LINT MSAlgoCG::compute_ub() {
 }
 
 LINT MSAlgoCG::compute_bounds() {
+  const ULINT ncores_before = disj_cores.size();
   LINT d = compute_disj_cores();
   if (d == -1) return -1;
   LINT u = compute_ub();
@@ -82,7 +89,10 @@ LINT MSAlgoCG::compute_bounds() {
     ub = rub;
     solution = rub_model;
   }
-  if (d == 0) {
+  // "No core" is told by the list of cores: a core whose lightest clause
+  // weighs 0 adds nothing to the bound but still has to be relaxed.
+  const bool no_core = disj_cores.size() == ncores_before;
+  if (no_core) {
     if (lb == 0) return 1;
     if (sat_call(assumps, -1) == SAT_True) {
       sat_calls += 1;
@@ -91,7 +101,13 @@ LINT MSAlgoCG::compute_bounds() {
     }
     unsat_calls += 1;
   }
-  if (lb == 0 || lb == ub) return 1;
+  if (lb == ub) {
+    // Later steps of stratified or multilevel solving build on this one: the
+    // cores are counted in the cost, so they are relaxed too, or the next
+    // step would find and count them again (or harden their clauses).
+    if (in_steps && !no_core) process_disj_cores();
+    return 1;
+  }
   process_disj_cores();
   if (dyn_hard_on) do_dyn_hardening();
   return 0;

@@ -29,7 +29,11 @@ void MSAlgoCG::calc_unsat_core() {
   core.clear();
   IntVector c = oracle->solver->get_unsat_core();
   if (c.size() >= 2 && opts.trim != 0) trim_unsat_core(&c);
-  for (LINT v : c) core.push_back(ind2cl_map[static_cast<ULINT>(v)]);
+  // A variable that is no blocking variable names no soft clause: skipped.
+  ULINT idx = 0;
+  for (LINT v : c) {
+    if (clause_of(v, idx)) core.push_back(idx);
+  }
 }
 
 LINT MSAlgoCG::calc_unsat_core_w() {
@@ -37,12 +41,13 @@ LINT MSAlgoCG::calc_unsat_core_w() {
   IntVector c = oracle->solver->get_unsat_core();
   if (c.size() >= 2 && opts.trim != 0) trim_unsat_core(&c);
   LINT min = kMaxLINT;
+  ULINT idx = 0;
   for (LINT v : c) {
-    ULINT idx = ind2cl_map[static_cast<ULINT>(v)];
+    if (!clause_of(v, idx)) continue;
     core.push_back(idx);
-    if (idx < wghts.size()) min = std::min(min, wghts[idx]);
+    min = std::min(min, wghts[idx]);
   }
-  if (c.empty()) return 0;
+  if (core.empty()) return 0;
   split_unsat_core(min);
   return min;
 }
@@ -90,7 +95,7 @@ void MSAlgoCG::minimize_unsat_core(IntVector* ocore) {
   LINT budget = (mconf != 0) ? static_cast<LINT>(opts.minz_cbase) : -1;
 
   IntVector a = negated(*ocore);
-  if (weighted) std::sort(a.begin(), a.end(), assump_cmp);
+  if (weighted) std::sort(a.begin(), a.end(), [this](LINT x, LINT y) { return assump_cmp(x, y); });
   if (budget >= mconf) {
     minz_fails += 1;
     return;

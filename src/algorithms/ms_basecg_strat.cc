@@ -9,6 +9,20 @@
 using cgutil::sat_add;
 using cgutil::sat_mul;
 
+namespace {
+// Marks the object as solving in steps while alive.
+class StepScope {
+ public:
+  explicit StepScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~StepScope() { flag_ = false; }
+  StepScope(const StepScope&) = delete;
+  StepScope& operator=(const StepScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+}  // namespace
+
 void MSAlgoCG::mk_stratified_weights() {
   levels.clear();
   std::vector<std::pair<LINT, ULINT>> pairs;
@@ -104,6 +118,8 @@ bool MSAlgoCG::solve_stratified() {
   curr_level = 0;
   ULINT next = 0;
   mk_stratified_weights();
+  if (levels.empty()) return solve_normal();  // no soft clause: nothing to stratify
+  StepScope steps(in_steps);
   const float ratio = static_cast<float>(levels.size()) / opts.strat_divty;
   const int distance = opts.strat_dist;
   std::cout << "c" << tag;
@@ -115,16 +131,16 @@ bool MSAlgoCG::solve_stratified() {
     compute_wght_lb(curr_level, distance);
   }
   for (LINT& a : assumps) a = -a;
-  // The first step is solved even when its weight bound is 0 (zero-weight
-  // levels merged into it); otherwise no model would be computed at all.
-  bool solved = false;
-  while ((curr_wght != 0 || !solved) && next < levels.size()) {
+  // Every level is switched on before the loop ends, also when the merge
+  // reaches a level of weight 0 (its bound is then 0): stopping there would
+  // leave the heavier levels of that step off, and the first step must be
+  // solved in any case, or no model would be computed at all.
+  while (next < levels.size()) {
     turn_on_clauses(curr_level, next);
     if (verbose) std::cout << "c" << tag << "stratif. weight lb: " << curr_wght << std::endl;
     split_flag = false;
     ULINT nassumps = assumps.size();
     if (!solve_normal()) return false;
-    solved = true;
     if (next >= levels.size()) break;
     std::cout << "c" << tag << "curr optimum: " << cost << std::endl;
     if (alg_kind == 8 || alg_kind == 16 || alg_kind == 17) harden_clauses(curr_level, next, nassumps);
@@ -202,6 +218,7 @@ bool MSAlgoCG::check_complete_bmo() {
 bool MSAlgoCG::solve_complete_bmo() {
   if (levels.empty()) mk_stratified_weights();
   if (levels.empty()) return solve_normal();
+  StepScope steps(in_steps);
   for (LINT& a : assumps) a = -a;
   ULINT next = 0;
   ULINT j = 0;

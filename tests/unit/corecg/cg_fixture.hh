@@ -50,6 +50,7 @@ class FuMalikCG : public MSAlgoCG {
       split_unsat_core(min);
       relax(c);
     }
+    disj_cores.clear();  // relaxed once; a later step must not relax them again
   }
   // Test access to the base's SAT call.
   int call(IntVector& lits, LINT limit = -1) { return sat_call(lits, limit); }

@@ -49,7 +49,8 @@ TEST(CoreGuidedConstruction, WeightedFlagAndEncodingCode) {
     IntVector w;
     bool weighted;
   };
-  for (const Case& c : {Case{{1, 1, 1}, false}, Case{{2, 1}, true}, Case{{2, 0}, false}}) {
+  for (const Case& c : {Case{{1, 1, 1}, false}, Case{{2, 1}, true},
+                        Case{{2, 0}, true}}) {  // sum equals count, still weighted
     Formula f(1);
     for (LINT w : c.w) f.add_soft({1}, w);
     FuMalikCG a(f);
@@ -287,6 +288,34 @@ TEST(CoreExtraction, TrimmingSizesAndNonCoreAnswer) {
   EXPECT_EQ(a.core, (CoreIndices{0, 2}));
 }
 
+// A core variable that is no blocking variable names no soft clause: it is
+// skipped (never read as clause 0) and not entered in the map.
+TEST(CoreExtraction, UnknownCoreVariablesSkipped) {
+  RecordingScope scope;
+  Formula f(3);
+  f.add_soft({1}, 1);
+  f.add_soft({2}, 3);
+  f.add_soft({3}, 2);  // blocking variables 4, 5, 6
+  FuMalikCG a(f);
+  auto& s = RecordingOracle::script();
+  s.push_back({false, false, {2, 6, 9}});
+  a.call(a.assumps);
+  a.calc_unsat_core();
+  EXPECT_EQ(a.core, CoreIndices{2});
+  s.push_back({false, false, {7, 5, 6}});
+  a.call(a.assumps);
+  EXPECT_EQ(a.calc_unsat_core_w(), 2);
+  EXPECT_EQ(a.core, (CoreIndices{1, 2}));
+  EXPECT_EQ(a.wghts, (IntVector{1, 2, 2, 1}));  // clause 1 split at 2, clause 0 untouched
+  // Nothing known in the core: an empty core, weight 0.
+  s.push_back({false, false, {9}});
+  a.call(a.assumps);
+  EXPECT_EQ(a.calc_unsat_core_w(), 0);
+  EXPECT_TRUE(a.core.empty());
+  EXPECT_EQ(a.ind2cl_map.size(), 4u);
+  EXPECT_EQ(a.ind2cl_map.count(9), 0u);
+}
+
 TEST(CoreExtraction, SplittingHeavierClause) {
   RecordingScope scope;
   Formula f(2);
@@ -325,6 +354,8 @@ TEST(CoreMinimisation, RemovesUnneededLiterals) {
   EXPECT_EQ(a.minz_fails, 0);
 }
 
+// The order belongs to its object: an algorithm built later with other
+// weights (on the same blocking variables) must not change it.
 TEST(CoreMinimisation, WeightOrderOfAssumptions) {
   RecordingScope scope;
   Formula f(4);
@@ -332,13 +363,29 @@ TEST(CoreMinimisation, WeightOrderOfAssumptions) {
   f.add_soft({2}, 1);  // b = 6
   f.add_soft({3}, 2);  // b = 7
   f.add_soft({4}, 1);  // b = 8
+  f.opts.minz_mncl = 1;
+  f.opts.minz_mconf = 0;
   FuMalikCG a(f);
-  EXPECT_TRUE(MSAlgoCG::assump_cmp(-6, -5));
-  EXPECT_FALSE(MSAlgoCG::assump_cmp(-5, -6));
-  EXPECT_TRUE(MSAlgoCG::assump_cmp(-8, -6));  // equal weights: smaller literal first
+  RecordingOracle* oa = RecordingOracle::last;
+  Formula g(4);
+  for (LINT v = 1; v <= 4; ++v) g.add_soft({v}, IntVector{1, 3, 2, 3}[v - 1]);
+  FuMalikCG b(g);
+  EXPECT_TRUE(a.assump_cmp(-6, -5));
+  EXPECT_FALSE(a.assump_cmp(-5, -6));
+  EXPECT_TRUE(a.assump_cmp(-8, -6));  // equal weights: smaller literal first
+  EXPECT_TRUE(b.assump_cmp(-5, -6));
+  // A literal of no blocking variable weighs 0 and is not entered in the map.
+  EXPECT_TRUE(a.assump_cmp(-2, -6));
+  EXPECT_FALSE(a.assump_cmp(-6, -2));
+  EXPECT_EQ(a.ind2cl_map.size(), 4u);
   IntVector lits{-5, -6, -7, -8};
-  std::sort(lits.begin(), lits.end(), MSAlgoCG::assump_cmp);
+  std::sort(lits.begin(), lits.end(), [&a](LINT x, LINT y) { return a.assump_cmp(x, y); });
   EXPECT_EQ(lits, (IntVector{-8, -6, -7, -5}));
+  // Minimisation tries the lightest literal of its own object first.
+  IntVector c{5, 6, 7, 8};
+  a.minimize_unsat_core(&c);
+  ASSERT_EQ(oa->all_assumptions.size(), 1u);
+  EXPECT_EQ(oa->all_assumptions[0], (IntVector{-5, -6, -7}));
   EXPECT_TRUE(MSAlgoCG::pair_cmp({3, 0}, {1, 1}));
   EXPECT_FALSE(MSAlgoCG::pair_cmp({1, 0}, {1, 1}));
 }
@@ -504,6 +551,30 @@ TEST(Bounds, DisjointCoresAccumulateAndEmptyCore) {
   EXPECT_FALSE(b.solve());
 }
 
+// The disjoint search skips core variables that name no soft clause, and a
+// clause outside the search is never switched off in place of another one.
+TEST(Bounds, DisjointSearchSkipsUnknownVariables) {
+  RecordingScope scope;
+  Formula f(3);
+  f.add_soft({1}, 5);
+  f.add_soft({2}, 3);
+  f.add_soft({3}, 2);  // blocking variables 4, 5, 6
+  FuMalikCG a(f);
+  RecordingOracle* o = RecordingOracle::last;
+  a.active[0] = false;  // the search runs under (-5, -6)
+  RecordingOracle::script().push_back({false, false, {9, 4, 6}});
+  EXPECT_EQ(a.compute_disj_cores(), 2);
+  EXPECT_EQ(a.disj_cores, (std::vector<CoreIndices>{{0, 2}}));
+  ASSERT_EQ(o->all_assumptions.size(), 2u);
+  EXPECT_EQ(o->all_assumptions[1], (IntVector{-5, 6}));
+  // A core of unknown variables only blames no soft clause: the hard
+  // clauses are unsatisfiable.
+  RecordingOracle::script().push_back({false, false, {9}});
+  EXPECT_EQ(a.compute_disj_cores(), -1);
+  EXPECT_EQ(a.disj_cores.size(), 1u);
+  EXPECT_EQ(a.ind2cl_map.count(9), 0u);
+}
+
 TEST(Bounds, UpperBoundScan) {
   RecordingScope scope;
   Formula f(2);
@@ -517,4 +588,22 @@ TEST(Bounds, UpperBoundScan) {
   RecordingOracle::last->model = {0, 1, -1, -1, 1, -1};
   EXPECT_EQ(a.compute_ub(), 3);  // clauses with a false blocking variable do not count
   EXPECT_EQ(a.solution, (IntVector{0, 1, -1, -1, 1, -1}));
+}
+
+// A disjoint core whose lightest clause weighs 0 adds nothing to the lower
+// bound, but it is still a core: a lower bound of 0 must not end the solve
+// with the model of the disjoint search.
+TEST(Bounds, WeightlessCoreIsNotNoCore) {
+  RecordingScope scope;
+  const std::vector<IntVector> hard{{2}, {2, -1}};
+  const std::vector<IntVector> softs{{2, 1}, {-2, 1}, {-1}, {1}, {2, -1}};
+  const IntVector w{0, 0, 1, 2, 2};
+  Formula f(2);
+  for (const IntVector& c : hard) f.add_hard(c);
+  for (size_t i = 0; i < softs.size(); ++i) f.add_soft(softs[i], w[i]);
+  f.opts.calc_bounds = true;
+  FuMalikCG a(f);
+  ASSERT_TRUE(a.solve());
+  EXPECT_EQ(a.cost, 1);
+  EXPECT_EQ(brute_cost(hard, softs, w, model_bits(a.solution, 2)), 1);
 }

@@ -18,6 +18,7 @@ struct Mode {
   int minz_mncl;
   int strat_dist;
   bool non_incr;
+  LINT min_weight = 1;  // 0 lets weightless clauses sit next to heavier ones
 };
 
 struct Instance {
@@ -26,7 +27,7 @@ struct Instance {
   IntVector w;
 };
 
-Instance random_instance(std::mt19937& rng, bool weighted) {
+Instance random_instance(std::mt19937& rng, bool weighted, LINT min_weight) {
   Instance in;
   in.n = 3 + rng() % 4;
   auto lit = [&]() {
@@ -44,7 +45,7 @@ Instance random_instance(std::mt19937& rng, bool weighted) {
   int nsoft = 3 + static_cast<int>(rng() % 7);
   for (int i = 0; i < nsoft; ++i) {
     in.soft.push_back(clause(2));
-    in.w.push_back(weighted ? 1 + static_cast<LINT>(rng() % 6) : 1);
+    in.w.push_back(weighted ? min_weight + static_cast<LINT>(rng() % 6) : 1);
   }
   return in;
 }
@@ -61,11 +62,15 @@ TEST(CoreGuidedRandom, OptimumMatchesBruteForce) {
       {"trim-minimise-nonincr", false, false, false, 3, 4, 0, true},
       {"strat-ratio", true, false, true, 1, 0, 0, false},
       {"strat-distance", true, false, true, 0, 0, 30, false},
+      {"strat-bounds", true, true, true, 0, 0, 0, false},
+      {"bounds-w0", true, true, false, 0, 0, 0, false, 0},
+      {"strat-ratio-w0", true, false, true, 1, 0, 0, false, 0},
+      {"strat-bounds-w0", true, true, true, 0, 0, 0, false, 0},
   };
   for (const Mode& m : modes) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 60; ++round) {
-      Instance in = random_instance(rng, m.weighted);
+      Instance in = random_instance(rng, m.weighted, m.min_weight);
       RecordingScope scope;
       Formula f(in.n);
       for (const IntVector& c : in.hard) f.add_hard(c);

@@ -290,6 +290,23 @@ TEST(CompleteBmo, LevelsSolvedInTurn) {
   EXPECT_EQ(a.topw, 2);  // reset counts only the clause still soft
 }
 
+// A level solved by meeting bounds still relaxes its cores: hardening the
+// level afterwards must not turn its unsatisfiable core hard.
+TEST(CompleteBmo, LevelSolvedByBoundsKeepsCoresRelaxed) {
+  RecordingScope scope;
+  Formula f(2);
+  f.add_hard({-1});
+  f.add_soft({1}, 4);
+  f.add_soft({2}, 1);
+  f.opts.complete_bmo = true;
+  f.opts.calc_bounds = true;
+  FuMalikCG a(f);
+  ASSERT_TRUE(a.solve());
+  EXPECT_EQ(a.disj_processed, 1);
+  EXPECT_EQ(a.cost, 4);
+  EXPECT_EQ(brute_cost({{-1}}, {{1}, {2}}, {4, 1}, model_bits(a.solution, 2)), 4);
+}
+
 TEST(CompleteBmo, ViolatedHierarchyFallsBack) {
   RecordingScope scope;
   Formula f(3);
@@ -301,4 +318,23 @@ TEST(CompleteBmo, ViolatedHierarchyFallsBack) {
   EXPECT_EQ(GetCapturedStdout(), "");  // neither BMO nor stratified: normal solve
   EXPECT_TRUE(a.weighted);
   EXPECT_EQ(a.cost, 0);
+}
+
+// A weight-0 level merged into a step must not end stratification before the
+// heavier levels of that step are switched on.
+TEST(Stratification, WeightlessLastLevelKeepsHeavierLevels) {
+  RecordingScope scope;
+  const std::vector<IntVector> hard{{2}, {-1}, {4}};
+  const std::vector<IntVector> softs{{4}, {3, -2}, {1, 5}, {3, -1}, {5}, {-5, 1}, {-5}};
+  const IntVector w{3, 2, 2, 3, 2, 2, 0};
+  Formula f(5);
+  for (const IntVector& c : hard) f.add_hard(c);
+  for (size_t i = 0; i < softs.size(); ++i) f.add_soft(softs[i], w[i]);
+  f.opts.stratified = true;
+  FuMalikCG a(f);
+  CaptureStdout();
+  ASSERT_TRUE(a.solve());
+  GetCapturedStdout();
+  EXPECT_EQ(a.cost, 2);
+  EXPECT_EQ(brute_cost(hard, softs, w, model_bits(a.solution, 5)), 2);
 }
