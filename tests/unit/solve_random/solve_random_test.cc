@@ -1,0 +1,213 @@
+// Runs the trelvan binary on many small random formulas of every input class
+// (CNF, unweighted and weighted WCNF, with and without hard clauses, empty
+// clauses, top weights 0 and 1, weights above the top) and compares each
+// answer with a brute-force optimum: the "s" line, the "o" value, and a "v"
+// model that satisfies the hard clauses and costs exactly "o".
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+struct WClause {
+  long long w;
+  std::vector<int> lits;
+};
+
+struct Formula {
+  bool wcnf = false;
+  long long top = 1;  // top weight of a WCNF format line; 0 = none written
+  bool write_top = false;
+  int nvars = 0;
+  std::vector<WClause> cls;
+};
+
+// Effective role of a clause in the solver's terms: -1 dropped, 0 soft, 1 hard.
+struct Role {
+  int kind;
+  long long w;
+};
+
+Role role_of(const Formula& f, const WClause& c) {
+  if (!f.wcnf) return {0, 1};
+  long long top = f.write_top ? f.top : INT64_MAX;
+  long long w = c.w;
+  if (top != 0 && w > top) w = top;
+  long long t = top == 1 ? 0 : top;
+  if (w == 0) return {-1, 0};
+  if (w == t) return {1, w};
+  return {0, w};
+}
+
+bool sat(const std::vector<int>& lits, unsigned mask) {
+  for (int l : lits) {
+    bool v = (mask >> (std::abs(l) - 1)) & 1u;
+    if ((l > 0) == v) return true;
+  }
+  return false;
+}
+
+// Optimum, or -1 when the hard clauses are unsatisfiable.
+long long brute_force(const Formula& f) {
+  long long best = -1;
+  for (unsigned mask = 0; mask < (1u << f.nvars); ++mask) {
+    long long cost = 0;
+    bool ok = true;
+    for (const auto& c : f.cls) {
+      Role r = role_of(f, c);
+      if (r.kind < 0 || sat(c.lits, mask)) continue;
+      if (r.kind == 1) { ok = false; break; }
+      cost += r.w;
+    }
+    if (ok && (best < 0 || cost < best)) best = cost;
+  }
+  return best;
+}
+
+std::string render(const Formula& f) {
+  std::ostringstream out;
+  out << "c random formula\n";
+  if (f.wcnf) {
+    out << "p wcnf " << f.nvars << " " << f.cls.size();
+    if (f.write_top) out << " " << f.top;
+    out << "\n";
+  } else {
+    out << "p cnf " << f.nvars << " " << f.cls.size() << "\n";
+  }
+  for (const auto& c : f.cls) {
+    if (f.wcnf) out << c.w << " ";
+    for (int l : c.lits) out << l << " ";
+    out << "0\n";
+  }
+  return out.str();
+}
+
+Formula random_formula(std::mt19937& rng, int kind) {
+  Formula f;
+  f.nvars = 1 + rng() % 10;
+  int ncls = 1 + rng() % 16;
+  auto lit = [&] { int v = 1 + rng() % f.nvars; return rng() % 2 ? v : -v; };
+  auto clause = [&] {
+    std::vector<int> c;
+    int len = rng() % 8 == 0 ? 0 : 1 + rng() % 3;  // now and then an empty clause
+    for (int i = 0; i < len; ++i) c.push_back(lit());
+    return c;
+  };
+  switch (kind) {
+    case 0:  // CNF: every clause soft with weight 1
+      for (int i = 0; i < ncls; ++i) f.cls.push_back({1, clause()});
+      break;
+    case 1:  // unweighted WCNF with hard clauses
+    case 2:  // weighted WCNF with hard clauses
+    case 3:  // weighted WCNF without a top weight
+    case 4:  // WCNF with a top weight of 0 or 1 and weights up to 3
+      f.wcnf = true;
+      f.write_top = kind != 3;
+      f.top = kind == 4 ? static_cast<long long>(rng() % 2) : 100;
+      for (int i = 0; i < ncls; ++i) {
+        long long w;
+        if (kind == 1) w = rng() % 3 == 0 ? 100 : 1;
+        else if (kind == 4) w = rng() % 4;
+        else w = rng() % 4 == 0 ? 150 : 1 + rng() % 9;  // 150 is above the top
+        f.cls.push_back({w, clause()});
+      }
+      break;
+  }
+  return f;
+}
+
+struct Answer {
+  std::string s;
+  bool has_o = false;
+  long long o = 0;
+  bool has_v = false;
+  std::vector<int> v;
+  int status = -1;
+};
+
+Answer run_solver(const std::string& path) {
+  Answer a;
+  std::string cmd = std::string(TV_BINARY) + " " + path + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return a;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  int st = pclose(p);
+  a.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("s ", 0) == 0) a.s = line.substr(2);
+    else if (line.rfind("o ", 0) == 0) { a.has_o = true; a.o = std::stoll(line.substr(2)); }
+    else if (line == "v" || line.rfind("v ", 0) == 0) {
+      a.has_v = true;
+      std::istringstream vs(line.substr(1));
+      int x;
+      while (vs >> x) a.v.push_back(x);
+    }
+  }
+  return a;
+}
+
+// Parameter: the input class of random_formula.
+class SolveRandom : public testing::TestWithParam<int> {};
+
+TEST_P(SolveRandom, MatchesBruteForce) {
+  std::mt19937 rng(20261214 + GetParam());
+  char tmpl[] = "/tmp/trelvan_rand_XXXXXX";
+  int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  const std::string path = tmpl;
+  for (int round = 0; round < 300; ++round) {
+    Formula f = random_formula(rng, GetParam());
+    const std::string text = render(f);
+    { std::ofstream(path) << text; }
+    const long long opt = brute_force(f);
+    const Answer a = run_solver(path);
+    SCOPED_TRACE("formula:\n" + text);
+    ASSERT_EQ(a.status, 0);
+    if (opt < 0) {
+      EXPECT_EQ(a.s, "UNSATISFIABLE");
+      continue;
+    }
+    ASSERT_EQ(a.s, "OPTIMUM FOUND");
+    ASSERT_TRUE(a.has_o && a.has_v);
+    EXPECT_EQ(a.o, opt);
+    // The "v" line lists the variables up to the largest one that occurs
+    // (for CNF input at least variable 1).
+    int maxvar = f.wcnf ? 0 : 1;
+    for (const auto& c : f.cls)
+      for (int l : c.lits) maxvar = std::max(maxvar, std::abs(l));
+    ASSERT_EQ(static_cast<int>(a.v.size()), maxvar);
+    unsigned mask = 0;
+    for (int i = 0; i < maxvar; ++i) {
+      ASSERT_EQ(std::abs(a.v[i]), i + 1);
+      if (a.v[i] > 0) mask |= 1u << i;
+    }
+    long long cost = 0;
+    for (const auto& c : f.cls) {
+      Role r = role_of(f, c);
+      if (r.kind < 0 || sat(c.lits, mask)) continue;
+      ASSERT_NE(r.kind, 1) << "the model falsifies a hard clause";
+      cost += r.w;
+    }
+    EXPECT_EQ(cost, a.o) << "the model's cost differs from the o line";
+  }
+  std::remove(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(InputClasses, SolveRandom, testing::Range(0, 5));
+
+}  // namespace
