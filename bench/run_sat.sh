@@ -8,7 +8,7 @@
 #   -t seconds  time limit per instance (default 20)
 #   -j jobs     parallel runs (default 1, at most 2 recommended)
 #   -e engine   engine flag of tv_satbench (default glucose)
-#   -b path     tv_satbench binary (default build-glucose/bench/satdriver/tv_satbench, then build/)
+#   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names
 set -euo pipefail
@@ -34,7 +34,7 @@ shift $((OPTIND - 1))
 filter="${1:-.}"
 
 if [ -z "$bin" ]; then
-  for cand in "$root/build-glucose/bench/satdriver/tv_satbench" "$root/build/bench/satdriver/tv_satbench"; do
+  for cand in "$root/build/bench/satdriver/tv_satbench"; do
     if [ -x "$cand" ]; then bin=$cand; break; fi
   done
 fi
