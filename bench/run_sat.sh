@@ -33,11 +33,7 @@ done
 shift $((OPTIND - 1))
 filter="${1:-.}"
 
-if [ -z "$bin" ]; then
-  for cand in "$root/build/bench/satdriver/tv_satbench"; do
-    if [ -x "$cand" ]; then bin=$cand; break; fi
-  done
-fi
+[ -n "$bin" ] || bin="$root/build/bench/satdriver/tv_satbench"
 [ -n "$bin" ] && [ -x "$bin" ] || { echo "tv_satbench not found (build target tv_satbench or pass -b)" >&2; exit 2; }
 [ -d "$dir" ] || { echo "no instance directory $dir" >&2; exit 2; }
 if [ $cadical = 1 ] && ! command -v cadical >/dev/null; then
