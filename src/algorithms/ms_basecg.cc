@@ -265,6 +265,11 @@ void MSAlgoCG::remove_unit_core() {
 void MSAlgoCG::reset() {
   cost = 0;
   nrelaxed = 0;
+  reset_step_state();
+  reinit_oracle();
+}
+
+void MSAlgoCG::reset_step_state() {
   split_flag = false;
   nhard = hard_cls.size();
   rvars.clear();
@@ -275,7 +280,6 @@ void MSAlgoCG::reset() {
     if (i < active.size() && active[i]) sum = sat_add(sum, wghts[i]);
   }
   topw = sat_add(1, sum);
-  reinit_oracle();
 }
 
 void MSAlgoCG::reset_stratified() {}

@@ -156,6 +156,14 @@ class MSAlgoCG : public MSAlgo {
   bool clause_of(LINT v, ULINT& idx) const;
   // The upper-bound probe of the constructor.
   void probe_upper_bound();
+  // Makes soft clause j hard in the hard set and retires it.
+  void harden_soft_clause(ULINT j);
   // Prints the progress line of the core loops.
   void print_progress();
+  // Clears what the cores of a step left behind and sets topw from the
+  // active soft clauses (the part of a reset that every variant shares).
+  void reset_step_state();
+  // Sets the bounds from the cores' weight `d` and the upper bound `u`, and
+  // takes the refined global upper bound when it is better.
+  void set_bounds(LINT d, LINT u);
 };

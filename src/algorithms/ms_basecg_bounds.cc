@@ -75,11 +75,7 @@ LINT MSAlgoCG::compute_ub() {
   return sum;
 }
 
-LINT MSAlgoCG::compute_bounds() {
-  const ULINT ncores_before = disj_cores.size();
-  LINT d = compute_disj_cores();
-  if (d == -1) return -1;
-  LINT u = compute_ub();
+void MSAlgoCG::set_bounds(LINT d, LINT u) {
   lb = sat_add(d, cost);
   ub = u;
   cost = lb;
@@ -89,6 +85,13 @@ LINT MSAlgoCG::compute_bounds() {
     ub = rub;
     solution = rub_model;
   }
+}
+
+LINT MSAlgoCG::compute_bounds() {
+  const ULINT ncores_before = disj_cores.size();
+  LINT d = compute_disj_cores();
+  if (d == -1) return -1;
+  set_bounds(d, compute_ub());
   // "No core" is told by the list of cores: a core whose lightest clause
   // weighs 0 adds nothing to the bound but still has to be relaxed.
   const bool no_core = disj_cores.size() == ncores_before;

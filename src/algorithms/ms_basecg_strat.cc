@@ -166,13 +166,17 @@ void MSAlgoCG::harden_clauses(ULINT& level, ULINT& next, ULINT nassumps) {
   const ULINT n = std::min<ULINT>({static_cast<ULINT>(soft_cls.size()), assumps.size(), wghts.size(), active.size()});
   for (ULINT j = 0; j < n; ++j) {
     if (assumps[j] < 0 && wghts[j] > s && active[j]) {
-      hard_cls.create_clause(soft_cls[j]);
-      hard_cls.create_unit_clause(assumps[j]);
-      active[j] = false;
+      harden_soft_clause(j);
       ++count;
     }
   }
   if (verbose) std::cout << "c" << tag << "hardened: " << count << std::endl;
+}
+
+void MSAlgoCG::harden_soft_clause(ULINT j) {
+  hard_cls.create_clause(soft_cls[j]);
+  hard_cls.create_unit_clause(assumps[j]);
+  active[j] = false;
 }
 
 void MSAlgoCG::harden_simple() {
@@ -180,9 +184,7 @@ void MSAlgoCG::harden_simple() {
   const ULINT n = std::min<ULINT>({static_cast<ULINT>(soft_cls.size()), assumps.size(), active.size()});
   for (ULINT j = 0; j < n; ++j) {
     if (assumps[j] < 0 && active[j]) {
-      hard_cls.create_clause(soft_cls[j]);
-      hard_cls.create_unit_clause(assumps[j]);
-      active[j] = false;
+      harden_soft_clause(j);
       ++count;
     }
   }

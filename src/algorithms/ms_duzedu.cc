@@ -189,15 +189,7 @@ void MSUDUZEDU::process_disj_cores() {
 void MSUDUZEDU::reset() {
   cost = 0;
   nrelaxed = 0;
-  split_flag = false;
-  nhard = hard_cls.size();
-  rvars.clear();
-  phase_lits.clear();
-  disj_cores.clear();
-  LINT sum = 0;
-  for (ULINT i = 0; i < wghts.size(); ++i)
-    if (i < active.size() && active[i]) sum = sat_add(sum, wghts[i]);
-  topw = sat_add(1, sum);
+  reset_step_state();
   sum_assumps.clear();
   sum_wghts.clear();
   sum_outputs.clear();
@@ -208,15 +200,7 @@ void MSUDUZEDU::reset() {
 }
 
 void MSUDUZEDU::reset_stratified() {
-  split_flag = false;
-  nhard = hard_cls.size();
-  rvars.clear();
-  phase_lits.clear();
-  disj_cores.clear();
-  LINT sum = 0;
-  for (ULINT i = 0; i < wghts.size(); ++i)
-    if (i < active.size() && active[i]) sum = sat_add(sum, wghts[i]);
-  topw = sat_add(1, sum);
+  reset_step_state();
   core_sums.clear();
 }
 
@@ -442,11 +426,8 @@ void MSUDUZEDU::harden_clauses(ULINT& level_end, ULINT& next, ULINT count) {
   ULINT n = 0;
   for (ULINT k = 0; k < soft_cls.size() && k < assumps.size(); ++k) {
     if (assumps[k] < 0 && active[k] && wghts[k] > rest) {
-      cut_soft_clause(k);
-      keep_clause(soft_cls[k]);
-      keep_unit(-assumps[k]);
+      harden_soft_in_oracle(k);
       n += 1;
-      active[k] = false;
     }
   }
   for (LINT l : sum_assumps) {
@@ -463,14 +444,18 @@ void MSUDUZEDU::harden_clauses(ULINT& level_end, ULINT& next, ULINT count) {
   if (verbose) std::cout << "c" << tag << "hardened: " << n << std::endl;
 }
 
+void MSUDUZEDU::harden_soft_in_oracle(ULINT k) {
+  cut_soft_clause(k);
+  keep_clause(soft_cls[k]);
+  keep_unit(-assumps[k]);
+  active[k] = false;
+}
+
 void MSUDUZEDU::harden_simple() {
   ULINT n = 0;
   for (ULINT k = 0; k < soft_cls.size() && k < assumps.size(); ++k) {
     if (assumps[k] < 0 && active[k]) {
-      cut_soft_clause(k);
-      keep_clause(soft_cls[k]);
-      keep_unit(-assumps[k]);
-      active[k] = false;
+      harden_soft_in_oracle(k);
       n += 1;
     }
   }

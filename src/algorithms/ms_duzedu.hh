@@ -93,6 +93,8 @@ class MSUDUZEDU : public MSAlgoCG {
   // the literal is unknown.
   LINT assumption_weight(LINT lit) const;
   void cut_soft_clause(ULINT k);
+  // Makes soft clause k hard in the oracle (and the hard set) and retires it.
+  void harden_soft_in_oracle(ULINT k);
   void free_encoders();
   void print_progress_line();
 };

@@ -18,16 +18,7 @@ bool MSUDUZEDUS::pair_cmp2(const std::pair<LINT, IntVector>& a, const std::pair<
 LINT MSUDUZEDUS::compute_bounds() {
   const LINT d = compute_disj_cores();
   if (d == -1) return -1;
-  const LINT u = compute_ub();
-  lb = cgutil::sat_add(d, cost);
-  ub = u;
-  cost = lb;
-  if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
-  if (!has_rvars && rub < ub) {
-    if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << ub << " -> " << rub << std::endl;
-    ub = rub;
-    solution = rub_model;
-  }
+  set_bounds(d, compute_ub());
   // "No core" is told by the list, not by the bound: cores of weightless
   // clauses add nothing to it.
   if (disj_cores.empty()) {

@@ -17,18 +17,17 @@ struct TotTree {
   TotTree* right = nullptr;
 };
 
-// Writes the clauses tying the first `a` outputs `ov` of a node to the outputs
-// `av` of its left child and `bv` of its right child. `ov` holds at least `a`
-// variables.
-template <class IDM, class CS>
-void totiter_UANew(IDM& ids, CS& cls, std::vector<long long>& ov, unsigned a, std::vector<long long>& av,
-                   std::vector<long long>& bv) {
-  (void)ids;
+// Writes the clauses of a node with `a` outputs `ov` over the outputs `av` of
+// its left child and `bv` of its right child: a child output i implies output
+// i from index `from` on, and left output j-1 with right output i implies
+// output i+j for every pair that stays below `a`.
+template <class CS>
+void totiter_node_clauses(CS& cls, std::vector<long long>& ov, unsigned a, size_t from, std::vector<long long>& av,
+                          std::vector<long long>& bv) {
   const size_t na = std::min<size_t>(a, av.size());
   const size_t nb = std::min<size_t>(a, bv.size());
-  for (size_t i = 0; i < nb; ++i) cls.create_binary_clause(-bv[i], ov[i]);
-  for (size_t i = 0; i < na; ++i) cls.create_binary_clause(-av[i], ov[i]);
-  if (na == 0) return;
+  for (size_t i = from; i < nb; ++i) cls.create_binary_clause(-bv[i], ov[i]);
+  for (size_t i = from; i < na; ++i) cls.create_binary_clause(-av[i], ov[i]);
   for (size_t j = 1; j <= na; ++j) {
     const size_t lim = std::min<size_t>(a - j, bv.size());
     for (size_t i = 0; i < lim; ++i) {
@@ -36,6 +35,16 @@ void totiter_UANew(IDM& ids, CS& cls, std::vector<long long>& ov, unsigned a, st
       cls.create_clause(cl);
     }
   }
+}
+
+// Writes the clauses tying the first `a` outputs `ov` of a node to the outputs
+// `av` of its left child and `bv` of its right child. `ov` holds at least `a`
+// variables.
+template <class IDM, class CS>
+void totiter_UANew(IDM& ids, CS& cls, std::vector<long long>& ov, unsigned a, std::vector<long long>& av,
+                   std::vector<long long>& bv) {
+  (void)ids;
+  totiter_node_clauses(cls, ov, a, 0, av, bv);
 }
 
 // Grows a node's outputs `ov` to `a` variables and writes the clauses of the
@@ -46,18 +55,7 @@ void totiter_UAIncr(IDM& ids, CS& cls, std::vector<long long>& ov, std::vector<l
                     std::vector<long long>& bv, unsigned a) {
   const size_t s = ov.size();
   for (size_t i = s; i < a; ++i) ov.push_back(ids.new_id());
-  const size_t na = std::min<size_t>(a, av.size());
-  const size_t nb = std::min<size_t>(a, bv.size());
-  for (size_t i = s; i < nb; ++i) cls.create_binary_clause(-bv[i], ov[i]);
-  for (size_t i = s; i < na; ++i) cls.create_binary_clause(-av[i], ov[i]);
-  if (na == 0) return;
-  for (size_t j = 1; j <= na; ++j) {
-    const size_t lim = std::min<size_t>(a - j, bv.size());
-    for (size_t i = 0; i < lim; ++i) {
-      std::vector<long long> cl{-av[j - 1], -bv[i], ov[i + j]};
-      cls.create_clause(cl);
-    }
-  }
+  totiter_node_clauses(cls, ov, a, s, av, bv);
 }
 
 // Builds a tree over `lits` (at least one) encoded up to `k`; returns the root.

@@ -8,23 +8,16 @@
 // variable v is program variable v, and variable 0 exists but is never used.
 // A clause with selector id is added as (-id OR lits); with a simplifying
 // engine the selector is frozen so that elimination keeps it.
-#include <cstdio>
-#include <new>
 #include <type_traits>
 
 #include "clset/basic_clause.hh"
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "frontend/tool_abort.hh"
-#include "oracles/solver_ll_wrapper.hh"
+#include "oracles/engine_adapter.hh"
 
 namespace glucose_adapter_detail {
 
-// The largest variable whose negative literal code fits a 32-bit engine code.
-constexpr ULINT kMaxEngineVar = (1ULL << 30) - 1;
-
-// User CPU time of the process in seconds.
-double user_cpu_time();
 // End the run: the engine ran out of memory.
 [[noreturn]] void out_of_memory();
 // End the run: a variable beyond what the engine can represent.
@@ -46,6 +39,7 @@ struct EngineBuild<Glucose::Solver> {
   static constexpr Glucose::lbool l_true = Glucose::l_True;
   static constexpr Glucose::lbool l_false = Glucose::l_False;
   static constexpr Glucose::lbool l_undef = Glucose::l_Undef;
+  [[noreturn]] static void out_of_memory() { glucose_adapter_detail::out_of_memory(); }
 };
 template <>
 struct EngineBuild<Glucose::SimpSolver> : EngineBuild<Glucose::Solver> {};
@@ -62,6 +56,7 @@ struct EngineBuild<Glucose30i::Solver> {
   static constexpr Glucose30i::lbool l_true = Glucose30i::l_True;
   static constexpr Glucose30i::lbool l_false = Glucose30i::l_False;
   static constexpr Glucose30i::lbool l_undef = Glucose30i::l_Undef;
+  [[noreturn]] static void out_of_memory() { glucose_adapter_detail::out_of_memory(); }
 };
 template <>
 struct EngineBuild<Glucose30i::SimpSolver> : EngineBuild<Glucose30i::Solver> {};
@@ -69,7 +64,7 @@ struct EngineBuild<Glucose30i::SimpSolver> : EngineBuild<Glucose30i::Solver> {};
 }  // namespace glucose_adapter_detail
 
 template <class S>
-class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
+class Glucose30LowLevelWrapperTmpl : public EngineAdapter {
  protected:
   using B = glucose_adapter_detail::EngineBuild<S>;
   using Simp = typename B::Simp;
@@ -77,21 +72,14 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   using LitVec = typename B::LitVec;
   static constexpr bool kSimpClass = std::is_base_of_v<Simp, S>;
 
-  // Runs f; an engine or adapter allocation that fails ends the run with a
-  // clear error instead of an uncaught exception.
+  // The memory guard with this engine's out-of-memory error.
   template <class F>
   static auto guarded(F&& f) -> decltype(f()) {
-    try {
-      return f();
-    } catch (const typename B::OOM&) {
-      glucose_adapter_detail::out_of_memory();
-    } catch (const std::bad_alloc&) {
-      glucose_adapter_detail::out_of_memory();
-    }
+    return engine_adapter::guarded<B>(f);
   }
 
  public:
-  explicit Glucose30LowLevelWrapperTmpl(IDManager& imgr) : SATSolverLowLevelWrapper(imgr) {
+  explicit Glucose30LowLevelWrapperTmpl(IDManager& imgr) : EngineAdapter(imgr) {
     solver = guarded([] { return new S(); });
     is_simp = dynamic_cast<Simp*>(static_cast<typename B::Solver*>(solver)) != nullptr;
   }
@@ -103,20 +91,10 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
     lits_buf.clear(true);
   }
 
-  void init_run() override {
-    run_active = true;
-    model.clear();
-    unsat_core.clear();
-    configure_engine();
-  }
-
   int solve() override { return run_solve(true); }
 
   void reset_run() override {
-    assump_buf.clear();
-    run_active = false;
-    model.clear();
-    unsat_core.clear();
+    clear_run_state();
     solver->verbosity = 0;
   }
 
@@ -150,7 +128,7 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   }
 
   void set_random_seed(ULINT seed) override {
-    solver->random_seed = seed == 0 ? 0.131008300313 : static_cast<double>(seed) * 0x1p-64;
+    solver->random_seed = engine_adapter::engine_seed(seed);
   }
 
   void set_max_problem_var(ULINT n) override {
@@ -163,10 +141,6 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   void set_assumption(ULINT var, LINT flag) override {
     update_maxvid(var);
     guarded([&] { assump_buf.push(B::lit(static_cast<int>(var), flag == 0)); });
-  }
-
-  void set_assumptions(IntVector& lits) override {
-    for (LINT l : lits) set_assumption(static_cast<ULINT>(l < 0 ? -l : l), l >= 0 ? 1 : 0);
   }
 
   void clear_assumptions() override { assump_buf.clear(); }
@@ -222,7 +196,7 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   // Creates engine variables until var exists; every new variable is a
   // decision variable, decided true first unless phase_mode is -1.
   void update_maxvid(LINT v) {
-    if (v < 0 || static_cast<ULINT>(v) > glucose_adapter_detail::kMaxEngineVar)
+    if (v < 0 || static_cast<ULINT>(v) > engine_adapter::kMaxEngineVar)
       glucose_adapter_detail::variable_out_of_range(static_cast<ULINT>(v));
     if (v < solver->nVars()) return;
     bool sign = phase_mode == -1;
@@ -253,21 +227,12 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
     lits_buf.clear();
   }
 
-  void handle_sat_outcome() {
-    int n = solver->nVars();
-    guarded([&] { model.resize(static_cast<size_t>(n), 0); });
-    for (int i = 1; i < n; ++i) model[i] = solver->model[i] == B::l_true ? 1 : -1;
-  }
+  void handle_sat_outcome() { engine_adapter::copy_model<B>(model, solver->nVars(), solver->model); }
 
-  void handle_unsat_outcome() {
-    guarded([&] {
-      for (int i = 0; i < solver->conflict.size(); ++i) unsat_core.push_back(B::var(solver->conflict[i]));
-    });
-  }
+  void handle_unsat_outcome() { engine_adapter::copy_core<B>(unsat_core, solver->conflict); }
 
  protected:
-  // Engine settings of a SAT call (also given to a replaced engine).
-  virtual void configure_engine() {
+  void configure_engine() override {
     solver->verbosity = verbosity > 19 ? 1 : 0;
     if (verbosity > 19) solver->reportInterval = 1000;
     solver->randomPolarity = phase_mode == 0;
@@ -289,10 +254,7 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   // One SAT call under assump_buf and max_conflicts; engine_stats adds the
   // engine's statistics block after the timing lines from verbosity 20 on.
   int run_solve(bool engine_stats) {
-    if (verbosity > 9) {
-      std::printf("c Running SAT solver ...CPU Time: %g\n", glucose_adapter_detail::user_cpu_time());
-      std::fflush(stdout);
-    }
+    report_call_start();
     auto ans = guarded([this] {
       if (max_conflicts == -1) {
         solver->conflict_budget = -1;
@@ -307,17 +269,9 @@ class Glucose30LowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
         return solver->solve_();
       }
     });
-    int res = SAT_NoAnswer;
-    if (ans == B::l_true) {
-      res = SAT_True;
-    } else if (ans == B::l_false) {
-      res = SAT_False;
-    }
-    if (verbosity > 9) {
-      std::printf("c Done running SAT solver ... CPU Time: %g\n", glucose_adapter_detail::user_cpu_time());
-      std::fflush(stdout);
-      if (engine_stats && verbosity > 19) solver->printIncrementalStats();
-    }
+    const int res = engine_adapter::answer_code<B>(ans);
+    report_call_done();
+    if (engine_stats && verbosity > 19) solver->printIncrementalStats();
     if (res == SAT_True && compute_model) handle_sat_outcome();
     if (res == SAT_False && compute_core) handle_unsat_outcome();
     return res;

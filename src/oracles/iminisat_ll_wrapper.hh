@@ -7,50 +7,46 @@
 // A clause with selector id is added as (-id OR lits). Decisions are steered
 // through the engine's per-variable user polarity: every variable the adapter
 // creates is decided true first unless set_phase says otherwise.
-#include <sys/resource.h>
-
 #include <cstdint>
-#include <cstdio>
-#include <new>
 #include <type_traits>
 
 #include "clset/basic_clause.hh"
 #include "engines/minisat-gh/iminisat/SimpSolver.hh"
 #include "engines/minisat-gh/iminisat/Solver.hh"
 #include "frontend/tool_abort.hh"
-#include "oracles/solver_ll_wrapper.hh"
+#include "oracles/engine_adapter.hh"
 
 namespace iminisat_adapter_detail {
 
-// The largest variable whose negative literal code fits a 32-bit code.
-constexpr ULINT kMaxEngineVar = (1ULL << 30) - 1;
-
-double user_cpu_time();
 [[noreturn]] void out_of_memory();
 [[noreturn]] void variable_out_of_range(ULINT var);
+
+// The engine as the shared adapter helpers see it.
+struct Engine {
+  using OOM = IMinisat::OutOfMemoryException;
+  static constexpr IMinisat::lbool l_true = IMinisat::l_True;
+  static constexpr IMinisat::lbool l_false = IMinisat::l_False;
+  static int var(IMinisat::Lit p) { return IMinisat::var(p); }
+  [[noreturn]] static void out_of_memory() { iminisat_adapter_detail::out_of_memory(); }
+};
 
 }  // namespace iminisat_adapter_detail
 
 template <class S>
-class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
+class IMinisatLowLevelWrapperTmpl : public EngineAdapter {
  protected:
   static constexpr bool kSimpClass = std::is_base_of_v<IMinisat::SimpSolver, S>;
 
-  // Runs f; an exhausted engine or adapter allocation ends the run with a
-  // clear error instead of an uncaught exception.
+  using E = iminisat_adapter_detail::Engine;
+
+  // The memory guard with this engine's out-of-memory error.
   template <class F>
   static auto guarded(F&& f) -> decltype(f()) {
-    try {
-      return f();
-    } catch (const IMinisat::OutOfMemoryException&) {
-      iminisat_adapter_detail::out_of_memory();
-    } catch (const std::bad_alloc&) {
-      iminisat_adapter_detail::out_of_memory();
-    }
+    return engine_adapter::guarded<E>(f);
   }
 
  public:
-  explicit IMinisatLowLevelWrapperTmpl(IDManager& imgr) : SATSolverLowLevelWrapper(imgr) {
+  explicit IMinisatLowLevelWrapperTmpl(IDManager& imgr) : EngineAdapter(imgr) {
     solver = guarded([] { return new S(); });
     is_simp = dynamic_cast<IMinisat::SimpSolver*>(static_cast<IMinisat::Solver*>(solver)) != nullptr;
   }
@@ -62,18 +58,8 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
     lits_buf.clear(true);
   }
 
-  void init_run() override {
-    run_active = true;
-    model.clear();
-    unsat_core.clear();
-    configure_engine();
-  }
-
   int solve() override {
-    if (verbosity > 9) {
-      std::printf("c Running SAT solver ...CPU Time: %g\n", iminisat_adapter_detail::user_cpu_time());
-      std::fflush(stdout);
-    }
+    report_call_start();
     IMinisat::lbool ans = guarded([this] {
       if (max_conflicts == -1) {
         solver->conflict_limit = -1;
@@ -84,26 +70,15 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
       assump_buf.copyTo(solver->assumptions);
       return run_engine();
     });
-    int res = SAT_NoAnswer;
-    if (ans == IMinisat::l_True) {
-      res = SAT_True;
-    } else if (ans == IMinisat::l_False) {
-      res = SAT_False;
-    }
-    if (verbosity > 9) {
-      std::printf("c Done running SAT solver ... CPU Time: %g\n", iminisat_adapter_detail::user_cpu_time());
-      std::fflush(stdout);
-    }
+    const int res = engine_adapter::answer_code<E>(ans);
+    report_call_done();
     if (res == SAT_True && compute_model) handle_sat_outcome();
     if (res == SAT_False && compute_core) handle_unsat_outcome();
     return res;
   }
 
   void reset_run() override {
-    assump_buf.clear();
-    run_active = false;
-    model.clear();
-    unsat_core.clear();
+    clear_run_state();
     solver->verbosity = 0;
   }
 
@@ -114,10 +89,7 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
       solver = guarded([] { return new S(); });
       configure_engine();
     }
-    assump_buf.clear();
-    run_active = false;
-    model.clear();
-    unsat_core.clear();
+    clear_run_state();
   }
 
   LINT nvars() override { return solver->var_count; }
@@ -140,7 +112,7 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   void unset_phase_hard(ULINT var) override { tool_abort("set_phase_hard() is not implemented in this solver."); }
 
   void set_random_seed(ULINT seed) override {
-    solver->random_seed = seed == 0 ? 0.131008300313 : static_cast<double>(seed) * 0x1p-64;
+    solver->random_seed = engine_adapter::engine_seed(seed);
   }
 
   // An assumption on a variable the engine does not have yet creates it: the
@@ -150,10 +122,6 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
       update_maxvid(var);
       assump_buf.push(IMinisat::mkLit(static_cast<int>(var), flag == 0));
     });
-  }
-
-  void set_assumptions(IntVector& lits) override {
-    for (LINT l : lits) set_assumption(static_cast<ULINT>(l < 0 ? -l : l), l >= 0 ? 1 : 0);
   }
 
   void clear_assumptions() override { assump_buf.clear(); }
@@ -200,19 +168,25 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
   IMinisat::vec<IMinisat::Lit> assump_buf;
 
  protected:
-  void configure_engine() {
+  void configure_engine() override {
     solver->verbosity = verbosity > 19 ? 1 : 0;
     solver->random_polarity = (phase_mode == 0);
   }
 
+  void clear_run_state() {
+    assump_buf.clear();
+    run_active = false;
+    model.clear();
+    unsat_core.clear();
+  }
+
   static IMinisat::Lit engine_lit(LINT l) {
-    ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
-    return IMinisat::mkLit(static_cast<int>(v), l < 0);
+    return IMinisat::mkLit(static_cast<int>(engine_adapter::lit_var(l)), l < 0);
   }
 
   // Creates engine variables up to v.
   void update_maxvid(ULINT v) {
-    if (v > iminisat_adapter_detail::kMaxEngineVar) iminisat_adapter_detail::variable_out_of_range(v);
+    if (v > engine_adapter::kMaxEngineVar) iminisat_adapter_detail::variable_out_of_range(v);
     const IMinisat::lbool upol = phase_mode == -1 ? IMinisat::l_True : IMinisat::l_False;
     while (static_cast<ULINT>(solver->var_count) <= v) solver->newVar(upol, true);
   }
@@ -229,7 +203,7 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
       }
       for (It it = first; it != last; ++it) {
         const LINT l = *it;
-        update_maxvid(static_cast<ULINT>(l < 0 ? -l : l));
+        update_maxvid(engine_adapter::lit_var(l));
         lits_buf.push(engine_lit(l));
       }
       lits_buf.copyTo(solver->add_buffer);
@@ -246,18 +220,9 @@ class IMinisatLowLevelWrapperTmpl : public SATSolverLowLevelWrapper {
     }
   }
 
-  void handle_sat_outcome() {
-    const int n = solver->var_count;
-    guarded([&] { model.resize(static_cast<size_t>(n), 0); });
-    for (int i = 1; i < n; i++) model[i] = solver->model[i] == IMinisat::l_True ? 1 : -1;
-  }
+  void handle_sat_outcome() { engine_adapter::copy_model<E>(model, solver->var_count, solver->model); }
 
-  void handle_unsat_outcome() {
-    const IMinisat::LSet& confl = solver->conflict;
-    guarded([&] {
-      for (int i = 0; i < confl.size(); i++) unsat_core.push_back(IMinisat::var(confl[i]));
-    });
-  }
+  void handle_unsat_outcome() { engine_adapter::copy_core<E>(unsat_core, solver->conflict); }
 };
 
 extern template class IMinisatLowLevelWrapperTmpl<IMinisat::Solver>;

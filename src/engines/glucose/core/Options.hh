@@ -18,6 +18,15 @@ void setHelpPrefixStr(const char* str);
 // The namespace's options in construction order (sorted once help was printed).
 vec<Option*>& optionList();
 
+// Matches "-<name>" at the start of str; on success str points past it.
+inline bool matchOptionName(const char*& str, const char* name) {
+    if (str[0] != '-') return false;
+    size_t n = std::strlen(name);
+    if (std::strncmp(str + 1, name, n) != 0) return false;
+    str += 1 + n;
+    return true;
+}
+
 class Option {
 protected:
     const char* name;
@@ -50,6 +59,28 @@ protected:
         getOptionList().push(this);
     }
 
+    // The text after "-<name>=" in str, or nullptr when str sets no value of
+    // this option.
+    const char* valueText(const char* str) const {
+        if (!matchOptionName(str, name) || *str != '=') return nullptr;
+        return str + 1;
+    }
+
+    // Reports a value outside the option's range and ends the run.
+    [[noreturn]] void rangeError(const char* value, bool too_large) const {
+        std::fprintf(stderr, "ERROR! value <%s> is too %s for option \"%s\".\n", value,
+                     too_large ? "large" : "small", name);
+        std::exit(1);
+    }
+
+    // The description block below a help line, printed when verbose.
+    void printDescription(bool verbose) const {
+        if (verbose) {
+            std::fprintf(stderr, "\n        %s\n", description);
+            std::fprintf(stderr, "\n");
+        }
+    }
+
 public:
     virtual ~Option() {}
     virtual bool parse(const char* str) = 0;
@@ -79,15 +110,6 @@ struct IntRange {
     IntRange(int b, int e) : begin(b), end(e) {}
 };
 
-// Matches "-<name>" at the start of str; on success str points past it.
-inline bool matchOptionName(const char*& str, const char* name) {
-    if (str[0] != '-') return false;
-    size_t n = std::strlen(name);
-    if (std::strncmp(str + 1, name, n) != 0) return false;
-    str += 1 + n;
-    return true;
-}
-
 class DoubleOption : public Option {
 protected:
     DoubleRange range;
@@ -106,17 +128,14 @@ public:
     }
 
     bool parse(const char* str) override {
-        const char* span = str;
-        if (!matchOptionName(span, name) || *span != '=') return false;
-        span++;
+        const char* span = valueText(str);
+        if (span == nullptr) return false;
         char* end;
         double tmp = std::strtod(span, &end);
         if (tmp >= range.end && (!range.end_inclusive || tmp != range.end)) {
-            std::fprintf(stderr, "ERROR! value <%s> is too large for option \"%s\".\n", span, name);
-            std::exit(1);
+            rangeError(span, true);
         } else if (tmp <= range.begin && (!range.begin_inclusive || tmp != range.begin)) {
-            std::fprintf(stderr, "ERROR! value <%s> is too small for option \"%s\".\n", span, name);
-            std::exit(1);
+            rangeError(span, false);
         }
         value = tmp;
         return true;
@@ -126,10 +145,7 @@ public:
         std::fprintf(stderr, "  -%-12s = %-8s %c%4.2g .. %4.2g%c (default: %g)\n", name, type_name,
                      range.begin_inclusive ? '[' : '(', range.begin, range.end,
                      range.end_inclusive ? ']' : ')', value);
-        if (verbose) {
-            std::fprintf(stderr, "\n        %s\n", description);
-            std::fprintf(stderr, "\n");
-        }
+        printDescription(verbose);
     }
 };
 
@@ -151,17 +167,14 @@ public:
     }
 
     bool parse(const char* str) override {
-        const char* span = str;
-        if (!matchOptionName(span, name) || *span != '=') return false;
-        span++;
+        const char* span = valueText(str);
+        if (span == nullptr) return false;
         char* end;
         int32_t tmp = (int32_t)std::strtol(span, &end, 10);
         if (tmp > range.end) {
-            std::fprintf(stderr, "ERROR! value <%s> is too large for option \"%s\".\n", span, name);
-            std::exit(1);
+            rangeError(span, true);
         } else if (tmp < range.begin) {
-            std::fprintf(stderr, "ERROR! value <%s> is too small for option \"%s\".\n", span, name);
-            std::exit(1);
+            rangeError(span, false);
         }
         value = tmp;
         return true;
@@ -179,10 +192,7 @@ public:
         else
             std::fprintf(stderr, "%4d", range.end);
         std::fprintf(stderr, "] (default: %d)\n", value);
-        if (verbose) {
-            std::fprintf(stderr, "\n        %s\n", description);
-            std::fprintf(stderr, "\n");
-        }
+        printDescription(verbose);
     }
 };
 
@@ -201,18 +211,15 @@ public:
     }
 
     bool parse(const char* str) override {
-        const char* span = str;
-        if (!matchOptionName(span, name) || *span != '=') return false;
-        value = span + 1;
+        const char* span = valueText(str);
+        if (span == nullptr) return false;
+        value = span;
         return true;
     }
 
     void help(bool verbose = false) override {
         std::fprintf(stderr, "  -%-10s = %8s\n", name, type_name);
-        if (verbose) {
-            std::fprintf(stderr, "\n        %s\n", description);
-            std::fprintf(stderr, "\n");
-        }
+        printDescription(verbose);
     }
 };
 
@@ -248,10 +255,7 @@ public:
         for (int i = 0; i < 32 - (int)std::strlen(name) * 2; i++) std::fprintf(stderr, " ");
         std::fprintf(stderr, " ");
         std::fprintf(stderr, "(default: %s)\n", value ? "on" : "off");
-        if (verbose) {
-            std::fprintf(stderr, "\n        %s\n", description);
-            std::fprintf(stderr, "\n");
-        }
+        printDescription(verbose);
     }
 };
 

@@ -128,24 +128,33 @@ bool SimpSolver::strengthenClause(CRef cr, Lit l) {
 //=================================================================================================
 // Resolution.
 
+// Calls keep(l) for every literal l of the short clause qs whose variable is
+// neither v nor in the long clause ps; false when the two clauses clash on a
+// variable other than v.
+template <class Keep>
+static bool scanShortSide(const Clause& ps, const Clause& qs, Var v, Keep keep) {
+    for (int i = 0; i < qs.size(); i++) {
+        if (var(qs[i]) == v) continue;
+        bool found = false;
+        for (int j = 0; j < ps.size(); j++) {
+            if (var(ps[j]) == var(qs[i])) {
+                if (ps[j] == ~qs[i]) return false;
+                found = true;
+                break;
+            }
+        }
+        if (!found) keep(qs[i]);
+    }
+    return true;
+}
+
 bool SimpSolver::merge(const Clause& _ps, const Clause& _qs, Var v, vec<Lit>& out_clause) {
     out_clause.clear();
     bool qs_longer = _ps.size() < _qs.size();
     const Clause& ps = qs_longer ? _qs : _ps;  // long side
     const Clause& qs = qs_longer ? _ps : _qs;  // short side
 
-    for (int i = 0; i < qs.size(); i++) {
-        if (var(qs[i]) == v) continue;
-        bool keep = true;
-        for (int j = 0; j < ps.size(); j++) {
-            if (var(ps[j]) == var(qs[i])) {
-                if (ps[j] == ~qs[i]) return false;
-                keep = false;
-                break;
-            }
-        }
-        if (keep) out_clause.push(qs[i]);
-    }
+    if (!scanShortSide(ps, qs, v, [&](Lit l) { out_clause.push(l); })) return false;
     for (int i = 0; i < ps.size(); i++)
         if (var(ps[i]) != v) out_clause.push(ps[i]);
     return true;
@@ -156,20 +165,7 @@ bool SimpSolver::merge(const Clause& _ps, const Clause& _qs, Var v, int& size) {
     const Clause& ps = qs_longer ? _qs : _ps;
     const Clause& qs = qs_longer ? _ps : _qs;
     size = ps.size() - 1;
-
-    for (int i = 0; i < qs.size(); i++) {
-        if (var(qs[i]) == v) continue;
-        bool keep = true;
-        for (int j = 0; j < ps.size(); j++) {
-            if (var(ps[j]) == var(qs[i])) {
-                if (ps[j] == ~qs[i]) return false;
-                keep = false;
-                break;
-            }
-        }
-        if (keep) size++;
-    }
-    return true;
+    return scanShortSide(ps, qs, v, [&](Lit) { size++; });
 }
 
 //=================================================================================================

@@ -308,33 +308,8 @@ inline unsigned int Solver::computeLBD(const V& lits, int end) {
     return (unsigned int)nblevels;
 }
 
-inline unsigned int Solver::computeLBD(const Clause& c) {
-    coverLevelStamps();
-    int nblevels = 0;
-    MYFLAG++;
-    if (incremental) {
-        int nbDone = 0;
-        for (int i = 0; i < c.size(); i++) {
-            if (nbDone >= (int)c.sizeWithoutSelectors()) break;
-            if (isSelector(var(c[i]))) continue;
-            nbDone++;
-            int l = level(var(c[i]));
-            if (permDiff[l] != MYFLAG) {
-                permDiff[l] = MYFLAG;
-                nblevels++;
-            }
-        }
-    } else {
-        for (int i = 0; i < c.size(); i++) {
-            int l = level(var(c[i]));
-            if (permDiff[l] != MYFLAG) {
-                permDiff[l] = MYFLAG;
-                nblevels++;
-            }
-        }
-    }
-    return (unsigned int)nblevels;
-}
+// A clause counts the levels of its literals up to its selector-free size.
+inline unsigned int Solver::computeLBD(const Clause& c) { return computeLBD(c, (int)c.sizeWithoutSelectors()); }
 
 template <class V>
 inline void Solver::writeProofClause(const V& lits, int size, bool deletion) {

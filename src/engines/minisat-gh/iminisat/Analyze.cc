@@ -24,61 +24,41 @@ void Solver::claBumpActivity(Clause& c) {
   }
 }
 
-unsigned Solver::computeLBD(const Clause& c) {
+// Number of distinct decision levels among lits. With skip_selectors,
+// selector literals do not count and the scan stops after `limit` others.
+template <class Lits>
+unsigned Solver::countLevels(const Lits& lits, bool skip_selectors, unsigned limit) {
   lbd_stamp++;
   const uint32_t stamp = (uint32_t)lbd_stamp;
   unsigned n = 0;
-  if (incremental && c.size() > 0 && c.sizeWithoutSelectors() != 0) {
+  auto stamp_level = [&](Var v) {
+    int l = level(v);
+    if (level_stamps[l] != stamp) {
+      level_stamps[l] = stamp;
+      n++;
+    }
+  };
+  if (skip_selectors) {
     unsigned counted = 0;
-    const unsigned limit = c.sizeWithoutSelectors();
-    for (int i = 0; i < c.size() && counted < limit; i++) {
-      Var v = var(c[i]);
+    for (int i = 0; i < lits.size() && counted < limit; i++) {
+      Var v = var(lits[i]);
       if (assumption_flags[v]) continue;
       counted++;
-      int l = level(v);
-      if (level_stamps[l] != stamp) {
-        level_stamps[l] = stamp;
-        n++;
-      }
+      stamp_level(v);
     }
   } else {
-    for (int i = 0; i < c.size(); i++) {
-      int l = level(var(c[i]));
-      if (level_stamps[l] != stamp) {
-        level_stamps[l] = stamp;
-        n++;
-      }
-    }
+    for (int i = 0; i < lits.size(); i++) stamp_level(var(lits[i]));
   }
   return n;
 }
 
+unsigned Solver::computeLBD(const Clause& c) {
+  return countLevels(c, incremental && c.size() > 0 && c.sizeWithoutSelectors() != 0, c.sizeWithoutSelectors());
+}
+
+// end is the number of non-selector literals of lits (never negative).
 unsigned Solver::computeLBD(const vec<Lit>& lits, int end) {
-  lbd_stamp++;
-  const uint32_t stamp = (uint32_t)lbd_stamp;
-  unsigned n = 0;
-  if (incremental) {
-    int counted = 0;
-    for (int i = 0; i < lits.size() && counted < end; i++) {
-      Var v = var(lits[i]);
-      if (assumption_flags[v]) continue;
-      counted++;
-      int l = level(v);
-      if (level_stamps[l] != stamp) {
-        level_stamps[l] = stamp;
-        n++;
-      }
-    }
-  } else {
-    for (int i = 0; i < lits.size(); i++) {
-      int l = level(var(lits[i]));
-      if (level_stamps[l] != stamp) {
-        level_stamps[l] = stamp;
-        n++;
-      }
-    }
-  }
-  return n;
+  return countLevels(lits, incremental, static_cast<unsigned>(end));
 }
 
 void Solver::analyze(ClauseRef confl, vec<Lit>& out_learnt, int& out_btlevel, unsigned& out_lbd,

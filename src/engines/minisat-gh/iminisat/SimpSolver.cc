@@ -261,12 +261,11 @@ bool SimpSolver::asymmVar(Var v) {
 
 // ------------------------------------------------------------- elimination
 
-bool SimpSolver::merge(const Clause& ps, const Clause& qs, Var v, vec<Lit>& out_clause) {
-  out_clause.clear();
-  const bool ps_smallest = ps.size() < qs.size();
-  const Clause& big = ps_smallest ? qs : ps;
-  const Clause& small = ps_smallest ? ps : qs;
-
+// Calls keep(l) for every literal l of the shorter clause `small` whose
+// variable is neither v nor in the longer clause `big`; false when the two
+// clauses clash on a variable other than v.
+template <class Keep>
+static bool scanShorter(const Clause& small, const Clause& big, Var v, Keep keep) {
   for (int i = 0; i < small.size(); i++) {
     if (var(small[i]) == v) continue;
     bool present = false;
@@ -276,8 +275,18 @@ bool SimpSolver::merge(const Clause& ps, const Clause& qs, Var v, vec<Lit>& out_
         present = true;
         break;
       }
-    if (!present) out_clause.push(small[i]);
+    if (!present) keep(small[i]);
   }
+  return true;
+}
+
+bool SimpSolver::merge(const Clause& ps, const Clause& qs, Var v, vec<Lit>& out_clause) {
+  out_clause.clear();
+  const bool ps_smallest = ps.size() < qs.size();
+  const Clause& big = ps_smallest ? qs : ps;
+  const Clause& small = ps_smallest ? ps : qs;
+
+  if (!scanShorter(small, big, v, [&](Lit l) { out_clause.push(l); })) return false;
   for (int i = 0; i < big.size(); i++)
     if (var(big[i]) != v) out_clause.push(big[i]);
   return true;
@@ -288,19 +297,7 @@ bool SimpSolver::merge(const Clause& ps, const Clause& qs, Var v, int& size) {
   const Clause& big = ps_smallest ? qs : ps;
   const Clause& small = ps_smallest ? ps : qs;
   size = big.size() - 1;
-
-  for (int i = 0; i < small.size(); i++) {
-    if (var(small[i]) == v) continue;
-    bool present = false;
-    for (int j = 0; j < big.size(); j++)
-      if (var(big[j]) == var(small[i])) {
-        if (big[j] == ~small[i]) return false;
-        present = true;
-        break;
-      }
-    if (!present) size++;
-  }
-  return true;
+  return scanShorter(small, big, v, [&](Lit) { size++; });
 }
 
 static void mkElimClause(vec<uint32_t>& elimclauses, Lit x) {

@@ -165,6 +165,8 @@ class Solver {
   void reduceDB();
   unsigned computeLBD(const Clause& c);
   unsigned computeLBD(const vec<Lit>& lits, int end);
+  template <class Lits>
+  unsigned countLevels(const Lits& lits, bool skip_selectors, unsigned limit);
   void varBumpActivity(Var v);
   void claBumpActivity(Clause& c);
   bool isSelector(Var v) const { return incremental && assumption_flags[v]; }
