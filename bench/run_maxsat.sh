@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs trelvan over the MaxSAT instances that have a known optimum, checks each
 # answer with the independent result checker and prints, per family, how many
-# were solved, how many answers were wrong, and the PAR-2 score.
+# were solved, how many answers were wrong (checker rejected them), how many runs
+# ended with an error status, and the PAR-2 score.
 #
 # usage: bench/run_maxsat.sh [-t SECONDS] [-j JOBS] [-b BUILD_DIR] [-f FILTER] [INSTANCE_DIR]
 #   -t  time limit per instance (wall clock), default 60
@@ -66,9 +67,10 @@ echo
 awk -F'\t' -v lim="$limit" '
   { n[$1]++; N++
     if ($3 == "OK") { ok[$1]++; OK++; p = $4 } else p = 2 * lim
-    if ($3 == "WRONG" || $3 == "ERROR") { bad[$1]++; BAD++ }
+    if ($3 == "WRONG") { bad[$1]++; BAD++ }
+    if ($3 == "ERROR") { err[$1]++; ERR++ }
     par[$1] += p; PAR += p }
   END {
-    printf "%-24s %7s %7s %7s %10s\n", "family", "total", "solved", "wrong", "PAR-2"
-    for (f in n) printf "%-24s %7d %7d %7d %10.2f\n", f, n[f], ok[f], bad[f], par[f] / n[f]
-    printf "%-24s %7d %7d %7d %10.2f\n", "ALL", N, OK, BAD, (N ? PAR / N : 0) }' "$out/results.tsv"
+    printf "%-24s %7s %7s %7s %7s %10s\n", "family", "total", "solved", "wrong", "error", "PAR-2"
+    for (f in n) printf "%-24s %7d %7d %7d %7d %10.2f\n", f, n[f], ok[f], bad[f], err[f], par[f] / n[f]
+    printf "%-24s %7d %7d %7d %7d %10.2f\n", "ALL", N, OK, BAD, ERR, (N ? PAR / N : 0) }' "$out/results.tsv"
