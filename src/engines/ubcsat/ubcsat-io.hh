@@ -1,0 +1,54 @@
+// Files, process exits and the random source.
+#pragma once
+
+#include <sys/time.h>
+
+#include "engines/ubcsat/ubcsat-types.hh"
+
+namespace ubcsat {
+
+// Opens a file for a reader: "" gives the fallback, "null" gives no file when
+// allowed; a refused "null" or a name that cannot be opened ends the process.
+void SetupFile(FILE** file, const char* mode, const char* name, FILE* fallback, bool allownull);
+void CloseSingleFile(FILE* file);
+void CloseReports();
+void AbnormalExit();
+void CleanExit();
+void FileAbort();
+
+// The random source.
+typedef uint32_t (*FXNRAND32)();
+extern FXNRAND32 fxnRandUInt32;
+extern FXNRAND32 fxnRandOrig;
+extern uint64_t iNumRandomCalls;
+
+extern FILE* filRandomData;
+extern char* pRandomDataBuffer;
+extern char* pNextRandomData;
+extern uint32_t iRandomBufferRemaining;
+extern bool bCycleData;
+extern uint32_t iCycleDataLen;
+
+extern struct timeval tv;
+extern struct timezone tzp;
+
+void RandomSeed(uint32_t seed);
+uint32_t RandomMax();
+uint32_t RandomInt(uint32_t n);
+bool RandomProb(uint32_t p);
+double RandomFloat();
+uint32_t FloatToProb(double x);
+double ProbToFloat(uint32_t p);
+uint32_t ProbToInvInt(uint32_t p);
+
+void SetupCountRandom();
+uint32_t CountRandom();
+void InitCountRandom();
+
+void CreateFileRandom();
+uint32_t FileRandomUInt32();
+void CloseFileRandom();
+
+void InitSeed();
+
+}  // namespace ubcsat

@@ -1,0 +1,11 @@
+// The UBCSAT stochastic-local-search engine: every name of the engine.
+#pragma once
+
+#include "engines/ubcsat/mt19937ar.hh"
+#include "engines/ubcsat/ubcsat-globals.hh"
+#include "engines/ubcsat/ubcsat-internal.hh"
+#include "engines/ubcsat/ubcsat-io.hh"
+#include "engines/ubcsat/ubcsat-loop.hh"
+#include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-time.hh"
+#include "engines/ubcsat/ubcsat-types.hh"

@@ -1,0 +1,53 @@
+// Helpers of the engine tests. The engine's state is process-global: every
+// test runs in its own process and starts from the zeroed globals.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "engines/ubcsat/ubcsat.hh"
+
+namespace ubcsat_test {
+
+// The help report on standard output and the error report on standard error,
+// as the engine's set-up makes them.
+inline void MakeStandardReports() {
+    using namespace ubcsat;
+    pRepHelp = CreateReport("help", "Help Report", " All help messages that are displayed (Defaults to stdout)",
+                            "stdout", "");
+    pRepHelp->bActive = true;
+    pRepErr = CreateReport("err", "Error Report", "All errors that are encountered (Defaults to stderr)", "stderr",
+                           "");
+    pRepErr->bActive = true;
+    pRepErr->fileOutput = stderr;
+}
+
+inline std::string TempPath(const char* tag) {
+    return ::testing::TempDir() + "ubcsat_" + tag + "_" + std::to_string(getpid());
+}
+
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& data) {
+    std::ofstream out(path, std::ios::binary);
+    out << data;
+}
+
+// Sends standard output to a file, so that a death test can show what the
+// child printed there.
+inline void StdoutToFile(const std::string& path) {
+    fflush(stdout);
+    if (freopen(path.c_str(), "w", stdout) == nullptr) abort();
+}
+
+}  // namespace ubcsat_test
