@@ -43,10 +43,59 @@ char* pVersion = sVersion;
 char* sCommentString;
 char* sColSepString;
 
-bool bReportEcho;
-bool bReportClean;
+bool bShowHelp;
+bool bShowHelpP;
+bool bShowHelpA;
+bool bShowHelpW;
+bool bShowHelpR;
+bool bShowHelpC;
+bool bShowHelpS;
+bool bShowHelpV;
+bool bShowHelpT;
 
+char* sAlgName;
+char* sVarName;
+
+double fTimeOut;
+uint32_t iTimeResolution;
+uint64_t iEarlyTermSteps;
+uint32_t iEarlyTermQual;
+uint64_t iEarlyTermQualWeight;
+uint32_t iStrikes;
+bool bSolveMode;
+uint32_t iFindUnique;
+uint32_t iPeriodicRestart;
+uint32_t iProbRestart;
+uint32_t iStagnateRestart;
+
+char* sFilenameIn;
+char* sFilenameVarInit;
+uint32_t iInitVarFlip;
+bool bVarInitGreedy;
+char* sFilenameParms;
+bool bReportEcho;
+bool bReportFlush;
+bool bReportClean;
+bool bReportCSV;
+bool bReportQuiet;
+char* sFilenameSoln;
 char* sFilenameAbort;
 char* sFilenameRandomData;
+
+bool bClausePenaltyCreated;
+bool bKnownSolutions;
+bool bMobilityColNActive;
+bool bMobilityColXActive;
+bool bSortedByStepsValid;
+double fDummy;
+uint32_t iLastUnique;
+uint32_t iVarFlipHistoryLen;
+uint32_t iNumActiveCalcColumns;
+uint32_t iNumOutputColumns;
+uint32_t iNumRTDColumns;
+uint32_t iNumStatsActive;
+uint32_t iNumUniqueSolutions;
+typeVARSTATELIST vslKnownSoln;
+typeVARSTATELIST vslUnique;
 
 }  // namespace ubcsat

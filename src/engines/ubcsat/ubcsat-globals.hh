@@ -55,12 +55,64 @@ extern char* pVersion;
 extern char* sCommentString;
 extern char* sColSepString;
 
-// Report switches.
-extern bool bReportEcho;
-extern bool bReportClean;
+// Help switches.
+extern bool bShowHelp;
+extern bool bShowHelpP;
+extern bool bShowHelpA;
+extern bool bShowHelpW;
+extern bool bShowHelpR;
+extern bool bShowHelpC;
+extern bool bShowHelpS;
+extern bool bShowHelpV;
+extern bool bShowHelpT;
 
-// File names of the run-control and random-data switches.
+// Algorithm selection.
+extern char* sAlgName;
+extern char* sVarName;
+
+// Run control (the clock switches are with the clocks).
+extern double fTimeOut;
+extern uint32_t iTimeResolution;
+extern uint64_t iEarlyTermSteps;
+extern uint32_t iEarlyTermQual;
+extern uint64_t iEarlyTermQualWeight;
+extern uint32_t iStrikes;
+extern bool bSolveMode;
+extern uint32_t iFindUnique;
+extern uint32_t iPeriodicRestart;
+extern uint32_t iProbRestart;
+extern uint32_t iStagnateRestart;
+
+// Input, output and reports.
+extern char* sFilenameIn;
+extern char* sFilenameVarInit;
+extern uint32_t iInitVarFlip;
+extern bool bVarInitGreedy;
+extern char* sFilenameParms;
+extern bool bReportEcho;
+extern bool bReportFlush;
+extern bool bReportClean;
+extern bool bReportCSV;
+extern bool bReportQuiet;
+extern char* sFilenameSoln;
 extern char* sFilenameAbort;
 extern char* sFilenameRandomData;
+
+// Further state that the set-up resets.
+extern bool bClausePenaltyCreated;
+extern bool bKnownSolutions;
+extern bool bMobilityColNActive;
+extern bool bMobilityColXActive;
+extern bool bSortedByStepsValid;
+extern double fDummy;
+extern uint32_t iLastUnique;
+extern uint32_t iVarFlipHistoryLen;
+extern uint32_t iNumActiveCalcColumns;
+extern uint32_t iNumOutputColumns;
+extern uint32_t iNumRTDColumns;
+extern uint32_t iNumStatsActive;
+extern uint32_t iNumUniqueSolutions;
+extern typeVARSTATELIST vslKnownSoln;
+extern typeVARSTATELIST vslUnique;
 
 }  // namespace ubcsat

@@ -248,6 +248,33 @@ void AddReportParmString(typeREPORT* report, const char* label, const char* defa
     AddReportParm(report, label, ParmString, copy);
 }
 
+void ActivateReportTriggers() {
+    for (uint32_t j = 0; j < iNumReports; j++) {
+        typeREPORT& r = aReports[j];
+        if (strcmp(r.sOutputFile, "null") == 0) {
+            r.bActive = false;
+            r.fileOutput = nullptr;
+            continue;
+        }
+        if (r.bRequested || (r.bDefault && !bReportQuiet)) r.bActive = true;
+        if (!r.bActive) continue;
+        if (strcmp(r.sOutputFile, "stdout") == 0) {
+            r.fileOutput = stdout;
+        } else if (strcmp(r.sOutputFile, "stderr") == 0) {
+            r.fileOutput = stderr;
+        } else {
+            r.fileOutput = fopen(r.sOutputFile, "w");
+            if (r.fileOutput == nullptr) {
+                fprintf(stdout, "Fatal Error: Invalid filename [%s] specified \n", r.sOutputFile);
+                CloseReports();
+                FreeRAM();
+                exit(1);
+            }
+        }
+        ActivateTriggers(r.sTriggers);
+    }
+}
+
 void CalculateStats(double* mean, double* stddev, double* cv, double sum, double sumsq, uint32_t n) {
     *stddev = 0.0;
     *cv = 0.0;

@@ -33,11 +33,65 @@ extern typeALGORITHM aAlgorithms[MAXNUMALG];
 extern uint32_t iNumAlg;
 extern typeALGORITHM* pActiveAlgorithm;
 
+typeALGORITHM* CreateAlgorithm(const char* name, const char* variant, bool weighted, const char* description,
+                               const char* authors, const char* heuristictriggers, const char* datatriggers,
+                               const char* defaultoutput, const char* defaultstats);
+typeALGORITHM* FindAlgorithm(const char* name, const char* variant, bool weighted);
+typeALGORITHM* GetAlgorithm();
+void CopyParameters(typeALGORITHM* algorithm, const char* name, const char* variant, bool weighted);
+void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char* variant, bool weighted);
+
+// Parameter groups and the command line.
+extern ALGPARAMETERS parmHelp;
+extern ALGPARAMETERS parmAlg;
+extern ALGPARAMETERS parmUBCSAT;
+extern ALGPARAMETERS parmIO;
+extern typeDYNAMICPARM aDynamicParms[MAXDYNAMICPARMS];
+extern uint32_t iNumDynamicParms;
+extern char** aTotalParms;
+extern uint32_t iNumTotalParms;
+extern bool aParmValid[MAXTOTALPARMS];
+extern char sParmLine[MAXPARMLINELEN];
+
+void AddParmCommon(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                   const char* triggers);
+void AddParmUInt(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                 const char* triggers, uint32_t* variable, uint32_t defaultvalue);
+void AddParmSInt(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                 const char* triggers, int32_t* variable, int32_t defaultvalue);
+void AddParmUBigInt(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                    const char* triggers, uint64_t* variable, uint64_t defaultvalue);
+void AddParmFloat(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                  const char* triggers, double* variable, double defaultvalue);
+void AddParmBool(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                 const char* triggers, bool* variable, bool defaultvalue);
+void AddParmString(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                   const char* triggers, char** variable, const char* defaultvalue);
+void AddParmProbability(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                        const char* triggers, uint32_t* variable, double defaultvalue);
+void AddParmReport(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                   const char* triggers);
+
+bool MatchParameter(const char* list, const char* word);
+typeALGPARM* FindParm(ALGPARAMETERS* group, const char* text);
+void SetDefaultParms(ALGPARAMETERS* group);
+void CheckParamterFile(int argc, char* argv[]);
+void ParseParameters(ALGPARAMETERS* group);
+void ParseAllParameters(int argc, char* argv[]);
+void CheckInvalidParamters();
+void AddDynamicParm(void* target, CDATATYPE type, uint32_t* base, double factor);
+void ActivateDynamicParms();
+void SetupUBCSAT();
+void SetAlgorithmDefaultReports();
+void PrintAlgParmSettings(typeREPORT* report, ALGPARAMETERS* group);
+
 // Reports.
 extern typeREPORT aReports[MAXREPORTS];
 extern uint32_t iNumReports;
 extern typeREPORT* pRepHelp;
 extern typeREPORT* pRepErr;
+extern typeREPORT* pRepOut;
+extern typeREPORT* pRepStats;
 extern FILE* filReportPrint;
 
 // Writes to the report's file when the report is active, and with -recho also
@@ -52,8 +106,19 @@ void AddReportParmBool(typeREPORT* report, const char* label, bool* variable, bo
 void AddReportParmFloat(typeREPORT* report, const char* label, double* variable, double defaultvalue);
 void AddReportParmString(typeREPORT* report, const char* label, const char* defaultvalue);
 
+// Opens the output of every active report and activates its triggers.
+void ActivateReportTriggers();
+
 // Summary arithmetic of the statistics.
 void CalculateStats(double* mean, double* stddev, double* cv, double sum, double sumsq, uint32_t n);
 double CorrelationCoeff(double sumx, double sumsqx, double sumy, double sumsqy, double sumxy, uint32_t n);
+
+// Registrations, in the order the engine's entry makes them.
+void AddAlgorithms();
+void AddParameters();
+void AddReports();
+void AddDataTriggers();
+void AddReportTriggers();
+void AddLocal();
 
 }  // namespace ubcsat

@@ -1,5 +1,10 @@
-// The procedure lists of the event points.
+// The procedure lists of the event points and the engine's command-line entry.
 #include "engines/ubcsat/ubcsat-loop.hh"
+
+#include "engines/ubcsat/ubcsat-globals.hh"
+#include "engines/ubcsat/ubcsat-internal.hh"
+#include "engines/ubcsat/ubcsat-io.hh"
+#include "engines/ubcsat/ubcsat-time.hh"
 
 namespace ubcsat {
 
@@ -9,6 +14,88 @@ uint32_t iRunProceduresLoop;
 
 void ClearActiveProcedures() {
     for (uint32_t e = 0; e < NUMEVENTPOINTS; e++) aNumActiveProcedures[e] = 0;
+}
+
+int ubcsatmain(int argc, char* argv[]) {
+    StartAbsoluteClock();
+    InitSeed();
+    SetupUBCSAT();
+    AddAlgorithms();
+    AddParameters();
+    AddReports();
+    AddDataTriggers();
+    AddReportTriggers();
+    AddLocal();
+
+    ParseAllParameters(argc, argv);
+
+    ActivateAlgorithmTriggers();
+    ActivateReportTriggers();
+    RandomSeed(iSeed);
+
+    RunEventLoop();
+    CleanExit();
+    return 0;
+}
+
+void RunEventLoop() {
+    RunProcedures(StageSetup);
+    RunProcedures(StageReadInstance);
+    RunProcedures(StageInstanceReady);
+    RunProcedures(StageCreateData);
+    RunProcedures(StageCreateStateInfo);
+
+    iRun = 0;
+    iNumSolutionsFound = 0;
+    bTerminateAllRuns = false;
+    RunProcedures(StageBeforeRuns);
+    StartTotalClock();
+
+    while (iRun < iNumRuns && !bTerminateAllRuns) {
+        iStep = 0;
+        iRun++;
+        bSolutionFound = false;
+        bTerminateRun = false;
+        bRestart = true;
+        RunProcedures(StageRunStart);
+        StartRunClock();
+
+        while (iStep < iCutoff && !bSolutionFound && !bTerminateRun) {
+            iStep++;
+            iFlipCandidate = 0;
+            RunProcedures(StageStepStart);
+            RunProcedures(StageRestartCheck);
+            if (bRestart) {
+                RunProcedures(StagePreInit);
+                RunProcedures(StageInitVars);
+                RunProcedures(StageInitStateInfo);
+                RunProcedures(StagePostInit);
+                bRestart = false;
+            } else {
+                RunProcedures(StagePickCandidate);
+                RunProcedures(StagePreFlip);
+                RunProcedures(StageFlip);
+                RunProcedures(StageUpdateStateInfo);
+                RunProcedures(StagePostFlip);
+            }
+            RunProcedures(StagePostStep);
+            RunProcedures(StageStepCalculation);
+            RunProcedures(StageTerminationCheck);
+        }
+
+        StopRunClock();
+        RunProcedures(StageRunCalculation);
+        RunProcedures(StagePostRun);
+
+        if (bSolutionFound) {
+            iNumSolutionsFound++;
+            if (iNumSolutionsFound == iFind) bTerminateAllRuns = true;
+        }
+    }
+
+    StopTotalClock();
+    RunProcedures(StageFinalCalculation);
+    RunProcedures(StageFinalReports);
 }
 
 }  // namespace ubcsat

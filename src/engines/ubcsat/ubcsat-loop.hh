@@ -20,4 +20,11 @@ inline void RunProcedures(EVENTPOINT e) {
 
 void ClearActiveProcedures();
 
+// One complete command-line execution: set-up, all runs, final reports.
+int ubcsatmain(int argc, char* argv[]);
+
+// The event points of one execution after the set-up: the once-only points,
+// all runs with their steps, and the final points.
+void RunEventLoop();
+
 }  // namespace ubcsat

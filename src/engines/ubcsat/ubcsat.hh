@@ -3,6 +3,7 @@
 
 #include "engines/ubcsat/mt19937ar.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
+#include "engines/ubcsat/ubcsat-help.hh"
 #include "engines/ubcsat/ubcsat-internal.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-loop.hh"

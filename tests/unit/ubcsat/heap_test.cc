@@ -11,7 +11,7 @@ using namespace ubcsat;
 using namespace ubcsat_test;
 
 TEST(UbcsatHeap, RequestsAreRoundedUpWithSixteenBytesMore) {
-    MakeStandardReports();
+    SetupUBCSAT();
     struct Case {
         uint64_t request;
         uint64_t taken;
@@ -28,7 +28,7 @@ TEST(UbcsatHeap, RequestsAreRoundedUpWithSixteenBytesMore) {
 }
 
 TEST(UbcsatHeap, BlocksHoldOneKindAndLargeRequestsGetTheirOwnBlock) {
-    MakeStandardReports();  // strings: block 0
+    SetupUBCSAT();  // its strings: block 0
     ASSERT_EQ(iNumHeap, 1u);
     EXPECT_EQ(aHeap[0].eHeapType, HeapString);
     void* a = AllocateRAM(64, HeapGeneral);
@@ -87,7 +87,7 @@ void FillHeapTable(uint32_t count) {
 }
 
 TEST(UbcsatHeapDeathTest, TheThousandTwentyFourthBlockEndsTheProcess) {
-    MakeStandardReports();
+    SetupUBCSAT();
     FillHeapTable(MAXHEAPS - 2);
     AllocateRAM(1, HeapGeneral);  // block 1022 is the last usable one
     EXPECT_EQ(iNumHeap, MAXHEAPS - 1);
@@ -96,7 +96,7 @@ TEST(UbcsatHeapDeathTest, TheThousandTwentyFourthBlockEndsTheProcess) {
 }
 
 TEST(UbcsatHeapDeathTest, ArraySizeIsExactOrEndsTheProcess) {
-    MakeStandardReports();
+    SetupUBCSAT();
     EXPECT_EQ(ArraySize(4294967295ULL, 8), 34359738360ULL);
     EXPECT_EQ(ArraySize(4294967296ULL, 4294967295ULL), 18446744069414584320ULL);
     EXPECT_EQ(ArraySize(0, UINT64_MAX), 0u);
@@ -107,7 +107,7 @@ TEST(UbcsatHeapDeathTest, ArraySizeIsExactOrEndsTheProcess) {
 }
 
 TEST(UbcsatFileDeathTest, SetupFileFallbackNullAndBadNames) {
-    MakeStandardReports();
+    SetupUBCSAT();
     FILE* f = reinterpret_cast<FILE*>(1);
     SetupFile(&f, "r", "", stdin, false);
     EXPECT_EQ(f, stdin);

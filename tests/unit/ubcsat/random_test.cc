@@ -80,7 +80,7 @@ std::string RandomFile(const char* tag, const std::string& bytes) {
 }
 
 TEST(UbcsatRandomFile, SmallFileIsReplayedFromMemory) {
-    MakeStandardReports();
+    SetupUBCSAT();
     std::string path = RandomFile("rand6", std::string("\x01\x02\x03\x04\x05\x06", 6));
     CreateFileRandom();
     EXPECT_TRUE(bCycleData);
@@ -97,7 +97,7 @@ TEST(UbcsatRandomFile, SmallFileIsReplayedFromMemory) {
 }
 
 TEST(UbcsatRandomFile, LargeFileIsReadAgainFromItsStart) {
-    MakeStandardReports();
+    SetupUBCSAT();
     std::string bytes(RANDOMBUFFERSIZE + 2, '\0');
     for (size_t k = 0; k < bytes.size(); k++) bytes[k] = char(k * 7 + 3);
     std::string path = RandomFile("randbig", bytes);
@@ -122,7 +122,7 @@ TEST(UbcsatRandomFile, LargeFileIsReadAgainFromItsStart) {
 }
 
 TEST(UbcsatRandomFileDeathTest, EmptyMissingAndNullFilesEndTheProcess) {
-    MakeStandardReports();
+    SetupUBCSAT();
     std::string path = RandomFile("randempty", "");
     EXPECT_EXIT(CreateFileRandom(), ::testing::ExitedWithCode(1),
                 "^Error! Unable to read from random data file\n$");
@@ -145,7 +145,7 @@ TEST(UbcsatRandomFileDeathTest, EmptyMissingAndNullFilesEndTheProcess) {
 }
 
 TEST(UbcsatRandomFileDeathTest, FileEmptiedBeforeItIsReopened) {
-    MakeStandardReports();
+    SetupUBCSAT();
     std::string path = RandomFile("randtrunc", std::string(RANDOMBUFFERSIZE + 4, 'a'));
     CreateFileRandom();
     ASSERT_FALSE(bCycleData);

@@ -11,7 +11,7 @@ using namespace ubcsat;
 using namespace ubcsat_test;
 
 TEST(UbcsatReports, PrintRuleWithEchoAndInactiveReports) {
-    MakeStandardReports();
+    SetupUBCSAT();
     std::string path = TempPath("report");
     typeREPORT* rep = CreateReport("out", "Output", "verbose~text", path.c_str(), "");
     EXPECT_EQ(rep, &aReports[2]);
@@ -48,7 +48,7 @@ TEST(UbcsatReports, PrintRuleWithEchoAndInactiveReports) {
 }
 
 TEST(UbcsatReports, ParametersStoreTheirDefaultsAtRegistration) {
-    MakeStandardReports();
+    SetupUBCSAT();
     typeREPORT* rep = CreateReport("state", "State", "", "stdout", "Trig");
     uint32_t u = 7;
     bool b = false;
@@ -75,7 +75,7 @@ TEST(UbcsatReports, ParametersStoreTheirDefaultsAtRegistration) {
 }
 
 TEST(UbcsatReportsDeathTest, ReportAndParameterLimits) {
-    MakeStandardReports();
+    SetupUBCSAT();
     typeREPORT* rep = CreateReport("r", "", "", "stdout", "");
     uint32_t v[8];
     for (int k = 0; k < 6; k++) AddReportParmUInt(rep, "p", &v[k], 0);

@@ -21,7 +21,7 @@ void Proc() {
 void ActivateLater() { ActivateTriggers("Late"); }
 
 TEST(UbcsatEventPoints, ListsAreReadAgainWhileAPointRuns) {
-    MakeStandardReports();
+    SetupUBCSAT();
     CreateTrigger("Early", StagePostStep, ActivateLater, "", "");
     CreateTrigger("Late", StagePostStep, Proc<2>, "", "");
     ActivateTriggers("Early");
@@ -43,7 +43,7 @@ TEST(UbcsatEventPoints, ListsAreReadAgainWhileAPointRuns) {
 }
 
 TEST(UbcsatTriggers, ActivationOrderDependenciesAndSharing) {
-    MakeStandardReports();
+    SetupUBCSAT();
     CreateTrigger("A", StageFlip, Proc<1>, "B,C", "");
     CreateTrigger("B", StageFlip, Proc<2>, "", "");
     CreateTrigger("C", StageInitVars, Proc<3>, "B", "");
@@ -73,7 +73,7 @@ TEST(UbcsatTriggers, ActivationOrderDependenciesAndSharing) {
 }
 
 TEST(UbcsatTriggers, DeactivationListSwitchesOthersOff) {
-    MakeStandardReports();
+    SetupUBCSAT();
     CreateTrigger("Old", StagePickCandidate, Proc<1>, "", "");
     CreateTrigger("New", StagePickCandidate, Proc<2>, "", "Old");
     ActivateTriggers("Old,New");
@@ -88,7 +88,7 @@ TEST(UbcsatTriggers, DeactivationListSwitchesOthersOff) {
 void Record(uint32_t id, const char* text) { calls.push_back(int(id)); }
 
 TEST(UbcsatItemLists, EmptyElementsContainersAndBrackets) {
-    MakeStandardReports();
+    SetupUBCSAT();
     AddItem(&listColumns, "a");
     AddItem(&listColumns, "b");
     AddItem(&listColumns, "c");
@@ -122,7 +122,7 @@ TEST(UbcsatItemLists, EmptyElementsContainersAndBrackets) {
 }
 
 TEST(UbcsatItemListsDeathTest, UnknownNamesAndLimits) {
-    MakeStandardReports();
+    SetupUBCSAT();
     AddItem(&listStats, "steps");
     EXPECT_EXIT(FindItem(&listStats, "Steps"), ::testing::ExitedWithCode(1),
                 "^Error: reference to \\(Steps\\) is unknown\n$");
@@ -146,7 +146,7 @@ void MakeTriggers(std::integer_sequence<int, N...>) {
 }
 
 TEST(UbcsatTriggersDeathTest, ThirtyTwoProceduresAtOnePoint) {
-    MakeStandardReports();
+    SetupUBCSAT();
     MakeTriggers(std::make_integer_sequence<int, 32>{});
     for (int k = 0; k < 31; k++) ActivateTriggers(("T" + std::to_string(k)).c_str());
     EXPECT_EQ(aNumActiveProcedures[StagePostRun], 31u);
@@ -155,7 +155,7 @@ TEST(UbcsatTriggersDeathTest, ThirtyTwoProceduresAtOnePoint) {
 }
 
 TEST(UbcsatTriggers, AlgorithmTriggersDataFirst) {
-    MakeStandardReports();
+    SetupUBCSAT();
     CreateTrigger("Pick", StageFlip, Proc<1>, "", "");
     CreateTrigger("Data", StageFlip, Proc<2>, "", "");
     typeALGORITHM& alg = aAlgorithms[0];

@@ -14,19 +14,6 @@
 
 namespace ubcsat_test {
 
-// The help report on standard output and the error report on standard error,
-// as the engine's set-up makes them.
-inline void MakeStandardReports() {
-    using namespace ubcsat;
-    pRepHelp = CreateReport("help", "Help Report", " All help messages that are displayed (Defaults to stdout)",
-                            "stdout", "");
-    pRepHelp->bActive = true;
-    pRepErr = CreateReport("err", "Error Report", "All errors that are encountered (Defaults to stderr)", "stderr",
-                           "");
-    pRepErr->bActive = true;
-    pRepErr->fileOutput = stderr;
-}
-
 inline std::string TempPath(const char* tag) {
     return ::testing::TempDir() + "ubcsat_" + tag + "_" + std::to_string(getpid());
 }

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs one case of the case table from the data directory and compares exit
+# status, standard output and standard error: run_cli_case.sh BIN DATA TABLE NAME
+set -u
+bin=$1 data=$2 table=$3 name=$4
+strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
+
+line=$(grep -E "^${name} *\|" "$table") || { echo "no case $name"; exit 2; }
+IFS='|' read -r _ args status want_out want_err <<<"$line"
+args=$(strip "$args") status=$(strip "$status")
+
+# Expands \n escapes, @ARGS:N@ (N arguments "x") and the texts defined by
+# lines "@NAME@ = text" of the table.
+expand() {
+  local s=$1 def key val
+  while IFS= read -r def; do
+    key=${def%% = *} val=${def#* = }
+    s=${s//$key/$val}
+  done < <(grep -E '^@[A-Z]+@ = ' "$table")
+  printf '%b' "$s"
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+expand "$(strip "$want_out")" >"$tmp/want_out"
+expand "$(strip "$want_err")" >"$tmp/want_err"
+
+read -r -a argv <<<"$args"
+if [[ $args =~ ^@ARGS:([0-9]+)@$ ]]; then
+  argv=()
+  for ((k = 0; k < BASH_REMATCH[1]; k++)); do argv+=(x); done
+fi
+cd "$data" || exit 2
+"$bin" "${argv[@]}" </dev/null >"$tmp/out" 2>"$tmp/err"
+rc=$?
+
+ok=1
+[ "$rc" = "$status" ] || { echo "exit status $rc, expected $status"; ok=0; }
+cmp -s "$tmp/out" "$tmp/want_out" || { echo "standard output (- expected, + actual):"; diff "$tmp/want_out" "$tmp/out"; ok=0; }
+cmp -s "$tmp/err" "$tmp/want_err" || { echo "standard error (- expected, + actual):"; diff "$tmp/want_err" "$tmp/err"; ok=0; }
+[ $ok = 1 ]
