@@ -88,6 +88,53 @@ TEST(UbcsatReportsDeathTest, ReportAndParameterLimits) {
                 "^Unexpected Error: increase constant MAXREPORTS \\[64\\] \n$");
 }
 
+void Nothing() {}
+
+TEST(UbcsatReportsDeathTest, ActivationByRequestDefaultQuietAndNull) {
+    std::string path = TempPath("activated");
+    struct Case {
+        bool quiet, request_out;
+        bool out_active, stats_active;
+    } cases[] = {{false, false, true, true}, {true, false, false, false}, {true, true, true, false}};
+    for (const Case& c : cases) {
+        SetupUBCSAT();
+        CreateTrigger("OutTrig", StagePostRun, Nothing, "", "");
+        typeREPORT* out = CreateReport("out", "", "", "stdout", "OutTrig");
+        typeREPORT* stats = CreateReport("stats", "", "", "stderr", "");
+        typeREPORT* tofile = CreateReport("rtd", "", "", path.c_str(), "");
+        typeREPORT* silent = CreateReport("model", "", "", "null", "");
+        out->bDefault = stats->bDefault = true;
+        out->bRequested = c.request_out;
+        tofile->bRequested = silent->bRequested = true;
+        bReportQuiet = c.quiet;
+        ActivateReportTriggers();
+        EXPECT_EQ(out->bActive, c.out_active);
+        EXPECT_EQ(aNumActiveProcedures[StagePostRun], c.out_active ? 1u : 0u);
+        EXPECT_EQ(stats->bActive, c.stats_active);
+        if (c.stats_active) {
+            EXPECT_EQ(stats->fileOutput, stderr);
+        }
+        EXPECT_TRUE(tofile->bActive);
+        ASSERT_NE(tofile->fileOutput, nullptr);
+        EXPECT_NE(tofile->fileOutput, stdout);
+        EXPECT_FALSE(silent->bActive);
+        EXPECT_EQ(silent->fileOutput, nullptr);
+        EXPECT_TRUE(pRepHelp->bActive && pRepErr->bActive);
+        CloseReports();
+    }
+    SetString(&aReports[4].sOutputFile, "/nonexistent/dir/out.txt");
+    std::string out = TempPath("activated_out");
+    EXPECT_EXIT(
+        {
+            StdoutToFile(out);
+            ActivateReportTriggers();
+        },
+        ::testing::ExitedWithCode(1), "^$");
+    EXPECT_EQ(ReadFile(out), "Fatal Error: Invalid filename [/nonexistent/dir/out.txt] specified \n");
+    remove(path.c_str());
+    remove(out.c_str());
+}
+
 TEST(UbcsatStats, MeanDeviationAndVariation) {
     struct Case {
         double sum, sumsq;
