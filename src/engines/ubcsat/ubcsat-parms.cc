@@ -483,22 +483,22 @@ void ReadParameterFile(const char* name) {
             LimitExit("Unexpected Error: increase constant MAXPARMLINELEN [%u]\n", MAXPARMLINELEN);
         }
         if (sParmLine[0] == '\n' || sParmLine[0] == 0 || sParmLine[0] == '#') continue;
-        char* piece = sParmLine;
+        char* arg = sParmLine;
         for (;;) {
-            char* blank = strchr(piece, ' ');
+            char* blank = strchr(arg, ' ');
             if (blank != nullptr) {
                 *blank = 0;
             } else {
-                piece[strcspn(piece, "\n")] = 0;
-                piece[strcspn(piece, "\r")] = 0;
+                arg[strcspn(arg, "\n")] = 0;
+                arg[strcspn(arg, "\r")] = 0;
             }
-            if (*piece != 0) {
+            if (*arg != 0) {
                 char* copy;
-                SetString(&copy, piece);
+                SetString(&copy, arg);
                 AddTotalParm(copy);
             }
             if (blank == nullptr) break;
-            piece = blank + 1;
+            arg = blank + 1;
         }
     }
     CloseSingleFile(file);

@@ -368,7 +368,7 @@ TEST(UbcsatParameterFilesDeathTest, FilesFirstThenTheCommandLine) {
     EXPECT_STREQ(aTotalParms[0], "-alg");
     EXPECT_STREQ(aTotalParms[8], "-noimprove");
     EXPECT_STREQ(aTotalParms[9], "9");
-    EXPECT_STREQ(aTotalParms[11], "x.cnf");  // the last piece loses its line end
+    EXPECT_STREQ(aTotalParms[11], "x.cnf");  // the last word of a line loses its line end
     EXPECT_STREQ(aTotalParms[12], "-fp");
     EXPECT_STREQ(aTotalParms[15], "7");
     EXPECT_STREQ(sFilenameIn, "x.cnf");
