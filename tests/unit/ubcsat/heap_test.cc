@@ -104,6 +104,9 @@ TEST(UbcsatHeapDeathTest, ArraySizeIsExactOrEndsTheProcess) {
                 "^Unexpected Error: malloc failed\n$");
     EXPECT_EXIT(AllocateRAM(UINT64_MAX - 3, HeapGeneral), ::testing::ExitedWithCode(1),
                 "^Unexpected Error: malloc failed\n$");
+    // Growing the last allocation past the end of its block.
+    AllocateRAM(100, HeapSearchData);
+    EXPECT_EXIT(AdjustLastRAM(HEAPBLOCKSIZE), ::testing::ExitedWithCode(1), "^Unexpected Error: malloc failed\n$");
 }
 
 TEST(UbcsatFileDeathTest, SetupFileFallbackNullAndBadNames) {
@@ -135,6 +138,18 @@ TEST(UbcsatFileDeathTest, SetupFileFallbackNullAndBadNames) {
     EXPECT_EQ(ReadFile(out), "Fatal Error: Invalid filename [/nonexistent/dir/x.cnf] specified \n");
     remove(path.c_str());
     remove(out.c_str());
+}
+
+TEST(UbcsatFile, AbortFileEndsFurtherRuns) {
+    SetupUBCSAT();
+    std::string path = TempPath("abort");
+    SetString(&sFilenameAbort, path.c_str());
+    FileAbort();
+    EXPECT_FALSE(bTerminateAllRuns);
+    WriteFile(path, "");
+    FileAbort();
+    EXPECT_TRUE(bTerminateAllRuns);
+    remove(path.c_str());
 }
 
 }  // namespace
