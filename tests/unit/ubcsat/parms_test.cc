@@ -337,6 +337,8 @@ TEST(UbcsatParametersDeathTest, AlgorithmSelectionMessages) {
 TEST(UbcsatParametersDeathTest, CleanAndEchoedFatalMessages) {
     SetupWithTestAlgorithm();
     EXPECT_EXIT(Parse({"-alg", "testalg", "-rclean", "bogus"}), ::testing::ExitedWithCode(1), "^" + BadParm("bogus"));
+    EXPECT_EXIT(Parse({"-alg", "testalg", "-rcomment", "c%s", "bogus"}), ::testing::ExitedWithCode(1),
+                "^c%s \n(c%s .*\n){5}c%s \n" + BadParm("bogus"));
     std::string out = TempPath("echo_out");
     EXPECT_EXIT(
         {
