@@ -128,16 +128,9 @@ TEST(UbcsatFileDeathTest, SetupFileFallbackNullAndBadNames) {
 
     EXPECT_EXIT(SetupFile(&f, "r", "null", stdin, false), ::testing::ExitedWithCode(1),
                 "^Fatal Error: Invalid use of null i/o\n$");
-    std::string out = TempPath("setupfile_out");
-    EXPECT_EXIT(
-        {
-            StdoutToFile(out);
-            SetupFile(&f, "r", "/nonexistent/dir/x.cnf", stdin, true);
-        },
-        ::testing::ExitedWithCode(1), "^$");
-    EXPECT_EQ(ReadFile(out), "Fatal Error: Invalid filename [/nonexistent/dir/x.cnf] specified \n");
+    EXPECT_EQ(StdoutOfFatal("setupfile_out", [&] { SetupFile(&f, "r", "/nonexistent/dir/x.cnf", stdin, true); }),
+              "Fatal Error: Invalid filename [/nonexistent/dir/x.cnf] specified \n");
     remove(path.c_str());
-    remove(out.c_str());
 }
 
 TEST(UbcsatFile, AbortFileEndsFurtherRuns) {

@@ -131,17 +131,10 @@ TEST(UbcsatRandomFileDeathTest, EmptyMissingAndNullFilesEndTheProcess) {
                 "^Error! Unable to read from random data file\n$");
     SetString(&sFilenameRandomData, "null");
     EXPECT_EXIT(CreateFileRandom(), ::testing::ExitedWithCode(1), "^Fatal Error: Invalid use of null i/o\n$");
-    std::string out = TempPath("randmissing_out");
     SetString(&sFilenameRandomData, "/nonexistent/rand.bin");
-    EXPECT_EXIT(
-        {
-            StdoutToFile(out);
-            CreateFileRandom();
-        },
-        ::testing::ExitedWithCode(1), "^$");
-    EXPECT_EQ(ReadFile(out), "Fatal Error: Invalid filename [/nonexistent/rand.bin] specified \n");
+    EXPECT_EQ(StdoutOfFatal("randmissing_out", [&] { CreateFileRandom(); }),
+              "Fatal Error: Invalid filename [/nonexistent/rand.bin] specified \n");
     remove(path.c_str());
-    remove(out.c_str());
 }
 
 TEST(UbcsatRandomFileDeathTest, FileEmptiedBeforeItIsReopened) {

@@ -123,16 +123,9 @@ TEST(UbcsatReportsDeathTest, ActivationByRequestDefaultQuietAndNull) {
         CloseReports();
     }
     SetString(&aReports[4].sOutputFile, "/nonexistent/dir/out.txt");
-    std::string out = TempPath("activated_out");
-    EXPECT_EXIT(
-        {
-            StdoutToFile(out);
-            ActivateReportTriggers();
-        },
-        ::testing::ExitedWithCode(1), "^$");
-    EXPECT_EQ(ReadFile(out), "Fatal Error: Invalid filename [/nonexistent/dir/out.txt] specified \n");
+    EXPECT_EQ(StdoutOfFatal("activated_out", [&] { ActivateReportTriggers(); }),
+              "Fatal Error: Invalid filename [/nonexistent/dir/out.txt] specified \n");
     remove(path.c_str());
-    remove(out.c_str());
 }
 
 TEST(UbcsatStats, MeanDeviationAndVariation) {

@@ -127,7 +127,8 @@ TEST(UbcsatItemListsDeathTest, UnknownNamesAndLimits) {
     EXPECT_EXIT(FindItem(&listStats, "Steps"), ::testing::ExitedWithCode(1),
                 "^Error: reference to \\(Steps\\) is unknown\n$");
     EXPECT_EXIT(FindItem(&listStats, "steps[mean"), ::testing::ExitedWithCode(1),
-                "^Error: unbalanced \\[\\] in \\(steps\\[mean\\)\nError: reference to \\(steps\\[mean\\) is unknown\n$");
+                "^Error: unbalanced \\[\\] in \\(steps\\[mean\\)\n"
+                "Error: reference to \\(steps\\[mean\\) is unknown\n$");
     EXPECT_EXIT(FindItem(&listStats, "step"), ::testing::ExitedWithCode(1), "is unknown");
     std::string toolong = "steps," + std::string(MAXITEMLISTSTRINGLENGTH - 6, ',');
     EXPECT_EXIT(ParseItemList(&listStats, toolong.c_str(), Record), ::testing::ExitedWithCode(1),

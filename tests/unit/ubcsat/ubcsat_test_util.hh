@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -35,6 +36,21 @@ inline void WriteFile(const std::string& path, const std::string& data) {
 inline void StdoutToFile(const std::string& path) {
     fflush(stdout);
     if (freopen(path.c_str(), "w", stdout) == nullptr) abort();
+}
+
+// Runs fn in a death test that must end with status 1 and print nothing on
+// standard error; returns what it printed on standard output.
+inline std::string StdoutOfFatal(const char* tag, const std::function<void()>& fn) {
+    std::string out = TempPath(tag);
+    EXPECT_EXIT(
+        {
+            StdoutToFile(out);
+            fn();
+        },
+        ::testing::ExitedWithCode(1), "^$");
+    std::string text = ReadFile(out);
+    remove(out.c_str());
+    return text;
 }
 
 }  // namespace ubcsat_test
