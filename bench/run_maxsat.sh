@@ -4,25 +4,37 @@
 # were solved, how many answers were wrong (checker rejected them), how many runs
 # ended with an error status, and the PAR-2 score.
 #
-# usage: bench/run_maxsat.sh [-t SECONDS] [-j JOBS] [-b BUILD_DIR] [-f FILTER] [INSTANCE_DIR]
+# usage: bench/run_maxsat.sh [-t SECONDS] [-j JOBS] [-b BUILD_DIR] [-f FILTER]
+#                            [-a NAME] [-s SOLVER] [-x 'OPTIONS'] [INSTANCE_DIR]
 #   -t  time limit per instance (wall clock), default 60
 #   -j  instances run in parallel, default 1
-#   -b  build directory holding trelvan and maxsat_checker, default build
+#   -b  build directory holding trelvan, tv_algorun and maxsat_checker, default build
 #   -f  only instances whose name matches this extended regular expression
+#   -a, -s, -x  run tv_algorun (competition mode off) with this algorithm, this
+#       SAT solver and these further options instead of trelvan; the defaults
+#       are those of the options table (duzedu on glucose-i)
 #   INSTANCE_DIR defaults to ../shared/bench/maxsat (relative to the repo root);
 #   it must hold OPTIMA.tsv (file, optimum, ...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-limit=60 jobs=1 build="$root/build" filter=.
-while getopts "t:j:b:f:" o; do
+limit=60 jobs=1 build="$root/build" filter=. algo="" sat="" extra="" driver=0
+while getopts "t:j:b:f:a:s:x:" o; do
   case $o in
     t) limit=$OPTARG ;; j) jobs=$OPTARG ;; b) build=$(cd "$OPTARG" && pwd) ;; f) filter=$OPTARG ;;
-    *) sed -n '2,12p' "$0"; exit 2 ;;
+    a) algo=$OPTARG driver=1 ;; s) sat=$OPTARG driver=1 ;; x) extra=$OPTARG driver=1 ;;
+    *) sed -n '2,15p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
 dir=$(cd "${1:-$root/../shared/bench/maxsat}" && pwd)
 solver="$build/trelvan"
+# Options of tv_algorun, one word list (names and options hold no blanks).
+# Verbosity 2 as in trelvan's runs, which brings the model line.
+solver_args=""
+if [ $driver = 1 ]; then
+  solver="$build/bench/algodriver/tv_algorun"
+  solver_args="-v -v${algo:+ -a $algo}${sat:+ -s $sat}${extra:+ $extra}"
+fi
 checker=$(find "$build" -name maxsat_checker -type f -perm -u+x | head -n 1)
 [ -x "$solver" ] || { echo "no solver at $solver (build first)" >&2; exit 2; }
 [ -n "$checker" ] || { echo "no maxsat_checker under $build (build first)" >&2; exit 2; }
@@ -36,7 +48,8 @@ run_one() {  # file optimum -> one line: family name status seconds
   fam=$(echo "$name" | sed -E 's/[-_][0-9].*$//; s/\..*$//')
   start=$(date +%s.%N)
   rc=0
-  timeout "$limit" "$solver" "$f" >"$out/$name.out" 2>"$out/$name.err" || rc=$?
+  # shellcheck disable=SC2086  # the arguments are passed as one word list
+  timeout "$limit" "$solver" $solver_args "$f" >"$out/$name.out" 2>"$out/$name.err" || rc=$?
   end=$(date +%s.%N)
   secs=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
   if [ $rc -eq 124 ]; then status=TIMEOUT
@@ -47,7 +60,7 @@ run_one() {  # file optimum -> one line: family name status seconds
   printf '%s\t%s\t%s\t%.2f\n' "$fam" "$name" "$status" "$secs"
 }
 export -f run_one
-export solver checker limit out
+export solver solver_args checker limit out
 
 awk -F'\t' 'NR > 1 && $2 != "unknown" && $2 != "" { print $1 "\t" $2 }' "$dir/OPTIMA.tsv" |
   grep -E "$filter" |
@@ -56,6 +69,7 @@ awk -F'\t' 'NR > 1 && $2 != "unknown" && $2 != "" { print $1 "\t" $2 }' "$dir/OP
   done |
   xargs -0 -n 2 -P "$jobs" bash -c 'run_one "$0" "$1"' | sort >"$out/results.tsv"
 
+echo "solver: $solver $solver_args"
 column -t -s $'\t' "$out/results.tsv"
 for s in WRONG ERROR; do
   grep -q $'\t'"$s"$'\t' "$out/results.tsv" && {

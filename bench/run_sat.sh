@@ -7,7 +7,9 @@
 #   -d dir      instance directory (default: ../shared/bench/sat from the repo root)
 #   -t seconds  time limit per instance (default 20)
 #   -j jobs     parallel runs (default 1, at most 2 recommended)
-#   -e engine   engine flag of tv_satbench (default glucose)
+#   -e engine   engine of tv_satbench (default glucose): a solver name of the
+#               oracle factory (through its adapter) or an engine-direct mode
+#               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names
@@ -27,7 +29,7 @@ while getopts "d:t:j:e:b:c" opt; do
     e) engine=$OPTARG ;;
     b) bin=$OPTARG ;;
     c) cadical=1 ;;
-    *) sed -n '2,14p' "$0"; exit 2 ;;
+    *) sed -n '2,16p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -36,6 +38,11 @@ filter="${1:-.}"
 [ -n "$bin" ] || bin="$root/build/bench/satdriver/tv_satbench"
 [ -n "$bin" ] && [ -x "$bin" ] || { echo "tv_satbench not found (build target tv_satbench or pass -b)" >&2; exit 2; }
 [ -d "$dir" ] || { echo "no instance directory $dir" >&2; exit 2; }
+# An engine name that is not built ends here with the factory's message.
+probe=$("$bin" -q -e "$engine" /dev/null 2>&1) || case $? in
+  10) ;;
+  *) echo "$probe" >&2; exit 2 ;;
+esac
 if [ $cadical = 1 ] && ! command -v cadical >/dev/null; then
   echo "cadical not installed (apt-get install -y cadical)" >&2; exit 2
 fi

@@ -4,10 +4,17 @@
 // "c time <seconds>" (parse + solve, CPU time) on standard output.
 // Satisfiable answers are checked against the input clauses.
 //
-// Engines: "glucose" (default), "glucose-i", "iminisat" (every variable is
-// decided true first, as the "iminisat" oracle sets it up) and "iminisat-ps"
-// (the engine's own saved phases decide). A further engine is added by
-// writing one more run<Engine>() instantiation and a line in the table below.
+// Engine names:
+// - every solver name of the oracle factory ("glucose" by default,
+//   "glucose-i", "iminisat", "minisat", ...): the engine is driven through
+//   its adapter as the algorithms drive it (clauses, one call without a
+//   conflict limit). A name whose adapter is not built ends with the
+//   factory's "ERROR: ... is not available in this build" and status 5.
+// - the engine-direct modes "glucose-direct", "glucose-i-direct",
+//   "iminisat-direct" (every variable is decided true first, as the
+//   "iminisat" oracle sets it up) and "iminisat-ps" (the engine's own saved
+//   phases decide). A further one is added by writing one more run<Engine>()
+//   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -20,6 +27,8 @@
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/minisat-gh/iminisat/Solver.hh"
+#include "oracles/solver_config.hh"
+#include "oracles/solver_ll_factory.hh"
 
 namespace {
 
@@ -107,6 +116,34 @@ Cnf read_cnf(const char* name) {
     return cnf;
 }
 
+// Checks a model against every clause; value(v) tells whether variable v
+// (counted from 1) is true.
+template <class Value>
+void check_model(const Cnf& cnf, Value value) {
+    bool clause_sat = false;
+    for (int l : cnf.lits) {
+        if (l == 0) {
+            if (!clause_sat) fail("model does not satisfy a clause");
+            clause_sat = false;
+        } else if (value(std::abs(l)) == (l > 0)) {
+            clause_sat = true;
+        }
+    }
+}
+
+int report(bool sat, bool unsat) {
+    if (sat) {
+        std::printf("s SATISFIABLE\n");
+        return 10;
+    }
+    if (unsat) {
+        std::printf("s UNSATISFIABLE\n");
+        return 20;
+    }
+    std::printf("s UNKNOWN\n");
+    return 0;
+}
+
 template <class S>
 void new_var(S& s) {
     s.newVar(true, true);
@@ -129,27 +166,9 @@ int run(const Cnf& cnf, bool quiet, LitT (*mk)(int, bool)) {
             ps.push(mk(std::abs(l) - 1, l < 0));
     }
     auto res = ok ? s.solve_() : decltype(s.solve_())((uint8_t)1);
-    int code = 0;
-    if (res == decltype(res)((uint8_t)0)) {
-        // Check the model against every clause.
-        bool clause_sat = false;
-        for (int l : cnf.lits) {
-            if (l == 0) {
-                if (!clause_sat) fail("model does not satisfy a clause");
-                clause_sat = false;
-            } else {
-                auto val = s.model[std::abs(l) - 1];
-                if ((l > 0 && val == decltype(val)((uint8_t)0)) || (l < 0 && val == decltype(val)((uint8_t)1)))
-                    clause_sat = true;
-            }
-        }
-        std::printf("s SATISFIABLE\n");
-        code = 10;
-    } else if (res == decltype(res)((uint8_t)1)) {
-        std::printf("s UNSATISFIABLE\n");
-        code = 20;
-    } else
-        std::printf("s UNKNOWN\n");
+    const bool sat = res == decltype(res)((uint8_t)0);
+    if (sat) check_model(cnf, [&](int v) { return s.model[v - 1] == decltype(res)((uint8_t)0); });
+    int code = report(sat, res == decltype(res)((uint8_t)1));
     if (!quiet) std::printf("c conflicts %llu\n", (unsigned long long)s.conflicts);
     return code;
 }
@@ -180,14 +199,45 @@ int run_iminisat_with(const Cnf& cnf, bool q, IMinisat::lbool polarity) {
 int run_iminisat(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_False); }
 int run_iminisat_ps(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_Undef); }
 
+// Through the oracle factory and the adapter of `name`: the input variables
+// keep their numbers, each clause goes in with an identifier of 0 (final), and
+// one call runs without assumptions or conflict limit. The factory ends the
+// run (status 5) for a name it does not build.
+int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
+    IDManager ids(cnf.nvars);
+    SATSolverLLFactory factory(ids);
+    OracleConfig config(2, name);
+    SATSolverLowLevelWrapper& s = factory.instance_ref(config);
+    IntVector clause;
+    for (int l : cnf.lits) {
+        if (l != 0) {
+            clause.push_back(l);
+            continue;
+        }
+        s.add_clause(0, clause);
+        clause.clear();
+    }
+    s.init_run();
+    s.clear_assumptions();
+    s.set_max_conflicts(-1);
+    const int res = s.solve();
+    if (res == SAT_True) {
+        const IntVector& model = s.get_model();
+        check_model(cnf, [&](int v) { return static_cast<size_t>(v) < model.size() && model[v] > 0; });
+    }
+    int code = report(res == SAT_True, res == SAT_False);
+    if (!quiet) std::printf("c oracle answer %d\n", res);
+    return code;
+}
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
 };
 const Engine engines[] = {
-    {"glucose", run_glucose},
-    {"glucose-i", run_glucose_i},
-    {"iminisat", run_iminisat},
+    {"glucose-direct", run_glucose},
+    {"glucose-i-direct", run_glucose_i},
+    {"iminisat-direct", run_iminisat},
     {"iminisat-ps", run_iminisat_ps},
 };
 
@@ -211,11 +261,10 @@ int main(int argc, char** argv) {
     const Engine* chosen = nullptr;
     for (const Engine& e : engines)
         if (std::strcmp(e.name, engine) == 0) chosen = &e;
-    if (chosen == nullptr) fail(std::string("unknown engine ") + engine);
 
     double start = cpu_seconds();
     Cnf cnf = read_cnf(file);
-    int code = chosen->run(cnf, quiet);
+    int code = chosen != nullptr ? chosen->run(cnf, quiet) : run_adapter(cnf, quiet, engine);
     std::printf("c time %.3f\n", cpu_seconds() - start);
     std::fflush(stdout);
     return code;

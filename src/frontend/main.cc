@@ -6,13 +6,20 @@
 #include "frontend/options.hh"
 #include "frontend/trelvan.hh"
 
+// trelvan always runs in competition mode. The test and benchmark driver
+// tv_algorun is built from this same file with TV_FORCE_COMP_MODE=0, so that
+// the algorithm, the SAT solver and every other option reach the factories.
+#ifndef TV_FORCE_COMP_MODE
+#define TV_FORCE_COMP_MODE 1
+#endif
+
 int main(int argc, char** argv) {
   // Whole lines reach the output before a time-out ends the process.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
 
   Options opts;
   opts.parse(argc, argv);  // after a bad option the run goes on with what was read
-  opts.comp_mode = true;
+  if (TV_FORCE_COMP_MODE) opts.comp_mode = true;
 
   if (opts.help) {
     show_info("");

@@ -3,6 +3,7 @@
 // optimum, and runs of the algorithm on the test oracle with captured output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <random>
@@ -150,5 +151,26 @@ inline void check_against_brute_force(const Formula& f, const Options& opts, con
   }
   EXPECT_EQ(mc, opt) << what << ": model cost";
 }
+
+// Runs the algorithm by hand so that its state can be inspected afterwards.
+struct Solver {
+  ClauseSet hard, soft;
+  IntVector w, none;
+  IDManager ids;
+  Options opts;
+  std::unique_ptr<MSUDUZEDU> alg;
+  explicit Solver(const Formula& f, Options o, bool strat = false) : ids(f.nvars), opts(std::move(o)) {
+    for (const auto& h : f.hard) hard.create_clause(h);
+    for (const auto& s : f.soft) soft.create_clause(s);
+    w = f.weights;
+    set_zeroLit(0);
+    if (strat) alg.reset(new MSUDUZEDUS(hard, soft, w, ids, opts, none));
+    else alg.reset(new MSUDUZEDU(hard, soft, w, ids, opts, none));
+  }
+  ~Solver() { set_zeroLit(0); }
+  bool has_hard(const IntVector& cl) const {
+    return std::find(hard.clauses.begin(), hard.clauses.end(), cl) != hard.clauses.end();
+  }
+};
 
 }  // namespace duztest

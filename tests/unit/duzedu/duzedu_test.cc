@@ -97,26 +97,7 @@ TEST(Duzedu, StratifiedRunLinesInOrder) {
             "c (msu-olliti) n cores: 2; n sums: 2; curr cost: 6; core sz: 2; core min: 1\n");
 }
 
-// Runs the algorithm by hand so that its state can be inspected afterwards.
-struct Solver {
-  ClauseSet hard, soft;
-  IntVector w, none;
-  IDManager ids;
-  Options opts;
-  std::unique_ptr<MSUDUZEDU> alg;
-  explicit Solver(const Formula& f, Options o, bool strat = false) : ids(f.nvars), opts(std::move(o)) {
-    for (const auto& h : f.hard) hard.create_clause(h);
-    for (const auto& s : f.soft) soft.create_clause(s);
-    w = f.weights;
-    set_zeroLit(0);
-    if (strat) alg.reset(new MSUDUZEDUS(hard, soft, w, ids, opts, none));
-    else alg.reset(new MSUDUZEDU(hard, soft, w, ids, opts, none));
-  }
-  ~Solver() { set_zeroLit(0); }
-  bool has_hard(const IntVector& cl) const {
-    return std::find(hard.clauses.begin(), hard.clauses.end(), cl) != hard.clauses.end();
-  }
-};
+using duztest::Solver;
 
 TEST(Duzedu, UnitCoreHardensClauseWithoutSum) {
   FakeOracleScope scope;
@@ -304,6 +285,43 @@ TEST(Duzedu, OracleClausesSurviveARebuild) {
         ASSERT_TRUE(found) << "mode " << &m - modes << " round " << round << ": an oracle clause is kept nowhere";
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The -e option picks each new sum's encoder: sorting networks for "sortn",
+// and for "totsort8" / "totsort16" above 8 / 16 inputs; totalizers otherwise.
+TEST(Duzedu, CardinalityEncodingOptionPicksTheSumKind) {
+  FakeOracleScope scope;
+  struct Case {
+    const char* enc;
+    unsigned inputs;
+    MSUDUZEDU::Encoder kind;
+  };
+  const Case cases[] = {{"kmtot", 20, MSUDUZEDU::ITOT},    {"tot", 20, MSUDUZEDU::ITOT},
+                        {"sortn", 2, MSUDUZEDU::ISORT},    {"sortn", 9, MSUDUZEDU::ISORT},
+                        {"totsort8", 8, MSUDUZEDU::ITOT},  {"totsort8", 9, MSUDUZEDU::ISORT},
+                        {"totsort16", 16, MSUDUZEDU::ITOT}, {"totsort16", 17, MSUDUZEDU::ISORT},
+                        {"mtot", 9, MSUDUZEDU::ITOT},      {"cardn", 9, MSUDUZEDU::ITOT}};
+  Formula f;
+  f.nvars = 1;
+  f.soft = {{1}};
+  f.weights = {1};
+  Solver run(f, Options());
+  MSUDUZEDU& a = *run.alg;
+  unsigned s = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.enc) + " with " + std::to_string(c.inputs) + " inputs");
+    run.opts.card_enc = c.enc;
+    IntVector lits;
+    for (unsigned i = 0; i < c.inputs; ++i) lits.push_back(run.ids.new_id());
+    ClauseSet cls;
+    a.create_sum(run.ids, cls, ++s, lits);
+    EXPECT_EQ(a.sum_kinds.at(s), c.kind);
+    EXPECT_FALSE(a.sum_outputs.at(s).empty());
   }
 }
 

@@ -2,14 +2,18 @@
 // against brute force: models, cores of failed assumptions, selectors,
 // incremental add/solve sequences, phase hints, budgets and fatal paths.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "oracles/glucose22_ll_wrapper.hh"
 #include "oracles/glucose30_ll_wrapper.hh"
+#include "support/fatal_exit.hh"
 
 namespace {
 
@@ -347,21 +351,26 @@ TYPED_TEST(GlucoseAdapterTest, TimingLinesOnlyAboveThreshold) {
 TYPED_TEST(GlucoseAdapterTest, FatalPathsEndTheRun) {
   TypeParam w(this->idm);
   IntVector big{1LL << 30};
-  EXPECT_EXIT(w.add_final_clause(big), testing::ExitedWithCode(5), "");
+  EXPECT_TOOL_ABORT(w.add_final_clause(big),
+               "variable 1073741824 is beyond the largest variable of the Glucose SAT engine (1073741823)");
   struct Probe : TypeParam {
     using TypeParam::TypeParam;
     void fail() {
       this->guarded([] { throw typename TypeParam::B::OOM(); });
     }
+    void fail_alloc() {
+      this->guarded([] { throw std::bad_alloc(); });
+    }
   };
   Probe p(this->idm);
-  EXPECT_EXIT(p.fail(), testing::ExitedWithCode(5), "");
-  EXPECT_EXIT(w.print_cnf("x"), testing::ExitedWithCode(5), "");
+  EXPECT_TOOL_ABORT(p.fail(), "out of memory in the Glucose SAT engine");
+  EXPECT_TOOL_ABORT(p.fail_alloc(), "out of memory in the Glucose SAT engine");
+  EXPECT_TOOL_ABORT(w.print_cnf("x"), "print_cnf() is not implemented for this solver.");
   if constexpr (!Info<TypeParam>::full) {
-    EXPECT_EXIT(w.set_phase_hard(1, 1), testing::ExitedWithCode(5), "");
-    EXPECT_EXIT(w.unset_phase_hard(1), testing::ExitedWithCode(5), "");
-    EXPECT_EXIT(w.get_activity(1), testing::ExitedWithCode(5), "");
-    EXPECT_EXIT(w.get_polarity(1), testing::ExitedWithCode(5), "");
+    EXPECT_TOOL_ABORT(w.set_phase_hard(1, 1), "set_phase_hard() is not implemented in this solver.");
+    EXPECT_TOOL_ABORT(w.unset_phase_hard(1), "set_phase_hard() is not implemented in this solver.");
+    EXPECT_TOOL_ABORT(w.get_activity(1), "get_activity() is not implemented in this solver.");
+    EXPECT_TOOL_ABORT(w.get_polarity(1), "get_polarity() in not implemented in this solver");
   }
 }
 

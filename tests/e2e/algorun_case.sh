@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs one run line of algorun_cases.txt over its formulas and verifies every
+# answer with maxsat_checker: algorun_case.sh TABLE DATA_DIR NAME
+# TV_ALGORUN and MAXSAT_CHECKER name the binaries. Exits 77 (skipped) when a
+# factory reports the algorithm or SAT solver as not built.
+set -u
+table=$1 data=$2 name=$3
+bin=${TV_ALGORUN:?} checker=${MAXSAT_CHECKER:?}
+limit=${TV_SOLVE_TIME_LIMIT:-120}
+field() { cut -d'|' -f"$1" <<<"$2" | sed 's/^ *//; s/ *$//'; }
+
+line=$(grep -E "^${name} *\|" "$table") || { echo "no run line $name"; exit 2; }
+class=$(field 2 "$line")
+read -r -a args <<<"$(field 3 "$line")"
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+ran=0 failed=0
+while IFS= read -r f; do
+  fclass=$(field 2 "$f") file=$(field 3 "$f") expected=$(field 4 "$f")
+  [ "$class" = all ] || [ "$class" = "$fclass" ] || continue
+  rc=0
+  timeout "$limit" "$bin" -v -v "${args[@]}" "$data/$file" >"$tmp/out" 2>"$tmp/err" || rc=$?
+  if [ $rc = 5 ] && grep -q "is not available in this build$" "$tmp/out"; then
+    echo "skipped: $(grep '^ERROR: ' "$tmp/out")"
+    exit 77
+  fi
+  ran=$((ran + 1))
+  if [ $rc != 0 ] || [ -s "$tmp/err" ]; then
+    echo "FAIL $file: status $rc"; tail -5 "$tmp/out" | cut -c1-300; cat "$tmp/err"
+    failed=$((failed + 1))
+  elif ! "$checker" "$data/$file" "$tmp/out" "$expected" >"$tmp/chk" 2>&1; then
+    echo "FAIL $file: checker rejected the answer"; cat "$tmp/chk"; tail -5 "$tmp/out" | cut -c1-300
+    failed=$((failed + 1))
+  fi
+done < <(grep -E '^formula *\|' "$table")
+echo "$name: $ran formulas, $failed failed"
+[ $ran -gt 0 ] && [ $failed = 0 ]

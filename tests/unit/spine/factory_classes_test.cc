@@ -1,0 +1,77 @@
+// Which class each factory name builds: the adapter behind every built SAT
+// solver name, and the class of the OLL algorithm with iterative sums, which
+// depends on stratification and weights.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <typeinfo>
+
+#include "algorithms/ms_duzedu.hh"
+#include "algorithms/ms_duzedu_strat.hh"
+#include "frontend/solve.hh"
+#include "oracles/glucose30_ll_wrapper.hh"
+#include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/solver_config.hh"
+#include "oracles/solver_ll_factory.hh"
+#include "spine_util.hh"
+#include "support/fake_oracle.hh"
+
+namespace {
+
+TEST(OracleFactory, EachBuiltNameBuildsItsAdapter) {
+  const std::pair<const char*, std::type_index> names[] = {
+      {"glucose", typeid(Glucose30LowLevelWrapperTmpl<Glucose::Solver>)},
+      {"glucoses", typeid(Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>)},
+      {"glucose-i", typeid(Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>)},
+      {"glucoses-i", typeid(Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>)},
+      {"iminisat", typeid(IMinisatLowLevelWrapperTmpl<IMinisat::Solver>)},
+      {"iminisats", typeid(IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>)},
+  };
+  for (const auto& [name, type] : names) {
+    SCOPED_TRACE(name);
+    IDManager idm;
+    SATSolverLLFactory f(idm);
+    std::string solver = name;
+    OracleConfig cfg(2, solver);
+    SATSolverLowLevelWrapper* a = f.instance_ptr(cfg);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(std::type_index(typeid(*a)), type);
+  }
+}
+
+TEST(AlgorithmFactory, StratifiedClassOnlyForStratifiedWeightedRuns) {
+  FakeOracleScope scope;
+  struct Case {
+    const char* name;
+    bool stratified;
+    IntVector weights;
+    bool strat_class;
+  };
+  const Case cases[] = {
+      {"duzedu", true, {1, 2}, true},       {"msu-olliti", true, {1, 2}, true},
+      {"duzedu", false, {1, 2}, false},     {"msu-olliti", false, {1, 2}, false},
+      {"duzedu", true, {1, 1}, false},      {"msu-olliti", true, {1, 1}, false},
+      {"duzedu", false, {1, 1}, false},     {"duzedu", true, {2, 2}, true},  // equal but not 1: weighted
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.stratified ? " stratified" : "") + " weights " +
+                 std::to_string(c.weights[0]) + "," + std::to_string(c.weights[1]));
+    ClauseSet hard, soft;
+    soft.create_clause(IntVector{1});
+    soft.create_clause(IntVector{-1});
+    IntVector w = c.weights;
+    IDManager idm(1);
+    Options o;
+    o.algorithm = c.name;
+    o.stratified = c.stratified;
+    std::unique_ptr<MSAlgo> a(init_oracle(hard, soft, w, idm, o));
+    ASSERT_NE(a, nullptr);
+    if (c.strat_class) EXPECT_EQ(std::type_index(typeid(*a)), std::type_index(typeid(MSUDUZEDUS)));
+    else EXPECT_EQ(std::type_index(typeid(*a)), std::type_index(typeid(MSUDUZEDU)));
+    EXPECT_EQ(a->tag, " (msu-olliti) ");
+  }
+}
+
+}  // namespace
