@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace LingelingALA {
 
@@ -631,8 +632,12 @@ void lglrelease(LGL* lgl) {
     lgl->clone = nullptr;
   }
   TRAPI("release");
+  lglrszvars(lgl, 0);
   lgldel(lgl, lgl->ext, (size_t)lgl->szext * sizeof(ExtVar));
-  lglrelstk(lgl, &lgl->control);
+  lgldel(lgl, lgl->tds, (size_t)lgl->sztds * sizeof(TD));
+  for (Stk* s : {&lgl->control, &lgl->trail, &lgl->clause, &lgl->irr, &lgl->seen, &lgl->levels,
+                 &lgl->poisoned})
+    lglrelstk(lgl, s);
   lglrelstk(lgl, &lgl->wchs->stk);
   for (int glue = 0; glue <= MAXGLUE; glue++) lglrelstk(lgl, &lgl->red[glue]);
   lgldel(lgl, lgl->limits, sizeof(Limits));
@@ -1250,6 +1255,1205 @@ void lglsetid(LGL* lgl, int tid, int tids) {
   ABORTIF(tid >= tids, "id exceed number of ids");
   lgl->tid = tid;
   lgl->tids = tids;
+}
+
+/*------------------------------------------------------------------------*/
+// Variables.
+
+namespace {
+
+// Decision-queue entry points; the queue stays off until it is set up.
+void lglqsched(LGL* lgl, int idx) {
+  if (!lgl->queueenabled) return;
+  (void)idx;
+}
+
+void lglqunassign(LGL* lgl, int idx) {
+  if (!lgl->queueenabled) return;
+  (void)idx;
+}
+
+void lglbumplits(LGL* lgl) {
+  if (!lgl->queueenabled) return;
+}
+
+// Follows the equivalence chain of an external literal to its end and points
+// every record on the way directly at it.
+int lglerepr(LGL* lgl, int elit) {
+  int res = elit;
+  const ExtVar* e;
+  while ((e = lgl->ext + lglabs(res))->equiv) res = res < 0 ? -e->repr : e->repr;
+  int tmp = elit;
+  ExtVar* f;
+  while ((f = lgl->ext + lglabs(tmp))->equiv) {
+    int next = tmp < 0 ? -f->repr : f->repr;
+    f->repr = tmp < 0 ? -res : res;
+    tmp = next;
+  }
+  return res;
+}
+
+// Grows the external table so that index v fits. The capacity is doubled in
+// 64 bits; where doubling would leave the int range, v + 1 is used instead.
+void lglenlext(LGL* lgl, int v) {
+  int64_t old = lgl->szext, res = old ? 2 * old : 2;
+  while (res <= v) res *= 2;
+  if (res > INT_MAX) res = (int64_t)v + 1;
+  lgl->ext = (ExtVar*)lglrsz(lgl, lgl->ext, (size_t)old * sizeof(ExtVar),
+                             (size_t)res * sizeof(ExtVar));
+  lgl->szext = res;
+}
+
+}  // namespace
+
+void lglrszvars(LGL* lgl, int n) {
+  size_t o = (size_t)lgl->szvars, m = (size_t)n;
+  lgl->vals = (signed char*)lglrsz(lgl, lgl->vals, o, m);
+  lgl->i2e = (int*)lglrsz(lgl, lgl->i2e, o * sizeof(int), m * sizeof(int));
+  lgl->doms = (int*)lglrsz(lgl, lgl->doms, 2 * o * sizeof(int), 2 * m * sizeof(int));
+  lgl->dvars = (DVar*)lglrsz(lgl, lgl->dvars, o * sizeof(DVar), m * sizeof(DVar));
+  lgl->avars = (AVar*)lglrsz(lgl, lgl->avars, o * sizeof(AVar), m * sizeof(AVar));
+  lgl->jwh = (Flt*)lglrsz(lgl, lgl->jwh, 2 * o * sizeof(Flt), 2 * m * sizeof(Flt));
+  lgl->qvars = (QVar*)lglrsz(lgl, lgl->qvars, o * sizeof(QVar), m * sizeof(QVar));
+  lgl->szvars = n;
+}
+
+int lglimport(LGL* lgl, int elit) {
+  int v = lglabs(elit);
+  if (v >= lgl->szext) lglenlext(lgl, v);
+  if (v > lgl->maxext) {
+    lgl->maxext = v;
+    lgl->frozen = 0;
+  }
+  int repr = lglerepr(lgl, elit);
+  ExtVar* e = lgl->ext + lglabs(repr);
+  if (e->imported) return repr < 0 ? -e->repr : e->repr;
+  int idx = lgl->nvars ? lgl->nvars : 2;
+  if (idx > MAXVAR) lgldie(lgl, "more than %d variables", MAXVAR - 1);
+  if (lgl->nvars == lgl->szvars) lglrszvars(lgl, lgl->nvars ? 2 * lgl->nvars : 4);
+  lgl->nvars = idx + 1;
+  lgl->dvars[idx] = DVar{};
+  lgl->avars[idx] = AVar{};
+  lglqsched(lgl, idx);
+  lgl->unassigned++;
+  lgl->allphases = 0;
+  e->imported = 1;
+  e->repr = idx;
+  lgl->i2e[idx] = lglabs(repr);
+  return repr < 0 ? -idx : idx;
+}
+
+int lglifrozen(LGL* lgl, int ilit) {
+  const ExtVar* e = lgl->ext + lgl->i2e[lglabs(ilit)];
+  return e->frozen || e->tmpfrozen;
+}
+
+namespace {
+
+constexpr int NOTSEARCHING = UNUSED | OPTSET | USED | RESET | SATISFIED | UNSATISFIED | FAILED |
+                             LOOKED | UNKNOWN | EXTENDED;
+
+int lglifixed(LGL* lgl, int elit) {
+  if (lglabs(elit) > lgl->maxext) return 0;
+  int ilit = lglimport(lgl, elit);
+  if (lglabs(ilit) == 1) return ilit;
+  return lglfixedval(lgl, ilit);
+}
+
+int lglirepr(LGL* lgl, int elit) {
+  if (!elit || lglabs(elit) > lgl->maxext) return elit;
+  int res = lglerepr(lgl, elit);
+  return lglabs(res) <= 1 ? elit : res;
+}
+
+}  // namespace
+
+#define CHECKLIT(elit) ABORTIF((elit) == INT_MIN, "invalid literal %d", (elit))
+
+int lglmaxvar(LGL* lgl) {
+  REQINIT();
+  TRAPI("maxvar");
+  int res = lgl->maxext;
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglincvar(LGL* lgl) {
+  REQINIT();
+  TRAPI("incvar");
+  int res = lgl->maxext + 1;
+  lglimport(lgl, res);
+  TRAPI("return %d", res);
+  return res;
+}
+
+void lglfreeze(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("freeze %d", elit);
+  CHECKLIT(elit);
+  ABORTIF(!elit, "can not freeze zero literal");
+  REQUIRE(NOTSEARCHING, "UNUSED|OPTSET|USED|RESET|SATISFIED|UNSATISFIED|FAILED|LOOKED| "
+                        "UNKNOWN|EXTENDED");
+  lglimport(lgl, elit);
+  ExtVar* e = lgl->ext + lglabs(elit);
+  ABORTIF(e->melted, "freezing melted literal %d", elit);
+  ABORTIF(e->frozen == INT_MAX, "literal %d frozen too often", elit);
+  e->frozen++;
+  lgl->frozen = 0;
+  lgl->stats->calls.freeze++;
+}
+
+void lglmelt(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("melt %d", elit);
+  CHECKLIT(elit);
+  ABORTIF(!elit, "can not melt zero literal");
+  REQUIRE(NOTSEARCHING, "UNUSED|OPTSET|USED|RESET| SATISFIED|UNSATISFIED|FAILED|UNKNOWN|LOOKED| "
+                        "EXTENDED");
+  lglimport(lgl, elit);
+  ExtVar* e = lgl->ext + lglabs(elit);
+  ABORTIF(!e->frozen, "can not melt fully unfrozen literal %d", elit);
+  e->frozen--;
+  lgl->frozen = 0;
+  lgl->stats->calls.melt++;
+}
+
+void lglmeltall(LGL* lgl) {
+  REQINIT();
+  int melted = 0;
+  for (int idx = 1; idx <= lgl->maxext; idx++) {
+    ExtVar* e = lgl->ext + idx;
+    e->melted = 0;
+    if (!e->frozen) continue;
+    e->frozen = 0;
+    melted++;
+  }
+  lgl->frozen = 0;
+  lglprt(lgl, 1, "[meltall] melted %d frozen literals", melted);
+}
+
+int lglfixed(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("fixed %d", elit);
+  CHECKLIT(elit);
+  ABORTIF(!elit, "can not deref zero literal");
+  int res = lglifixed(lgl, elit);
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglrepr(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("repr %d", elit);
+  CHECKLIT(elit);
+  int res = lglirepr(lgl, elit);
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglitgone(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("litgone %d", elit);
+  CHECKLIT(elit);
+  ABORTIF(!elit, "can not check zero literal for being gone");
+  int res = lglabs(elit) > lgl->maxext || lglifixed(lgl, elit) || lglirepr(lgl, elit) != elit ||
+            lgl->ext[lglabs(elit)].eliminated;
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglitcanbemelted(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("litcanbemelted %d", elit);
+  CHECKLIT(elit);
+  ABORTIF(!elit, "can not check zero literal for being frozen");
+  int res = 0;
+  if (lglabs(elit) <= lgl->maxext && !lglifixed(lgl, elit) && lglirepr(lgl, elit) == elit) {
+    const ExtVar* e = lgl->ext + lglabs(elit);
+    res = e->frozen && !e->melted;
+  }
+  TRAPI("return %d", res);
+  return res;
+}
+
+/*------------------------------------------------------------------------*/
+// Watch lists in the watch-stack arena.
+
+namespace {
+
+int lglceilld(int n) { return n <= 1 ? 0 : lglfloorld(n - 1) + 1; }
+
+// Returns a block of 2^k words, its first word taking the head of its list.
+void lglfreeblock(LGL* lgl, int offset, int k) {
+  Wchs* w = lgl->wchs;
+  w->stk.start[offset] = w->start[k];
+  w->start[k] = offset;
+  w->free++;
+}
+
+// A block of 2^k zeroed words: from the free list of its class or carved at
+// the top of the arena. Reports by how many words the arena moved.
+int lglallocblock(LGL* lgl, int k, int64_t* moved) {
+  Wchs* w = lgl->wchs;
+  int res = w->start[k];
+  if (res != INT_MAX) {
+    w->start[k] = w->stk.start[res];
+    w->stk.start[res] = 0;
+    w->free--;
+    return res;
+  }
+  int size = 1 << k;
+  int* old = w->stk.start;
+  res = lglcntstk(&w->stk) - 1;  // the old sentinel
+  while ((int64_t)lglszstk(&w->stk) < (int64_t)res + size + 1) lglenlstk(lgl, &w->stk);
+  if (w->stk.start != old)
+    *moved = (int64_t)(((uintptr_t)w->stk.start - (uintptr_t)old) / sizeof(int));
+  memset(w->stk.start + res, 0, (size_t)size * sizeof(int));
+  w->stk.start[res + size] = INT_MAX;
+  w->stk.top = w->stk.start + res + size + 1;
+  return res;
+}
+
+}  // namespace
+
+int64_t lglpushwch(LGL* lgl, HTS* hts, int wch) {
+  int64_t res = 0;
+  int* arena = lgl->wchs->stk.start;
+  lgl->stats->wchs.pushed++;
+  if (arena[hts->offset + hts->count]) {
+    int count = hts->count;
+    int k = count ? lglfloorld(2 * count) : 0;
+    int offset = lglallocblock(lgl, k, &res);
+    arena = lgl->wchs->stk.start;
+    if (count) {
+      memcpy(arena + offset, arena + hts->offset, (size_t)count * sizeof(int));
+      memset(arena + hts->offset, 0, (size_t)count * sizeof(int));
+      lglfreeblock(lgl, hts->offset, lglfloorld(count));
+    }
+    hts->offset = offset;
+    lgl->stats->wchs.enlarged++;
+  }
+  arena[hts->offset + hts->count++] = wch;
+  return res;
+}
+
+int64_t lglwchbin(LGL* lgl, int lit, int other, int red) {
+  return lglpushwch(lgl, lglhts(lgl, lit), (int)((unsigned)other << 4) | red | BINCS);
+}
+
+int64_t lglwchtrn(LGL* lgl, int lit, int other1, int other2, int red) {
+  HTS* hts = lglhts(lgl, lit);
+  int64_t res = lglpushwch(lgl, hts, (int)((unsigned)other1 << 4) | red | TRNCS);
+  return res + lglpushwch(lgl, hts, other2);
+}
+
+int64_t lglwchlrg(LGL* lgl, int lit, int blit, int red, int lidx) {
+  HTS* hts = lglhts(lgl, lit);
+  int64_t res = lglpushwch(lgl, hts, (int)((unsigned)blit << 4) | red | LRGCS);
+  return res + lglpushwch(lgl, hts, lidx);
+}
+
+void lglshrinkhts(LGL* lgl, HTS* hts, int newcount) {
+  int old = hts->count;
+  if (newcount >= old) return;
+  int* w = lglhts2wchs(lgl, hts);
+  memset(w + newcount, 0, (size_t)(old - newcount) * sizeof(int));
+  hts->count = newcount;
+  if (newcount) return;
+  lglfreeblock(lgl, hts->offset, lglceilld(old));
+  hts->offset = 0;
+}
+
+namespace {
+
+inline int lglwchsize(int wch) {
+  int tag = wch & MASKCS;
+  return tag == TRNCS || tag == LRGCS ? 2 : 1;
+}
+
+// Removes the first entry of lit's list that the predicate accepts.
+template <typename Match>
+void lglrmwch(LGL* lgl, int lit, Match match) {
+  HTS* hts = lglhts(lgl, lit);
+  int* w = lglhts2wchs(lgl, hts);
+  int* eow = w + hts->count;
+  int* p = w;
+  while (p < eow && !match(p)) p += lglwchsize(*p);
+  if (p >= eow) return;
+  int size = lglwchsize(*p);
+  memmove(p, p + size, (size_t)(eow - p - size) * sizeof(int));
+  int64_t steps = (hts->count >> lgl->opts->rmincpen.val) + 1;
+  if (lgl->blocking)
+    lgl->stats->blk.steps += steps;
+  else if (lgl->eliminating)
+    lgl->stats->elm.steps += steps;
+  lglshrinkhts(lgl, hts, hts->count - size);
+}
+
+}  // namespace
+
+void lglrmbwch(LGL* lgl, int lit, int other, int red) {
+  const int wch = (int)((unsigned)other << 4) | red | BINCS;
+  lglrmwch(lgl, lit, [wch](const int* p) { return *p == wch; });
+}
+
+void lglrmtwch(LGL* lgl, int lit, int other1, int other2, int red) {
+  lglrmwch(lgl, lit, [=](const int* p) {
+    if ((*p & (MASKCS | REDCS)) != (TRNCS | red)) return false;
+    int a = *p >> 4, b = p[1];
+    return (a == other1 && b == other2) || (a == other2 && b == other1);
+  });
+}
+
+void lglrmlwch(LGL* lgl, int lit, int red, int lidx) {
+  lglrmwch(lgl, lit, [=](const int* p) {
+    return (*p & (MASKCS | REDCS)) == (LRGCS | red) && p[1] == lidx;
+  });
+}
+
+void lglrmlocc(LGL* lgl, int lit, int red, int lidx) {
+  const int wch = (int)((unsigned)lidx << 4) | OCCS;
+  (void)red;
+  lglrmwch(lgl, lit, [wch](const int* p) { return *p == wch; });
+}
+
+/*------------------------------------------------------------------------*/
+// Clause store.
+
+int* lglidx2lits(LGL* lgl, int red, int lidx) {
+  if (red) return lgl->red[lidx & MAXGLUE].start + (lidx >> 4);
+  return lgl->irr.start + lidx;
+}
+
+void lglincirr(LGL* lgl, int size) {
+  if (size < 2) return;
+  auto& irr = lgl->stats->irr;
+  if (++irr.clauses.cur > irr.clauses.max) irr.clauses.max = irr.clauses.cur;
+  irr.lits.cur += size;
+  if (irr.lits.cur > irr.lits.max) irr.lits.max = irr.lits.cur;
+}
+
+void lgldeclscnt(LGL* lgl, int size, int red, int glue) {
+  Stats* s = lgl->stats;
+  if (red) {
+    if (size == 2)
+      s->red.bin--;
+    else if (size == 3)
+      s->red.trn--;
+    else {
+      s->red.lrg--;
+      s->lir[glue].clauses--;
+    }
+  } else {
+    s->irr.clauses.cur--;
+    s->irr.lits.cur -= size;
+    s->irrprgss++;
+  }
+}
+
+int lglszpen(LGL* lgl) {
+  int64_t lits = lgl->stats->irr.lits.cur, pen = lgl->opts->sizepen.val;
+  int res = 0, max = lgl->opts->sizemaxpen.val;
+  while (res < max && (pen << res) < lits) res++;
+  return res;
+}
+
+void lglrmbcls(LGL* lgl, int a, int b, int red) {
+  lglrmbwch(lgl, a, b, red);
+  lglrmbwch(lgl, b, a, red);
+  lgldeclscnt(lgl, 2, red, 0);
+}
+
+void lglrmtcls(LGL* lgl, int a, int b, int c, int red) {
+  lglrmtwch(lgl, a, b, c, red);
+  lglrmtwch(lgl, b, a, c, red);
+  lglrmtwch(lgl, c, a, b, red);
+  lgldeclscnt(lgl, 3, red, 0);
+}
+
+void lglrmlcls(LGL* lgl, int lidx, int red) {
+  int glue = red ? lidx & MAXGLUE : 0;
+  int* lits = lglidx2lits(lgl, red, lidx);
+  int size = 0;
+  while (lits[size]) size++;
+  if (!red || glue < MAXGLUE) {
+    lglrmlwch(lgl, lits[0], red, lidx);
+    lglrmlwch(lgl, lits[1], red, lidx);
+  }
+  if (red && glue < MAXGLUE) lits[-1] = REMOVED;
+  for (int i = 0; i <= size; i++) lits[i] = REMOVED;
+  if (red && glue == MAXGLUE) return;
+  if (red) {
+    Stats* s = lgl->stats;
+    if (size == 2)
+      s->red.bin--;
+    else if (size == 3)
+      s->red.trn--;
+    else
+      s->red.lrg--;
+    s->lir[glue].clauses--;
+  } else {
+    lgldeclscnt(lgl, size, 0, 0);
+  }
+}
+
+int lglsimpcls(LGL* lgl) {
+  int *start = lgl->clause.start, *q = start, *p, lit, res = 0;
+  for (p = start; (lit = *p); p++) {
+    if (lit == 1) {
+      res = 1;
+      break;
+    }
+    if (lit == -1) continue;
+    int val = lglfixedval(lgl, lit);
+    if (val > 0) {
+      res = 1;
+      break;
+    }
+    if (val < 0) continue;
+    AVar* av = lglavar(lgl, lit);
+    if (av->mark == lglsgn(lit)) continue;
+    if (av->mark == -lglsgn(lit)) {
+      res = 1;
+      break;
+    }
+    av->mark = lglsgn(lit);
+    *q++ = lit;
+  }
+  *q = 0;
+  lgl->clause.top = q + 1;
+  for (p = start; p < q; p++) lglavar(lgl, *p)->mark = 0;
+  return res;
+}
+
+namespace {
+
+// The rank of a literal for watching: unassigned literals first, then true
+// ones, then false ones by decreasing level.
+int lglwatchrank(LGL* lgl, int lit) {
+  int val = lglval(lgl, lit);
+  if (!val) return INT_MAX;
+  if (val > 0) return INT_MAX - 1;
+  return lglevel(lgl, lit);
+}
+
+// Moves the literals best to watch to the first two positions; a literal is
+// only replaced by one of strictly higher rank.
+void lglorder(LGL* lgl, int* lits, int size) {
+  for (int pos = 0; pos < 2 && pos < size; pos++) {
+    int best = pos, rank = lglwatchrank(lgl, lits[pos]);
+    for (int i = pos + 1; i < size; i++) {
+      int r = lglwatchrank(lgl, lits[i]);
+      if (r > rank) best = i, rank = r;
+    }
+    std::swap(lits[pos], lits[best]);
+  }
+}
+
+int lglunit(LGL* lgl, int lit) {
+  if (!lglval(lgl, lit)) lglassign(lgl, lit, (int)((unsigned)lit << 4) | UNITCS, 0);
+  return 0;
+}
+
+}  // namespace
+
+int lglglue2class(LGL* lgl, int glue) {
+  int keep = lgl->opts->gluekeep.val;
+  if (glue <= keep) return 0;
+  int64_t g = (int64_t)glue - keep;
+  int64_t res;
+  switch (lgl->opts->gluescale.val) {
+    case 1:
+      res = g;
+      break;
+    case 2:
+      if (g > 2147395599) {
+        res = MAXGLUE;
+      } else {
+        int64_t lo = 0, hi = 46341;  // ceil(sqrt g) by bisection
+        while (lo < hi) {
+          int64_t mid = (lo + hi) / 2;
+          if (mid * mid >= g)
+            hi = mid;
+          else
+            lo = mid + 1;
+        }
+        res = lo;
+      }
+      break;
+    default:
+      res = lglceilld((int)g) + 1;
+      break;
+  }
+  return res > MAXGLUE - 1 ? MAXGLUE : (int)res;
+}
+
+namespace {
+
+// The class whose stack can take another clause of the given size.
+int lglfitclass(LGL* lgl, int glue, int size) {
+  auto fits = [&](int g) { return (int64_t)lglcntstk(&lgl->red[g]) + 1 <= MAXLIDX - size; };
+  if (fits(glue)) return glue;
+  if (glue < MAXGLUE) {
+    for (int g = glue + 1; g < MAXGLUE; g++)
+      if (fits(g)) return g;
+    for (int g = glue - 1; g >= 1; g--)
+      if (fits(g)) return g;
+  }
+  if (!fits(MAXGLUE) && lgl->level > 0) lglbacktrack(lgl, 0);
+  if (fits(MAXGLUE)) return MAXGLUE;
+  lgldie(lgl, "number of redundant large clause literals exhausted");
+}
+
+}  // namespace
+
+int lgladdcls(LGL* lgl, int red, int glue, int force) {
+  Stats* s = lgl->stats;
+  int* lits = lgl->clause.start;
+  int size = lglcntstk(&lgl->clause) - 1;
+  s->prgss++;
+  if (!red) {
+    s->irr.clauses.add++;
+    s->irrprgss++;
+    if (lgl->eliminating) s->elm.steps += size + 1;
+  }
+  if (size <= 0) {
+    lgl->mt = 1;
+    return 0;
+  }
+  if (size == 1) return lglunit(lgl, lits[0]);
+  const int redcs = red ? REDCS : 0;
+  if (size == 2) {
+    int a = lits[0], b = lits[1];
+    if (red)
+      s->red.bin++;
+    else
+      lglincirr(lgl, 2);
+    lglwchbin(lgl, a, b, redcs);
+    lglwchbin(lgl, b, a, redcs);
+    if (red && force) {
+      if (lglval(lgl, a) < 0 && !lglval(lgl, b))
+        lglassign(lgl, b, (int)((unsigned)a << 4) | REDCS | BINCS, 0);
+      else if (lglval(lgl, b) < 0 && !lglval(lgl, a))
+        lglassign(lgl, a, (int)((unsigned)b << 4) | REDCS | BINCS, 0);
+    }
+    return 0;
+  }
+  lglorder(lgl, lits, size);
+  if (size == 3) {
+    int a = lits[0], b = lits[1], c = lits[2];
+    if (red)
+      s->red.trn++;
+    else
+      lglincirr(lgl, 3);
+    lglwchtrn(lgl, a, b, c, redcs);
+    lglwchtrn(lgl, b, a, c, redcs);
+    lglwchtrn(lgl, c, a, b, redcs);
+    if (red && force) {
+      const int t[3][3] = {{a, b, c}, {b, a, c}, {c, a, b}};
+      for (const auto& x : t)
+        if (!lglval(lgl, x[0]) && lglval(lgl, x[1]) < 0 && lglval(lgl, x[2]) < 0) {
+          lglassign(lgl, x[0], (int)((unsigned)x[1] << 4) | REDCS | TRNCS, x[2]);
+          break;
+        }
+    }
+    return 0;
+  }
+  int lidx;
+  if (!red) {
+    lidx = lglcntstk(&lgl->irr);
+    if ((int64_t)lidx + size > MAXLIDX)
+      lgldie(lgl, "number of irredundant large clause literals exhausted");
+    for (int i = 0; i < size; i++) lglpushstk(lgl, &lgl->irr, lits[i]);
+    lglpushstk(lgl, &lgl->irr, 0);
+    lglwchlrg(lgl, lits[0], lits[1], 0, lidx);
+    lglwchlrg(lgl, lits[1], lits[0], 0, lidx);
+    lglincirr(lgl, size);
+    return lidx;
+  }
+  int glueclass = lglglue2class(lgl, glue);
+  s->glue.scaledsum += glueclass;
+  if (glueclass == MAXGLUE) s->glue.maxred++;
+  glueclass = lglfitclass(lgl, glueclass, size);
+  lits = lgl->clause.start;  // a backtrack above leaves the clause in place
+  Stk* stk = &lgl->red[glueclass];
+  lglpushstk(lgl, stk, HEADER);
+  int idx = lglcntstk(stk);
+  for (int i = 0; i < size; i++) lglpushstk(lgl, stk, lits[i]);
+  lglpushstk(lgl, stk, 0);
+  lidx = (int)((unsigned)idx << 4) | glueclass;
+  s->lir[glueclass].added++;
+  s->lir[glueclass].clauses++;
+  if (force) {
+    int unit = 0, nonfalse = 0;
+    for (int i = 0; i < size; i++)
+      if (lglval(lgl, lits[i]) >= 0) unit = lits[i], nonfalse++;
+    if (nonfalse == 1 && !lglval(lgl, unit)) lglassign(lgl, unit, REDCS | LRGCS, lidx);
+  }
+  if (glueclass < MAXGLUE) {
+    lglwchlrg(lgl, lits[0], lits[1], REDCS, lidx);
+    lglwchlrg(lgl, lits[1], lits[0], REDCS, lidx);
+    int* header = stk->start + idx - 1;
+    if (*header <= 2147483645) (*header)++;
+    s->red.lrg++;
+  }
+  return lidx;
+}
+
+void lglfjradd(LGL* lgl, int elit, int glue) {
+  lglpushstk(lgl, &lgl->clause, elit ? lglimport(lgl, elit) : 0);
+  if (elit) return;
+  if (!lglsimpcls(lgl)) lgladdcls(lgl, REDCS, glue, 1);
+  lgl->clause.top = lgl->clause.start;
+}
+/*------------------------------------------------------------------------*/
+// Assignment, propagation and backtracking.
+
+namespace {
+
+int* lgldom(LGL* lgl, int lit) { return lgl->doms + lglulit(lit); }
+
+// The assumed bit of a literal (bit 16 positive, bit 17 negative).
+bool lglisassumed(LGL* lgl, int lit) {
+  return (lglavar(lgl, lit)->assumed >> (lit < 0 ? 1 : 0)) & 1;
+}
+
+int lglredclass(int r0, int r1) {
+  return (r0 & MASKCS) == LRGCS && (r0 & REDCS) ? (r1 & MAXGLUE) : -1;
+}
+
+}  // namespace
+
+void lglassign(LGL* lgl, int lit, int r0, int r1) {
+  int idx = lglabs(lit);
+  AVar* av = lgl->avars + idx;
+  int pos = lglcntstk(&lgl->trail);
+  av->trail = pos;
+  if (pos >= lgl->sztds) {
+    int64_t n = lgl->sztds ? 2 * (int64_t)lgl->sztds : 1;
+    lgl->tds = (TD*)lglrsz(lgl, lgl->tds, (size_t)lgl->sztds * sizeof(TD), (size_t)n * sizeof(TD));
+    lgl->sztds = (int)n;
+  }
+  TD* td = lgl->tds + pos;
+  *lgldom(lgl, lit) = (r0 & MASKCS) == BINCS ? *lgldom(lgl, -(r0 >> 4)) : lit;
+  lgl->vals[idx] = lit < 0 ? -1 : 1;
+  if (!lgl->simp && lgl->flips.countdown <= 0 && lgl->phaseneg <= 0) {
+    int val = lglsgn(lit);
+    lgl->agility -= lgl->agility / 100000;
+    if (av->phase != val) lgl->agility += 10000;
+    av->phase = val;
+  }
+  td->level = lgl->level;
+  if (lgl->level) {
+    td->rsn[0] = r0;
+    td->rsn[1] = r1;
+  } else {
+    Stats* s = lgl->stats;
+    if (av->type == EQUIVAR)
+      s->equiv.current--;
+    else
+      av->type = FIXEDVAR;
+    s->fixed.current++;
+    s->fixed.sum++;
+    s->prgss++;
+    s->irrprgss++;
+    td->rsn[0] = (int)((unsigned)lit << 4) | UNITCS;
+    td->rsn[1] = 0;
+    if (lgl->cbs && lgl->cbs->units.produce.fun)
+      lgl->cbs->units.produce.fun(lgl->cbs->units.produce.state, lglsgn(lit) * lgl->i2e[idx]);
+  }
+  lglpushstk(lgl, &lgl->trail, lit);
+  if (!lgl->failed && lglisassumed(lgl, -lit)) lgl->failed = -lit;
+  lgl->unassigned--;
+  td->lrglue = 0;
+  int glue = lglredclass(r0, r1);
+  if (glue >= 0) {
+    lgl->stats->lir[glue].forcing++;
+    if (lgl->level && glue > 0 && glue < MAXGLUE) {
+      lgl->locked++;
+      td->lrglue = 1;
+    }
+  }
+  HTS* hts = lglhts(lgl, -lit);
+  if (hts->offset) __builtin_prefetch(lglhts2wchs(lgl, hts));
+}
+
+void lgliassume(LGL* lgl, int lit) {
+  lgl->level++;
+  lglpushstk(lgl, &lgl->control, lglmkctrl(lit, false));
+  lglassign(lgl, lit, 0, 0);
+}
+
+namespace {
+
+int64_t* lglvisits(LGL* lgl) {
+  Stats* s = lgl->stats;
+  return lgl->lkhdmode ? &s->visits.lkhd : lgl->simp ? &s->visits.simp : &s->visits.search;
+}
+
+int64_t* lglprops(LGL* lgl) {
+  Stats* s = lgl->stats;
+  return lgl->lkhdmode ? &s->props.lkhd : lgl->simp ? &s->props.simp : &s->props.search;
+}
+
+void lglsetconf(LGL* lgl, int lit, int r0, int r1) {
+  lgl->conf.lit = lit;
+  lgl->conf.rsn[0] = r0;
+  lgl->conf.rsn[1] = r1;
+}
+
+bool lglelimvar(LGL* lgl, int lit) { return lglavar(lgl, lit)->type == ELIMVAR; }
+
+// Searches a replacement watch for a large clause whose second literal lits[1]
+// just became false. Found: the literal is the new second literal and the
+// scanned ones moved one position on; otherwise the clause is unchanged.
+int lglfindwatch(LGL* lgl, int* lits) {
+  int prev = lits[1], other = 0, *r;
+  for (r = lits + 2; (other = *r); r++) {
+    *r = prev;
+    prev = other;
+    if (lglval(lgl, other) >= 0) break;
+  }
+  if (other) {
+    lits[1] = other;
+    return other;
+  }
+  for (int* s = r - 1; s >= lits + 2; s--) std::swap(*s, prev);
+  return 0;
+}
+
+// Lazy hyper-binary resolution: the closest common dominator of the negated
+// false literals of a clause that forces u, or 0.
+int lglhbrdom(LGL* lgl, const int* lits, int size, int u) {
+  int dom = 0, res = 0;
+  for (int i = 0; i < size; i++) {
+    int lit = lits[i];
+    if (lit == u || !lglevel(lgl, lit)) continue;
+    int d = *lgldom(lgl, -lit);
+    if (dom && d != dom) return 0;
+    dom = d;
+  }
+  for (int i = 0; i < size; i++) {
+    int lit = lits[i];
+    if (lit == u || !lglevel(lgl, lit)) continue;
+    res = res ? lglca(lgl, res, -lit) : -lit;
+    if (!res) return 0;
+  }
+  return res;
+}
+
+struct Pending {
+  int lit, other, red;
+};
+
+// Propagation outside the search loop: binary clauses first through next2,
+// then the other watches through next, with lazy hyper-binary resolution.
+class Bcp {
+ public:
+  explicit Bcp(LGL* lgl) : lgl_(lgl) {}
+
+  int run() {
+    LGL* lgl = lgl_;
+    int props = 0;
+    while (!lgl->conf.lit) {
+      if (lgl->next2 < lglcntstk(&lgl->trail)) {
+        binary(-lgl->trail.start[lgl->next2++]);
+      } else if (lgl->next < lglcntstk(&lgl->trail)) {
+        props++;
+        others(-lgl->trail.start[lgl->next++]);
+      } else {
+        break;
+      }
+    }
+    *lglprops(lgl) += props;
+    return !lgl->conf.lit;
+  }
+
+ private:
+  LGL* lgl_;
+
+  void binary(int lit) {
+    LGL* lgl = lgl_;
+    HTS* hts = lglhts(lgl, lit);
+    int64_t visits = 0;
+    for (int i = 0; i < hts->count && !lgl->conf.lit; i++) {
+      int wch = lglhts2wchs(lgl, hts)[i];
+      int tag = wch & MASKCS;
+      if (tag == TRNCS || tag == LRGCS) {
+        i++;
+        continue;
+      }
+      if (tag != BINCS) continue;
+      visits++;
+      int other = wch >> 4, val = lglval(lgl, other);
+      if (val > 0 || lglelimvar(lgl, other)) continue;
+      if (val < 0)
+        lglsetconf(lgl, lit, wch, 0);
+      else
+        lglassign(lgl, other, (int)((unsigned)lit << 4) | (wch & REDCS) | BINCS, 0);
+    }
+    *lglvisits(lgl) += visits;
+  }
+
+  bool lhbr() const {
+    return lgl_->level > 0 && lgl_->simp && lgl_->opts->lhbr.val && !lgl_->cgrclsring;
+  }
+
+  // Assigns u forced by the clause; with lazy hyper-binary resolution through
+  // a binary resolvent. Returns true when the clause was subsumed and removed
+  // (lit's entry is then dropped by the caller).
+  bool force(int lit, int u, int* lits, int size, int red, int r0, int r1, int lidx,
+             std::vector<Pending>& pending) {
+    LGL* lgl = lgl_;
+    int dom = lhbr() ? lglhbrdom(lgl, lits, size, u) : 0;
+    if (!dom) {
+      lglassign(lgl, u, r0, r1);
+      return false;
+    }
+    bool subsumed = false;
+    for (int i = 0; i < size; i++) subsumed |= lits[i] == -dom;
+    Stats* s = lgl->stats;
+    int binred = REDCS;
+    if (subsumed) {
+      binred = red;
+      if (size == 3) {
+        lglrmtwch(lgl, lits[1], lit, lits[2], red);
+        lglrmtwch(lgl, lits[2], lit, lits[1], red);
+        lgldeclscnt(lgl, 3, red, 0);
+      } else {
+        int other = lits[0] == lit ? lits[1] : lits[0];
+        int glue = red ? lidx & MAXGLUE : 0;
+        lglrmlwch(lgl, other, red, lidx);
+        if (red) lits[-1] = REMOVED;
+        for (int i = 0; i <= size; i++) lits[i] = REMOVED;
+        lgldeclscnt(lgl, size, red, glue);
+      }
+      s->hbr.sub++;
+    }
+    if (binred)
+      s->red.bin++;
+    else
+      lglincirr(lgl, 2);
+    lglwchbin(lgl, u, -dom, binred);
+    if (-dom == lit)
+      pending.push_back({lit, u, binred});
+    else
+      lglwchbin(lgl, -dom, u, binred);
+    lglassign(lgl, u, (int)((unsigned)-dom << 4) | binred | BINCS, 0);
+    s->hbr.count++;
+    if (size == 3)
+      s->hbr.trn++;
+    else
+      s->hbr.lrg++;
+    return subsumed;
+  }
+
+  void others(int lit) {
+    LGL* lgl = lgl_;
+    std::vector<Pending> pending;
+    HTS* hts = lglhts(lgl, lit);
+    int64_t visits = 0;
+    if (hts->count) {
+      int* w = lglhts2wchs(lgl, hts);
+      int *eow = w + hts->count, *p = w, *q = w;
+      while (p < eow && !lgl->conf.lit) {
+        int blit = *p++;
+        int tag = blit & MASKCS, red = blit & REDCS;
+        *q++ = blit;
+        if (tag == OCCS) continue;
+        visits++;
+        if (tag == BINCS) {
+          int other = blit >> 4, val = lglval(lgl, other);
+          if (val > 0 || (red && lglelimvar(lgl, other))) continue;
+          if (val < 0)
+            lglsetconf(lgl, lit, blit, 0);
+          else
+            lglassign(lgl, other, (int)((unsigned)lit << 4) | red | BINCS, 0);
+          continue;
+        }
+        int second = *p++;
+        *q++ = second;
+        if (tag == TRNCS) {
+          int o1 = blit >> 4, o2 = second;
+          int v1 = lglval(lgl, o1), v2 = lglval(lgl, o2);
+          if (v1 > 0 || v2 > 0 || (!v1 && !v2)) continue;
+          if (red && (lglelimvar(lgl, o1) || lglelimvar(lgl, o2))) continue;
+          if (v1 < 0 && v2 < 0) {
+            lglsetconf(lgl, lit, blit, o2);
+            continue;
+          }
+          int u = v1 ? o2 : o1, f = v1 ? o1 : o2;
+          int lits[3] = {lit, o1, o2};
+          int* oldarena = lgl->wchs->stk.start;
+          bool subsumed = force(lit, u, lits, 3, red, (int)((unsigned)lit << 4) | red | TRNCS, f,
+                                0, pending);
+          rebase(oldarena, w, eow, p, q);
+          if (subsumed) q -= 2;
+          continue;
+        }
+        // Large clause.
+        int lidx = second;
+        int bval = lglval(lgl, blit >> 4);
+        if (bval > 0) continue;
+        int* lits = lglidx2lits(lgl, red, lidx);
+        if (lits[0] > MAXLIDX) {
+          q -= 2;
+          continue;
+        }
+        if (red && haselim(lits)) continue;
+        if (lits[0] == lit) std::swap(lits[0], lits[1]);
+        int o = lits[0];
+        int oval = lglval(lgl, o);
+        if (o != (blit >> 4) && oval > 0) {
+          q[-2] = (int)((unsigned)o << 4) | red | LRGCS;
+          continue;
+        }
+        int* oldarena = lgl->wchs->stk.start;
+        int u = lglfindwatch(lgl, lits);
+        if (u) {
+          lglwchlrg(lgl, u, o, red, lidx);
+          rebase(oldarena, w, eow, p, q);
+          q -= 2;
+          continue;
+        }
+        if (oval < 0) {
+          lglsetconf(lgl, lit, red | LRGCS, lidx);
+          if (red) lgl->stats->lir[lidx & MAXGLUE].conflicts++;
+          continue;
+        }
+        if (oval > 0) continue;
+        int size = 0;
+        while (lits[size]) size++;
+        bool subsumed = force(lit, o, lits, size, red, red | LRGCS, lidx, lidx, pending);
+        rebase(oldarena, w, eow, p, q);
+        if (subsumed) q -= 2;
+      }
+      while (p < eow) *q++ = *p++;
+      lglshrinkhts(lgl, hts, (int)(q - w));
+    }
+    *lglvisits(lgl) += visits;
+    for (const Pending& x : pending) lglwchbin(lgl, x.lit, x.other, x.red);
+  }
+
+  bool haselim(const int* lits) {
+    for (const int* l = lits; *l; l++)
+      if (lglelimvar(lgl_, *l)) return true;
+    return false;
+  }
+
+  void rebase(int* oldarena, int*& w, int*& eow, int*& p, int*& q) {
+    int* arena = lgl_->wchs->stk.start;
+    if (arena == oldarena) return;
+    int64_t delta = (int64_t)(((uintptr_t)arena - (uintptr_t)oldarena) / sizeof(int));
+    w += delta;
+    eow += delta;
+    p += delta;
+    q += delta;
+  }
+};
+
+}  // namespace
+
+int lglbcp(LGL* lgl) { return Bcp(lgl).run(); }
+
+// Propagation of the search loop: every watch of a literal in one pass.
+int lglbcpsearch(LGL* lgl) {
+  int props = 0;
+  int64_t visits = 0;
+  while (!lgl->conf.lit && !(lgl->failed && lgl->level) && lgl->next < lglcntstk(&lgl->trail)) {
+    int lit = -lgl->trail.start[lgl->next++];
+    props++;
+    HTS* hts = lglhts(lgl, lit);
+    if (!hts->count) continue;
+    int* w = lglhts2wchs(lgl, hts);
+    int *eow = w + hts->count, *p = w, *q = w;
+    while (p < eow) {
+      int blit = *p++;
+      int tag = blit & MASKCS, red = blit & REDCS;
+      *q++ = blit;
+      visits++;
+      if (tag == BINCS) {
+        int other = blit >> 4, val = lglval(lgl, other);
+        if (val > 0) continue;
+        if (val < 0) {
+          lglsetconf(lgl, lit, blit, 0);
+          break;
+        }
+        lglassign(lgl, other, (int)((unsigned)lit << 4) | red | BINCS, 0);
+        continue;
+      }
+      int second = *p++;
+      *q++ = second;
+      if (tag == TRNCS) {
+        int o1 = blit >> 4, o2 = second;
+        int v1 = lglval(lgl, o1);
+        if (v1 > 0) continue;
+        int v2 = lglval(lgl, o2);
+        if (v2 > 0 || (!v1 && !v2)) continue;
+        if (v1 < 0 && v2 < 0) {
+          lglsetconf(lgl, lit, blit, o2);
+          break;
+        }
+        if (v1)
+          lglassign(lgl, o2, (int)((unsigned)lit << 4) | red | TRNCS, o1);
+        else
+          lglassign(lgl, o1, (int)((unsigned)lit << 4) | red | TRNCS, o2);
+        continue;
+      }
+      if (tag != LRGCS) continue;
+      int lidx = second;
+      if (lglval(lgl, blit >> 4) > 0) continue;
+      int* lits = lglidx2lits(lgl, red, lidx);
+      if (lits[0] == lit) std::swap(lits[0], lits[1]);
+      int o = lits[0], oval = lglval(lgl, o);
+      if (o != (blit >> 4) && oval > 0) {
+        q[-2] = (int)((unsigned)o << 4) | red | LRGCS;
+        continue;
+      }
+      int* oldarena = lgl->wchs->stk.start;
+      int u = lglfindwatch(lgl, lits);
+      if (u) {
+        lglwchlrg(lgl, u, o, red, lidx);
+        int* arena = lgl->wchs->stk.start;
+        if (arena != oldarena) {
+          int64_t delta = (int64_t)(((uintptr_t)arena - (uintptr_t)oldarena) / sizeof(int));
+          w += delta, eow += delta, p += delta, q += delta;
+        }
+        q -= 2;
+        continue;
+      }
+      if (oval < 0) {
+        lglsetconf(lgl, lit, red | LRGCS, lidx);
+        if (red) lgl->stats->lir[lidx & MAXGLUE].conflicts++;
+        break;
+      }
+      if (!oval) lglassign(lgl, o, red | LRGCS, lidx);
+    }
+    while (p < eow) *q++ = *p++;
+    lglshrinkhts(lgl, hts, (int)(q - w));
+  }
+  lgl->stats->visits.search += visits;
+  lgl->stats->props.search += props;
+  lgl->next2 = lgl->next;
+  return !lgl->conf.lit;
+}
+
+int lglca(LGL* lgl, int a, int b) {
+  if (!a) return b;
+  if (!b || a == b) return a;
+  if (a == -b) return 0;
+  if (!lglevel(lgl, a)) return b;
+  if (!lglevel(lgl, b)) return a;
+  // Marks: bit (side * 2 + polarity) of the dominator marks.
+  auto bit = [](int lit, int side) { return 1u << (2 * side + (lit < 0)); };
+  std::vector<int> stk;
+  int res = 0;
+  lglavar(lgl, a)->dommarks |= bit(a, 0);
+  lglavar(lgl, b)->dommarks |= bit(b, 1);
+  stk.push_back(a);
+  stk.push_back(b);
+  std::vector<char> side = {0, 1};
+  for (size_t i = 0; i < stk.size() && !res; i++) {
+    int lit = stk[i], s = side[i];
+    HTS* hts = lglhts(lgl, lit);
+    const int* w = lglhts2wchs(lgl, hts);
+    for (int j = 0; j < hts->count && !res; j += lglwchsize(w[j])) {
+      if ((w[j] & MASKCS) != BINCS) continue;
+      int x = -(w[j] >> 4);
+      if (lglval(lgl, x) <= 0 || !lglevel(lgl, x)) continue;
+      unsigned marks = lglavar(lgl, x)->dommarks;
+      if (marks & bit(x, s)) continue;
+      if (marks & bit(x, !s)) {
+        res = x;
+        break;
+      }
+      lglavar(lgl, x)->dommarks |= bit(x, s);
+      stk.push_back(x);
+      side.push_back((char)s);
+    }
+  }
+  for (int lit : stk) lglavar(lgl, lit)->dommarks = 0;
+  return res;
+}
+
+void lglunassign(LGL* lgl, int lit) {
+  int idx = lglabs(lit);
+  lgl->vals[idx] = 0;
+  lgl->unassigned++;
+  lglqunassign(lgl, idx);
+  TD* td = lgltd(lgl, lit);
+  int r0 = td->rsn[0], r1 = td->rsn[1];
+  if (td->level <= 0 || lglredclass(r0, r1) < 0) return;
+  if (td->lrglue) lgl->locked--;
+  if ((r1 & MAXGLUE) != MAXGLUE) return;
+  Stk* stk = &lgl->red[MAXGLUE];
+  stk->top = lglidx2lits(lgl, 1, r1);
+  int size = lglszstk(stk);
+  if (size >= 1048577 && lglcntstk(stk) <= size / 8) lglshrstk(lgl, stk, size / 2);
+}
+
+void lglbacktrack(LGL* lgl, int level) {
+  if (lgl->failed && lgl->failed != -1 && lglevel(lgl, lgl->failed) > level) lgl->failed = 0;
+  while (!lglmtstk(&lgl->trail)) {
+    int lit = lgl->trail.top[-1];
+    if (lglevel(lgl, lit) <= level) break;
+    lgl->trail.top--;
+    lglunassign(lgl, lit);
+  }
+  if (level < lgl->alevel) {
+    lgl->alevel = level;
+    lgl->assumed = 0;
+  }
+  lgl->level = level;
+  lgl->control.top = lgl->control.start + level + 1;
+  lgl->conf.lit = lgl->conf.rsn[0] = lgl->conf.rsn[1] = 0;
+  lgl->next = lgl->next2 = lglcntstk(&lgl->trail);
+}
+
+int lglsyncunits(LGL* lgl) {
+  if (lgl->mt) return 0;
+  Cbs* cbs = lgl->cbs;
+  if (!cbs || !cbs->units.consume.fun) return 1;
+  const Stats* s = lgl->stats;
+  int64_t work = s->props.search + s->props.simp + s->props.lkhd + s->trd.steps + s->unhd.steps +
+                 s->elm.steps;
+  if (work < lgl->limits->sync) return 1;
+  lgl->limits->sync = work + lgl->opts->syncint.val;
+  int *from = nullptr, *to = nullptr;
+  cbs->units.consume.fun(cbs->units.consume.state, &from, &to);
+  if (from == to) return 1;
+  auto produce = cbs->units.produce.fun;
+  cbs->units.produce.fun = nullptr;
+  int count = 0;
+  for (const int* p = from; p < to && !lgl->mt; p++) {
+    int ilit = lglimport(lgl, *p);
+    if (ilit == 1) continue;
+    if (ilit == -1) {
+      if (lgl->level > 0) lglbacktrack(lgl, 0);
+      lgl->mt = 1;
+      break;
+    }
+    int val = lglval(lgl, ilit);
+    if (val && !lglevel(lgl, ilit)) {
+      if (val > 0) continue;
+      if (lgl->level > 0) lglbacktrack(lgl, 0);
+      lgl->mt = 1;
+      break;
+    }
+    if (lglavar(lgl, ilit)->type != FREEVAR) continue;
+    if (lgl->level > 0) lglbacktrack(lgl, 0);
+    lglunit(lgl, ilit);
+    count++;
+  }
+  cbs->units.produce.fun = produce;
+  if (cbs->units.consumed.fun) cbs->units.consumed.fun(cbs->units.consumed.state, count);
+  if (lgl->mt) return 0;
+  if (!count) return 1;
+  if (!lglbcp(lgl)) {
+    lgl->mt = 1;
+    return 0;
+  }
+  return 1;
 }
 
 }  // namespace LingelingALA

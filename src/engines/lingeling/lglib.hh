@@ -59,6 +59,17 @@ int64_t lglgetdecs(LGL* lgl);
 // API trace.
 void lglwtrapi(LGL* lgl, FILE* file);
 
+// Variables (external literals are the caller's non-zero ints).
+int lglmaxvar(LGL* lgl);
+int lglincvar(LGL* lgl);
+void lglfreeze(LGL* lgl, int elit);
+void lglmelt(LGL* lgl, int elit);
+void lglmeltall(LGL* lgl);
+int lglfixed(LGL* lgl, int elit);
+int lglrepr(LGL* lgl, int elit);
+int lglitgone(LGL* lgl, int elit);
+int lglitcanbemelted(LGL* lgl, int elit);
+
 // Callback hooks and thread id.
 void lglseterm(LGL* lgl, int (*fun)(void*), void* state);
 void lglsetproduceunit(LGL* lgl, void (*fun)(void*, int), void* state);

@@ -96,7 +96,7 @@ struct Timers {
 
 // Per-glue counters of learned clauses.
 struct LirStats {
-  int64_t added, reduced, forcing, resolved, conflicts, saved, pad;
+  int64_t clauses, added, reduced, forcing, resolved, conflicts, pad;
 };
 
 // The statistics record: counters only.
@@ -106,8 +106,14 @@ struct Stats {
   struct { int current, sum; } fixed;
   int64_t heightsum;
   struct { int64_t sum, count; } glues;
+  int64_t prgss;     // progress: added clauses and top-level units
+  int64_t irrprgss;  // changes of the irredundant formula
+  struct { int current, sum; } equiv;
   struct { int bin, trn, lrg; } red;
-  struct { struct { int cur; int64_t add; } clauses; struct { int64_t cur, add; } lits; } irr;
+  struct {
+    struct { int cur, max; int64_t add; } clauses;
+    struct { int64_t cur, max; } lits;
+  } irr;
   struct { int bces, removed; int64_t res, steps; int lits, pure; } blk;
   struct { int count, eliminated, ate, abce; int64_t probed; int lifted, failed; } cce;
   struct { int count, lifted, failed; int64_t decisions, steps; } cliff;
@@ -126,7 +132,7 @@ struct Stats {
   struct { int64_t decisions, random, flipped, flipphases; } decs;
   struct {
     int elims, eliminated, small, large, tried, failed, subsumed, strengthened, blocked;
-    int64_t copies, resolutions, ipos, subchks, strchks;
+    int64_t copies, resolutions, ipos, subchks, strchks, steps;
   } elm;
   struct { int64_t count, mincutmin, mincutmax; } frcs;
   struct {
@@ -203,10 +209,33 @@ struct HTS {
 struct DVar {
   HTS hts[2];
 };
+// Variable kinds.
+enum { FREEVAR = 0, FIXEDVAR = 1, EQUIVAR = 2, ELIMVAR = 3 };
 struct AVar {
-  unsigned bits;
+  unsigned type : 4, used : 1, dommarks : 4;
+  signed int phase : 2, bias : 2, usr : 2;
+  unsigned poison : 1, assumed : 2, failed : 2, passes : 12;
   int mark, trail;
 };
+static_assert(sizeof(int) == 4, "32-bit ints");
+
+// One trail position: level, the flag of a large redundant reason of glue
+// class 1 to 14, and the two reason words.
+struct TD {
+  signed int level : 30;
+  unsigned lrglue : 1, other : 1;
+  int rsn[2];
+};
+
+struct QLine;
+struct QVar {
+  int prev, next;
+  QLine* line;
+};
+
+// Watch word tags; bit 3 marks a redundant clause.
+enum { OCCS = 1, BINCS = 2, TRNCS = 3, LRGCS = 4, MASKCS = 7, REDCS = 8, UNITCS = 1 };
+constexpr int HEADER = 134217727;  // activity header of a redundant large clause, activity 0
 struct EVar {
   int occ[2], pos, score;
 };
@@ -224,6 +253,7 @@ using Fun = uint64_t[64];
 // and the look-ahead).
 struct Limits {
   int64_t confs, decs;
+  int64_t sync;  // work count of the next unit synchronisation
 };
 struct Lkhd {
   int64_t count;
@@ -264,8 +294,39 @@ struct LGL {
   int apitracefailed;  // a write to the trace failed
   Cbs* cbs;
 
-  int nvars, szvars, maxext, szext, unassigned;
+  // Variables.
+  int nvars, szvars, maxext, unassigned;
+  int64_t szext;
+  char frozen;     // frozen variables were computed
+  char allphases;  // every free variable has a saved phase
   ExtVar* ext;
+  signed char* vals;
+  int* i2e;
+  int* doms;
+  DVar* dvars;
+  AVar* avars;
+  Flt* jwh;
+  QVar* qvars;
+
+  // Clause store.
+  Stk irr;
+  Stk clause;
+  int dense;  // occurrence mode of the elimination passes (0 = sparse)
+
+  // Assignment and search.
+  Stk trail;
+  TD* tds;
+  int sztds;
+  int next, next2, level, alevel, assumed;
+  struct { int lit, rsn[2]; } conf;
+  int failed, locked, mt;
+  int simp;                    // an inprocessing pass runs
+  int blocking, eliminating;   // passes that charge removal steps
+  int cgrclsring, lkhdmode;    // congruence closure, look-ahead
+  int phaseneg;                // conflicts left in the initial negative-phase period
+  int queueenabled;            // the decision queue is set up
+  Stk seen, levels, poisoned;
+  int rescoredue;
 
   Stk control;
   Stk* red;  // one stack of large redundant clauses per glue class
@@ -318,5 +379,71 @@ void lglflushtimers(LGL* lgl);
 
 // API trace.
 void lgltrapi(LGL* lgl, const char* fmt, ...);
+
+// Literals and variables.
+inline int lglabs(int lit) { return lit < 0 ? -lit : lit; }
+inline int lglsgn(int lit) { return lit < 0 ? -1 : 1; }
+inline int lglulit(int lit) { return 2 * lglabs(lit) + (lit < 0); }
+inline AVar* lglavar(LGL* lgl, int lit) { return lgl->avars + lglabs(lit); }
+inline int lglval(const LGL* lgl, int lit) {
+  int res = lgl->vals[lglabs(lit)];
+  return lit < 0 ? -res : res;
+}
+inline TD* lgltd(LGL* lgl, int lit) { return lgl->tds + lgl->avars[lglabs(lit)].trail; }
+inline int lglevel(LGL* lgl, int lit) { return lgltd(lgl, lit)->level; }
+inline HTS* lglhts(LGL* lgl, int lit) { return lgl->dvars[lglabs(lit)].hts + (lit < 0); }
+inline int* lglhts2wchs(LGL* lgl, const HTS* hts) { return lgl->wchs->stk.start + hts->offset; }
+inline int lglfixedval(LGL* lgl, int lit) {
+  int val = lglval(lgl, lit);
+  return val && !lglevel(lgl, lit) ? val : 0;
+}
+int lglimport(LGL* lgl, int elit);
+void lglrszvars(LGL* lgl, int n);
+int lglifrozen(LGL* lgl, int ilit);
+
+// Control stack entries: the decision literal and a seen flag in the top bit.
+inline int lglctrllit(int entry) { return (int)((unsigned)entry << 1) >> 1; }
+inline bool lglctrlseen(int entry) { return ((unsigned)entry >> 31) != 0; }
+inline int lglmkctrl(int lit, bool seen) {
+  return (int)(((unsigned)lit & 0x7fffffffu) | (seen ? 0x80000000u : 0u));
+}
+
+// Watch lists and the clause store.
+int64_t lglpushwch(LGL* lgl, HTS* hts, int wch);
+int64_t lglwchbin(LGL* lgl, int lit, int other, int red);
+int64_t lglwchtrn(LGL* lgl, int lit, int other1, int other2, int red);
+int64_t lglwchlrg(LGL* lgl, int lit, int blit, int red, int lidx);
+void lglshrinkhts(LGL* lgl, HTS* hts, int newcount);
+void lglrmbwch(LGL* lgl, int lit, int other, int red);
+void lglrmtwch(LGL* lgl, int lit, int other1, int other2, int red);
+void lglrmlwch(LGL* lgl, int lit, int red, int lidx);
+void lglrmlocc(LGL* lgl, int lit, int red, int lidx);
+void lglrmbcls(LGL* lgl, int a, int b, int red);
+void lglrmtcls(LGL* lgl, int a, int b, int c, int red);
+void lglrmlcls(LGL* lgl, int lidx, int red);
+int lgladdcls(LGL* lgl, int red, int glue, int force);
+int* lglidx2lits(LGL* lgl, int red, int lidx);
+int lglsimpcls(LGL* lgl);
+void lglincirr(LGL* lgl, int size);
+void lgldeclscnt(LGL* lgl, int size, int red, int glue);
+int lglszpen(LGL* lgl);
+void lglfjradd(LGL* lgl, int elit, int glue);
+int lglglue2class(LGL* lgl, int glue);
+
+// Assignment, propagation and backtracking.
+void lglassign(LGL* lgl, int lit, int r0, int r1);
+void lgliassume(LGL* lgl, int lit);
+int lglbcp(LGL* lgl);
+int lglbcpsearch(LGL* lgl);
+int lglca(LGL* lgl, int a, int b);
+void lglbacktrack(LGL* lgl, int level);
+void lglunassign(LGL* lgl, int lit);
+int lglsyncunits(LGL* lgl);
+
+// Conflict analysis.
+int lglana(LGL* lgl);
+int lglpull(LGL* lgl, int lit);
+int lglpoison(LGL* lgl, int lit, Stk* stk);
+void lglrescore(LGL* lgl);
 
 }  // namespace LingelingALA

@@ -3,7 +3,9 @@
 // variables set for one scope, golden files and a counting memory manager.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <unistd.h>
 #include <fstream>
