@@ -1483,6 +1483,11 @@ namespace {
 
 int lglceilld(int n) { return n <= 1 ? 0 : lglfloorld(n - 1) + 1; }
 
+// By how many words an int block moved.
+int64_t lglptrdelta(const int* now, const int* before) {
+  return ((intptr_t)now - (intptr_t)before) / (intptr_t)sizeof(int);
+}
+
 // Returns a block of 2^k words, its first word taking the head of its list.
 void lglfreeblock(LGL* lgl, int offset, int k) {
   Wchs* w = lgl->wchs;
@@ -1507,7 +1512,7 @@ int lglallocblock(LGL* lgl, int k, int64_t* moved) {
   res = lglcntstk(&w->stk) - 1;  // the old sentinel
   while ((int64_t)lglszstk(&w->stk) < (int64_t)res + size + 1) lglenlstk(lgl, &w->stk);
   if (w->stk.start != old)
-    *moved = (int64_t)(((uintptr_t)w->stk.start - (uintptr_t)old) / sizeof(int));
+    *moved = lglptrdelta(w->stk.start, old);
   memset(w->stk.start + res, 0, (size_t)size * sizeof(int));
   w->stk.start[res + size] = INT_MAX;
   w->stk.top = w->stk.start + res + size + 1;
@@ -1538,18 +1543,18 @@ int64_t lglpushwch(LGL* lgl, HTS* hts, int wch) {
 }
 
 int64_t lglwchbin(LGL* lgl, int lit, int other, int red) {
-  return lglpushwch(lgl, lglhts(lgl, lit), (int)((unsigned)other << 4) | red | BINCS);
+  return lglpushwch(lgl, lglhts(lgl, lit), (int)((unsigned)other << 4) | (red ? REDCS : 0) | BINCS);
 }
 
 int64_t lglwchtrn(LGL* lgl, int lit, int other1, int other2, int red) {
   HTS* hts = lglhts(lgl, lit);
-  int64_t res = lglpushwch(lgl, hts, (int)((unsigned)other1 << 4) | red | TRNCS);
+  int64_t res = lglpushwch(lgl, hts, (int)((unsigned)other1 << 4) | (red ? REDCS : 0) | TRNCS);
   return res + lglpushwch(lgl, hts, other2);
 }
 
 int64_t lglwchlrg(LGL* lgl, int lit, int blit, int red, int lidx) {
   HTS* hts = lglhts(lgl, lit);
-  int64_t res = lglpushwch(lgl, hts, (int)((unsigned)blit << 4) | red | LRGCS);
+  int64_t res = lglpushwch(lgl, hts, (int)((unsigned)blit << 4) | (red ? REDCS : 0) | LRGCS);
   return res + lglpushwch(lgl, hts, lidx);
 }
 
@@ -1593,13 +1598,13 @@ void lglrmwch(LGL* lgl, int lit, Match match) {
 }  // namespace
 
 void lglrmbwch(LGL* lgl, int lit, int other, int red) {
-  const int wch = (int)((unsigned)other << 4) | red | BINCS;
+  const int wch = (int)((unsigned)other << 4) | (red ? REDCS : 0) | BINCS;
   lglrmwch(lgl, lit, [wch](const int* p) { return *p == wch; });
 }
 
 void lglrmtwch(LGL* lgl, int lit, int other1, int other2, int red) {
   lglrmwch(lgl, lit, [=](const int* p) {
-    if ((*p & (MASKCS | REDCS)) != (TRNCS | red)) return false;
+    if ((*p & (MASKCS | REDCS)) != (TRNCS | (red ? REDCS : 0))) return false;
     int a = *p >> 4, b = p[1];
     return (a == other1 && b == other2) || (a == other2 && b == other1);
   });
@@ -1607,7 +1612,7 @@ void lglrmtwch(LGL* lgl, int lit, int other1, int other2, int red) {
 
 void lglrmlwch(LGL* lgl, int lit, int red, int lidx) {
   lglrmwch(lgl, lit, [=](const int* p) {
-    return (*p & (MASKCS | REDCS)) == (LRGCS | red) && p[1] == lidx;
+    return (*p & (MASKCS | REDCS)) == (LRGCS | (red ? REDCS : 0)) && p[1] == lidx;
   });
 }
 
@@ -2244,7 +2249,7 @@ class Bcp {
   void rebase(int* oldarena, int*& w, int*& eow, int*& p, int*& q) {
     int* arena = lgl_->wchs->stk.start;
     if (arena == oldarena) return;
-    int64_t delta = (int64_t)(((uintptr_t)arena - (uintptr_t)oldarena) / sizeof(int));
+    int64_t delta = lglptrdelta(arena, oldarena);
     w += delta;
     eow += delta;
     p += delta;
@@ -2316,7 +2321,7 @@ int lglbcpsearch(LGL* lgl) {
         lglwchlrg(lgl, u, o, red, lidx);
         int* arena = lgl->wchs->stk.start;
         if (arena != oldarena) {
-          int64_t delta = (int64_t)(((uintptr_t)arena - (uintptr_t)oldarena) / sizeof(int));
+          int64_t delta = lglptrdelta(arena, oldarena);
           w += delta, eow += delta, p += delta, q += delta;
         }
         q -= 2;
@@ -2453,6 +2458,223 @@ int lglsyncunits(LGL* lgl) {
     lgl->mt = 1;
     return 0;
   }
+  return 1;
+}
+
+/*------------------------------------------------------------------------*/
+// Conflict analysis.
+
+namespace {
+
+int& lglctrl(LGL* lgl, int level) { return lgl->control.start[level]; }
+
+// The false literals of the antecedent clause of a reason (or conflict)
+// besides the literal it implied, or all of them for a large clause.
+template <typename Fun>
+void lglforantecedent(LGL* lgl, int r0, int r1, Fun fun) {
+  int tag = r0 & MASKCS;
+  if (tag == BINCS) {
+    fun(r0 >> 4);
+  } else if (tag == TRNCS) {
+    fun(r0 >> 4);
+    fun(r1);
+  } else if (tag == LRGCS) {
+    for (const int* p = lglidx2lits(lgl, r0 & REDCS, r1); *p; p++) fun(*p);
+  }
+}
+
+bool lgldecision(const TD* td) { return !td->rsn[0]; }
+
+// Bumps the activity of a redundant large clause used in the analysis.
+void lglbumpcls(LGL* lgl, int r0, int r1) {
+  if ((r0 & MASKCS) != LRGCS || !(r0 & REDCS)) return;
+  int glue = r1 & MAXGLUE;
+  lgl->stats->lir[glue].resolved++;
+  if (glue == MAXGLUE) return;
+  int* header = lglidx2lits(lgl, REDCS, r1) - 1;
+  if (*header <= 2147483645 && ++*header == 2147483646) lgl->rescoredue = 1;
+}
+
+}  // namespace
+
+int lglpull(LGL* lgl, int lit) {
+  AVar* av = lglavar(lgl, lit);
+  if (av->mark) return 0;
+  int level = lglevel(lgl, lit);
+  if (!level) return 0;
+  av->mark = 1;
+  lglpushstk(lgl, &lgl->seen, lit);
+  if (level == lgl->level) return 1;
+  lglpushstk(lgl, &lgl->clause, lit);
+  int& ctrl = lglctrl(lgl, level);
+  if (!lglctrlseen(ctrl)) {
+    ctrl = lglmkctrl(lglctrllit(ctrl), true);
+    lglpushstk(lgl, &lgl->levels, level);
+  }
+  return 0;
+}
+
+int lglpoison(LGL* lgl, int lit, Stk* stk) {
+  AVar* av = lglavar(lgl, lit);
+  if (av->mark) return 0;
+  const TD* td = lgltd(lgl, lit);
+  if (!td->level) return 0;
+  if (!lgldecision(td) && lglctrlseen(lglctrl(lgl, td->level))) {
+    if (av->poison) return 1;
+    av->mark = 1;
+    lglpushstk(lgl, &lgl->seen, lit);
+    lglpushstk(lgl, stk, lit);
+    lgl->stats->poison.searches++;
+    return 0;
+  }
+  if (!av->poison) {
+    av->poison = 1;
+    lglpushstk(lgl, &lgl->poisoned, lit);
+  } else {
+    lgl->stats->poison.hits++;
+  }
+  return 1;
+}
+
+void lglrescore(LGL* lgl) {
+  lgl->stats->coll.rescored++;
+  for (int glue = 0; glue < MAXGLUE; glue++)
+    for (int* p = lgl->red[glue].start; p < lgl->red[glue].top; p++)
+      if (*p >= HEADER && *p != REMOVED) *p = (*p - 134217726) / 2 + HEADER;
+  lgl->rescoredue = 0;
+}
+
+namespace {
+
+// Whether the false literal x of the learned clause is implied by the other
+// literals of the clause through its reasons (depth-first search).
+bool lglminimizable(LGL* lgl, int x) {
+  const TD* td = lgltd(lgl, x);
+  if (lgldecision(td)) return false;
+  Stk stk = {nullptr, nullptr, nullptr};
+  size_t seenbefore = (size_t)lglcntstk(&lgl->seen);
+  bool failed = false;
+  auto examine = [&](int r0, int r1, int implied) {
+    lglforantecedent(lgl, r0, r1, [&](int lit) {
+      if (!failed && lit != implied && lglpoison(lgl, lit, &stk)) failed = true;
+    });
+  };
+  examine(td->rsn[0], td->rsn[1], -x);
+  while (!failed && !lglmtstk(&stk)) {
+    int lit = *--stk.top;
+    const TD* t = lgltd(lgl, lit);
+    examine(t->rsn[0], t->rsn[1], -lit);
+  }
+  lglrelstk(lgl, &stk);
+  if (!failed) return true;
+  // Undo the marks of this search; literals whose reason holds a poisoned
+  // literal become poisoned themselves.
+  int* start = lgl->seen.start + seenbefore;
+  for (int* p = lgl->seen.top; p > start; p--) {
+    int lit = p[-1];
+    AVar* av = lglavar(lgl, lit);
+    av->mark = 0;
+    const TD* t = lgltd(lgl, lit);
+    bool poisoned = false;
+    lglforantecedent(lgl, t->rsn[0], t->rsn[1], [&](int other) {
+      if (other != -lit && lglavar(lgl, other)->poison) poisoned = true;
+    });
+    if (poisoned && !av->poison) {
+      av->poison = 1;
+      lglpushstk(lgl, &lgl->poisoned, lit);
+    }
+  }
+  lgl->seen.top = start;
+  return false;
+}
+
+void lglminimize(LGL* lgl) {
+  lglstart(lgl, &lgl->times->mincls);
+  int* lits = lgl->clause.start;
+  int size = lglcntstk(&lgl->clause) - 2;  // without the UIP and the 0
+  lgl->stats->learned.litsbefore += size + 1;
+  int* q = lits;
+  for (int i = 0; i < size; i++)
+    if (!lglminimizable(lgl, lits[i])) *q++ = lits[i];
+  int uip = lits[size];
+  *q++ = uip;
+  *q++ = 0;
+  lgl->clause.top = q;
+  for (int* p = lgl->poisoned.start; p < lgl->poisoned.top; p++) lglavar(lgl, *p)->poison = 0;
+  lgl->poisoned.top = lgl->poisoned.start;
+  lglstop(lgl);
+}
+
+// Clears the marks of the analysis (the learned clause stays).
+void lglanaclean(LGL* lgl) {
+  for (int* p = lgl->seen.start; p < lgl->seen.top; p++) lglavar(lgl, *p)->mark = 0;
+  lgl->seen.top = lgl->seen.start;
+  for (int* p = lgl->levels.start; p < lgl->levels.top; p++) {
+    int& ctrl = lglctrl(lgl, *p);
+    ctrl = lglmkctrl(lglctrllit(ctrl), false);
+  }
+  lgl->levels.top = lgl->levels.start;
+}
+
+}  // namespace
+
+int lglana(LGL* lgl) {
+  if (lgl->mt || lgl->failed) return 0;
+  if (!lgl->conf.lit) return 1;
+  if (!lgl->level) {
+    lgl->mt = 1;
+    return 0;
+  }
+  if (lgl->flips.countdown > 0) lgl->flips.countdown--;
+  if (lgl->phaseneg > 0) lgl->phaseneg--;
+  lglstart(lgl, &lgl->times->analysis);
+  Stats* s = lgl->stats;
+  s->confs++;
+  int r0 = lgl->conf.rsn[0], r1 = lgl->conf.rsn[1];
+  int n = lglpull(lgl, lgl->conf.lit);
+  int u, pending = 0;
+  for (;;) {
+    lglbumpcls(lgl, r0, r1);
+    lglforantecedent(lgl, r0, r1, [&](int lit) { n += lglpull(lgl, lit); });
+    if (pending) lglunassign(lgl, pending);
+    // Pop the trail down to the latest marked literal.
+    for (;;) {
+      u = *--lgl->trail.top;
+      if (lglavar(lgl, u)->mark) break;
+      lglunassign(lgl, u);
+    }
+    if (n == 1) break;
+    n--;
+    const TD* td = lgltd(lgl, u);
+    r0 = td->rsn[0];
+    r1 = td->rsn[1];
+    pending = u;
+  }
+  if (!lgldecision(lgltd(lgl, u))) s->learned.uips++;
+  lglunassign(lgl, u);
+  lglpushstk(lgl, &lgl->clause, -u);
+  lglpushstk(lgl, &lgl->clause, 0);
+  int glue = lglcntstk(&lgl->levels);
+  s->learned.clauses++;
+  s->learned.gluesum += glue;
+  lglbumplits(lgl);
+  lglminimize(lgl);
+  int jump = 0;
+  for (int* p = lgl->levels.start; p < lgl->levels.top; p++) jump = std::max(jump, *p);
+  lglanaclean(lgl);
+  lglbacktrack(lgl, jump);
+  int size = lglcntstk(&lgl->clause) - 1;
+  s->learned.litsafter += size;
+  s->glues.sum += glue;
+  s->glues.count++;
+  lgladdcls(lgl, REDCS, glue, 1);
+  lgl->clause.top = lgl->clause.start;
+  if (!lgl->level && !lgl->simp) {
+    s->tops.iterations++;
+    lglrep(lgl, 1, 'i');
+  }
+  if (lgl->rescoredue) lglrescore(lgl);
+  lglstop(lgl);
   return 1;
 }
 
