@@ -2618,6 +2618,154 @@ void lglanaclean(LGL* lgl) {
 
 }  // namespace
 
+namespace {
+
+// A clause met in the analysis, read from its first literal and its reason
+// (or conflict) words.
+struct OtfsCls {
+  int kind = 0, red = 0, lidx = 0;
+  std::vector<int> lits;
+};
+
+OtfsCls lglotfscls(LGL* lgl, int lit, int r0, int r1) {
+  OtfsCls res;
+  res.kind = r0 & MASKCS;
+  res.red = r0 & REDCS;
+  if (res.kind == LRGCS) {
+    res.lidx = r1;
+    for (const int* p = lglidx2lits(lgl, res.red, r1); *p; p++) res.lits.push_back(*p);
+  } else {
+    res.lits.push_back(lit);
+    res.lits.push_back(r0 >> 4);
+    if (res.kind == TRNCS) res.lits.push_back(r1);
+  }
+  return res;
+}
+
+// Whether the clause may be strengthened on the fly: no literal fixed at level
+// 0 and not a reason-only clause.
+bool lglotfsok(LGL* lgl, const OtfsCls& c) {
+  if (c.kind == LRGCS && c.red && (c.lidx & MAXGLUE) == MAXGLUE) return false;
+  for (int lit : c.lits)
+    if (!lglevel(lgl, lit) || !lglval(lgl, lit)) return false;
+  return true;
+}
+
+void lglotfsdel(LGL* lgl, const OtfsCls& c) {
+  const std::vector<int>& l = c.lits;
+  if (c.kind == BINCS)
+    lglrmbcls(lgl, l[0], l[1], c.red);
+  else if (c.kind == TRNCS)
+    lglrmtcls(lgl, l[0], l[1], l[2], c.red);
+  else
+    lglrmlcls(lgl, c.lidx, c.red);
+  if (c.red)
+    lgl->stats->otfs.sub.red++;
+  else
+    lgl->stats->otfs.sub.irr++;
+}
+
+// Removes the pivot from the clause. The result describes the strengthened
+// clause with its literal of highest level first (kind 1 for a unit).
+OtfsCls lglotfsstr(LGL* lgl, const OtfsCls& c, int pivot) {
+  Stats* s = lgl->stats;
+  if (c.red) {
+    s->otfs.str.red++;
+    s->prgss++;
+  } else {
+    s->otfs.str.irr++;
+    s->irrprgss++;
+  }
+  auto higher = [lgl](int a, int b) { return lglevel(lgl, a) > lglevel(lgl, b); };
+  OtfsCls res;
+  res.red = c.red;
+  for (int lit : c.lits)
+    if (lit != pivot) res.lits.push_back(lit);
+  if (c.kind == BINCS) {
+    lglrmbcls(lgl, c.lits[0], c.lits[1], c.red);
+    res.kind = UNITCS;
+    return res;
+  }
+  if (c.kind == TRNCS) {
+    lglrmtcls(lgl, c.lits[0], c.lits[1], c.lits[2], c.red);
+    if (higher(res.lits[1], res.lits[0])) std::swap(res.lits[0], res.lits[1]);
+    if (c.red)
+      s->red.bin++;
+    else
+      lglincirr(lgl, 2);
+    lglwchbin(lgl, res.lits[0], res.lits[1], c.red);
+    lglwchbin(lgl, res.lits[1], res.lits[0], c.red);
+    res.kind = BINCS;
+    return res;
+  }
+  int* lits = lglidx2lits(lgl, c.red, c.lidx);
+  int size = (int)c.lits.size(), glue = c.red ? c.lidx & MAXGLUE : 0;
+  lglrmlwch(lgl, lits[0], c.red, c.lidx);
+  lglrmlwch(lgl, lits[1], c.red, c.lidx);
+  int* q = lits;
+  for (int i = 0; i < size; i++)
+    if (lits[i] != pivot) *q++ = lits[i];
+  *q = 0;
+  q[1] = REMOVED;
+  if (!c.red) s->irr.lits.cur--;
+  size--;
+  for (int pos = 0; pos < 2; pos++)
+    for (int i = pos + 1; i < size; i++)
+      if (higher(lits[i], lits[pos])) std::swap(lits[i], lits[pos]);
+  res.lits.assign(lits, lits + size);
+  if (size >= 4) {
+    lglwchlrg(lgl, lits[0], lits[1], c.red, c.lidx);
+    lglwchlrg(lgl, lits[1], lits[0], c.red, c.lidx);
+    res.kind = LRGCS;
+    res.lidx = c.lidx;
+    return res;
+  }
+  if (c.red) lits[-1] = REMOVED;
+  for (int i = 0; i <= size + 1; i++) lits[i] = REMOVED;
+  if (c.red) {
+    s->red.lrg--;
+    s->lir[glue].clauses--;
+    s->red.trn++;
+  }
+  const std::vector<int>& l = res.lits;
+  lglwchtrn(lgl, l[0], l[1], l[2], c.red);
+  lglwchtrn(lgl, l[1], l[0], l[2], c.red);
+  lglwchtrn(lgl, l[2], l[0], l[1], c.red);
+  res.kind = TRNCS;
+  return res;
+}
+
+// The reason words under which the first literal of the clause is implied.
+void lglotfsreason(const OtfsCls& c, int* r0, int* r1) {
+  switch (c.kind) {
+    case UNITCS:
+      *r0 = (int)((unsigned)c.lits[0] << 4) | UNITCS, *r1 = 0;
+      break;
+    case BINCS:
+      *r0 = (int)((unsigned)c.lits[1] << 4) | c.red | BINCS, *r1 = 0;
+      break;
+    case TRNCS:
+      *r0 = (int)((unsigned)c.lits[1] << 4) | c.red | TRNCS, *r1 = c.lits[2];
+      break;
+    default:
+      *r0 = c.red | LRGCS, *r1 = c.lidx;
+      break;
+  }
+}
+
+// Ends an analysis: level-0 report, due rescore, timer.
+int lglanaend(LGL* lgl) {
+  if (!lgl->level && !lgl->simp) {
+    lgl->stats->tops.iterations++;
+    lglrep(lgl, 1, 'i');
+  }
+  if (lgl->rescoredue) lglrescore(lgl);
+  lglstop(lgl);
+  return 1;
+}
+
+}  // namespace
+
 int lglana(LGL* lgl) {
   if (lgl->mt || lgl->failed) return 0;
   if (!lgl->conf.lit) return 1;
@@ -2630,13 +2778,67 @@ int lglana(LGL* lgl) {
   lglstart(lgl, &lgl->times->analysis);
   Stats* s = lgl->stats;
   s->confs++;
-  int r0 = lgl->conf.rsn[0], r1 = lgl->conf.rsn[1];
-  int n = lglpull(lgl, lgl->conf.lit);
-  int u, pending = 0;
+  int u;
+RESTART:
+  int clit = lgl->conf.lit, cr0 = lgl->conf.rsn[0], cr1 = lgl->conf.rsn[1];
+  int r0 = cr0, r1 = cr1;
+  int n = lglpull(lgl, clit);
+  int pending = 0, resolved = 0, confcount = 0;
   for (;;) {
     lglbumpcls(lgl, r0, r1);
-    lglforantecedent(lgl, r0, r1, [&](int lit) { n += lglpull(lgl, lit); });
+    int count = (r0 & MASKCS) == LRGCS ? 0 : 1;  // the implied or conflict literal
+    lglforantecedent(lgl, r0, r1, [&](int lit) {
+      n += lglpull(lgl, lit);
+      count += lglevel(lgl, lit) > 0;
+    });
+    if (!resolved) confcount = count;
+    int len = n + lglcntstk(&lgl->clause);
+    if (resolved && lgl->opts->otfs.val && (len < count || (resolved == 1 && len < confcount))) {
+      // On-the-fly strengthening: the resolvent subsumes the antecedent
+      // (without its pivot) and, at the first resolution, maybe the conflict.
+      OtfsCls ante = lglotfscls(lgl, pending, r0, r1);
+      OtfsCls conf = lglotfscls(lgl, clit, cr0, cr1);
+      bool strante = len < count, strconf = resolved == 1 && len < confcount;
+      if (lglotfsok(lgl, ante) && lglotfsok(lgl, conf)) {
+        lglunassign(lgl, pending);
+        OtfsCls str;
+        if (strante && strconf) {
+          if (ante.red) {
+            lglotfsdel(lgl, ante);
+            str = lglotfsstr(lgl, conf, -pending);
+          } else {
+            lglotfsdel(lgl, conf);
+            str = lglotfsstr(lgl, ante, pending);
+          }
+        } else if (strante) {
+          str = lglotfsstr(lgl, ante, pending);
+        } else {
+          str = lglotfsstr(lgl, conf, -pending);
+        }
+        int first = str.lits[0];
+        int d = str.kind == UNITCS ? 0 : lglevel(lgl, str.lits[1]);
+        if (str.kind == LRGCS) lglbumpcls(lgl, str.red | LRGCS, str.lidx);
+        lglbumplits(lgl);
+        lglanaclean(lgl);
+        lgl->clause.top = lgl->clause.start;
+        int sr0, sr1;
+        lglotfsreason(str, &sr0, &sr1);
+        if (d < lgl->level) {
+          s->otfs.driving++;
+          lglbacktrack(lgl, d);
+          lglassign(lgl, first, sr0, sr1);
+          return lglanaend(lgl);
+        }
+        s->otfs.restarting++;
+        if (lgl->rescoredue) lglrescore(lgl);
+        lgl->conf.lit = first;
+        lgl->conf.rsn[0] = sr0;
+        lgl->conf.rsn[1] = sr1;
+        goto RESTART;
+      }
+    }
     if (pending) lglunassign(lgl, pending);
+    resolved++;
     // Pop the trail down to the latest marked literal.
     for (;;) {
       u = *--lgl->trail.top;
@@ -2669,13 +2871,7 @@ int lglana(LGL* lgl) {
   s->glues.count++;
   lgladdcls(lgl, REDCS, glue, 1);
   lgl->clause.top = lgl->clause.start;
-  if (!lgl->level && !lgl->simp) {
-    s->tops.iterations++;
-    lglrep(lgl, 1, 'i');
-  }
-  if (lgl->rescoredue) lglrescore(lgl);
-  lglstop(lgl);
-  return 1;
+  return lglanaend(lgl);
 }
 
 }  // namespace LingelingALA

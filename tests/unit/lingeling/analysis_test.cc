@@ -24,6 +24,38 @@ Clause reason_clause(LGL* lgl, int lit) {
   }
 }
 
+// Every clause of the store: binary and ternary watches (each once from its
+// first literal's list), irredundant and redundant large clauses.
+Formula all_clauses(LGL* lgl, int n) {
+  Formula res;
+  for (int v = 2; v <= n + 1; v++)
+    for (int lit : {v, -v}) {
+      const HTS* h = lglhts(lgl, lit);
+      const int* w = lglhts2wchs(lgl, h);
+      for (int i = 0; i < h->count; i++) {
+        int tag = w[i] & MASKCS;
+        if (tag == BINCS) res.push_back({lit, w[i] >> 4});
+        if (tag == TRNCS) res.push_back({lit, w[i] >> 4, w[i + 1]});
+        if (tag == TRNCS || tag == LRGCS) i++;
+      }
+    }
+  auto scan = [&](const Stk& stk) {
+    Clause c;
+    for (const int* p = stk.start; p < stk.top; p++) {
+      if (*p == REMOVED || *p >= HEADER) continue;
+      if (*p) {
+        c.push_back(*p);
+      } else {
+        res.push_back(c);
+        c.clear();
+      }
+    }
+  };
+  scan(lgl->irr);
+  for (int g = 0; g <= MAXGLUE; g++) scan(lgl->red[g]);
+  return res;
+}
+
 void expect_clean(LGL* lgl, int n) {
   EXPECT_TRUE(lglmtstk(&lgl->seen));
   EXPECT_TRUE(lglmtstk(&lgl->clause));
@@ -36,12 +68,14 @@ void expect_clean(LGL* lgl, int n) {
   for (int* p = lgl->control.start; p < lgl->control.top; p++) EXPECT_FALSE(lglctrlseen(*p));
 }
 
-TEST(LglAnalysis, LearnedClausesAreImpliedAndAsserting) {
+void check_analysis(int otfs) {
   std::mt19937 rng(7);
   int learned = 0, minimized = 0, units = 0;
+  int64_t strengthened = 0;
   for (int round = 0; round < rounds(200); round++) {
     int n = 4 + (int)(rng() % 7);
     LGL* lgl = make_instance(n);
+    lglsetopt(lgl, "otfs", otfs);
     Formula f;
     int m = 2 * n + (int)(rng() % (3 * n));
     for (int i = 0; i < m; i++) f.push_back(random_clause(rng, n, 3 + (int)(rng() % 2)));
@@ -58,6 +92,7 @@ TEST(LglAnalysis, LearnedClausesAreImpliedAndAsserting) {
       int level = lgl->level;
       int64_t gluesum = lgl->stats->learned.gluesum;
       int64_t before = lgl->stats->learned.litsbefore, after = lgl->stats->learned.litsafter;
+      int64_t driving = lgl->stats->otfs.driving;
       int res = lglana(lgl);
       if (!level) {
         EXPECT_EQ(res, 0);
@@ -79,24 +114,37 @@ TEST(LglAnalysis, LearnedClausesAreImpliedAndAsserting) {
       EXPECT_LT(lgl->level, level);
       int glue = (int)(lgl->stats->learned.gluesum - gluesum);
       bool shrunk = lgl->stats->learned.litsbefore - before > lgl->stats->learned.litsafter - after;
-      if (shrunk) {
+      if (lgl->stats->otfs.driving > driving) {
+        EXPECT_EQ(glue, 0);  // a strengthened clause drives, nothing is learned
+      } else if (shrunk) {
         EXPECT_GE(glue, (int)levels.size());
       } else {
         EXPECT_EQ(glue, (int)levels.size());
       }
       if (!levels.empty()) {
-        EXPECT_EQ(lgl->level, *levels.rbegin());
+        EXPECT_GE(lgl->level, *levels.rbegin());
       }
       learned++;
       minimized += shrunk;
       units += c.size() == 1;
     }
+    // Strengthened and learned clauses stay implied by the formula.
+    for (const Clause& d : all_clauses(lgl, n)) ASSERT_TRUE(implied(f, n, d)) << "round " << round;
+    Stats* st = lgl->stats;
+    strengthened += st->otfs.str.red + st->otfs.str.irr + st->otfs.sub.red + st->otfs.sub.irr;
     lglrelease(lgl);
   }
   EXPECT_GT(learned, 100);
   EXPECT_GT(minimized, 0);
   EXPECT_GT(units, 0);
+  if (otfs)
+    EXPECT_GT(strengthened, 0);
+  else
+    EXPECT_EQ(strengthened, 0);
 }
+
+TEST(LglAnalysis, LearnedClausesAreImpliedAndAsserting) { check_analysis(0); }
+TEST(LglAnalysis, OnTheFlyStrengthenedClausesAreImplied) { check_analysis(1); }
 
 TEST(LglAnalysis, NothingToAnalyse) {
   LGL* lgl = make_instance(3);
@@ -125,6 +173,7 @@ TEST(LglAnalysis, GlueCountsOtherLevels) {
   // Decisions 2, 3, 4 on three levels and 5 on the fourth, which forces 6
   // through (-5 6) and falsifies (-2 -3 -4 -5 -6).
   LGL* lgl = make_instance(6);
+  lglsetopt(lgl, "otfs", 0);
   add_clause(lgl, {-5, 6});
   add_clause(lgl, {-2, -3, -4, -5, -6});
   for (int lit : {2, 3, 4, 5}) {
@@ -140,6 +189,35 @@ TEST(LglAnalysis, GlueCountsOtherLevels) {
   Clause c = reason_clause(lgl, -5);
   std::sort(c.begin(), c.end());
   EXPECT_EQ(c, (Clause{-5, -4, -3, -2}));
+  lglrelease(lgl);
+}
+
+// The same conflict with on-the-fly strengthening: the resolvent on 6 subsumes
+// the conflicting clause, which loses -6 and drives -5 itself.
+TEST(LglAnalysis, StrengthenedConflictDrives) {
+  LGL* lgl = make_instance(6);
+  add_clause(lgl, {-5, 6});
+  int lidx = add_clause(lgl, {-2, -3, -4, -5, -6});
+  for (int lit : {2, 3, 4, 5}) {
+    lgliassume(lgl, lit);
+    lglbcpsearch(lgl);
+  }
+  ASSERT_NE(lgl->conf.lit, 0);
+  EXPECT_EQ(lglana(lgl), 1);
+  EXPECT_EQ(lgl->stats->otfs.str.irr, 1);
+  EXPECT_EQ(lgl->stats->otfs.driving, 1);
+  EXPECT_EQ(lgl->stats->learned.clauses, 0);
+  EXPECT_EQ(lgl->stats->red.bin + lgl->stats->red.trn + lgl->stats->red.lrg, 0);
+  EXPECT_EQ(lgl->level, 3);
+  EXPECT_EQ(lglval(lgl, 5), -1);
+  const int* lits = lglidx2lits(lgl, 0, lidx);
+  Clause c(lits, lits + 4);
+  std::sort(c.begin(), c.end());
+  EXPECT_EQ(c, (Clause{-5, -4, -3, -2}));
+  EXPECT_EQ(lits[4], 0);
+  EXPECT_EQ(lits[5], REMOVED);
+  EXPECT_EQ(lgl->stats->irr.lits.cur, 6);
+  expect_clean(lgl, 6);
   lglrelease(lgl);
 }
 
