@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -91,28 +92,34 @@ void lglabort(LGL* lgl) {
   exit(1);
 }
 
-// Internal errors end the process with status 1 after the message.
-void lgldie(LGL* lgl, const char* fmt, ...) {
+namespace {
+
+// Writes "*** <kind> in 'lglib': ", the message and a newline to the output
+// file and flushes it.
+void lglvreport(LGL* lgl, const char* kind, const char* fmt, va_list ap) {
   FILE* out = lgl && lgl->out ? lgl->out : stdout;
-  fprintf(out, "*** internal error in '%s': ", SRCNAME);
-  va_list ap;
-  va_start(ap, fmt);
+  fprintf(out, "*** %s in '%s': ", kind, SRCNAME);
   vfprintf(out, fmt, ap);
-  va_end(ap);
   fputc('\n', out);
   fflush(out);
+}
+
+}  // namespace
+
+// Internal errors end the process with status 1 after the message.
+void lgldie(LGL* lgl, const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  lglvreport(lgl, "internal error", fmt, ap);
+  va_end(ap);
   exit(1);
 }
 
 void lglwrn(LGL* lgl, const char* fmt, ...) {
-  FILE* out = lgl->out ? lgl->out : stdout;
-  fprintf(out, "*** warning in '%s': ", SRCNAME);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(out, fmt, ap);
+  lglvreport(lgl, "warning", fmt, ap);
   va_end(ap);
-  fputc('\n', out);
-  fflush(out);
 }
 
 /*------------------------------------------------------------------------*/
@@ -697,28 +704,34 @@ void lglmsgunlock(LGL* lgl) {
 
 }  // namespace
 
+namespace {
+
+// One line: prefix, thread id when set, message, newline.
+void lglvline(LGL* lgl, const char* prefix, const char* fmt, va_list ap) {
+  fputs(prefix, lgl->out);
+  if (lgl->tid >= 0) fprintf(lgl->out, "%d ", lgl->tid);
+  vfprintf(lgl->out, fmt, ap);
+  fputc('\n', lgl->out);
+}
+
+}  // namespace
+
 void lglprt(LGL* lgl, int level, const char* fmt, ...) {
   if (lgl->opts->verbose.val < level) return;
   lglmsglock(lgl);
-  fputs(lgl->prefix ? lgl->prefix : "c (LGL HAS NO PREFIX YET) ", lgl->out);
-  if (lgl->tid >= 0) fprintf(lgl->out, "%d ", lgl->tid);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(lgl->out, fmt, ap);
+  lglvline(lgl, lgl->prefix ? lgl->prefix : "c (LGL HAS NO PREFIX YET) ", fmt, ap);
   va_end(ap);
-  fputc('\n', lgl->out);
   fflush(lgl->out);
   lglmsgunlock(lgl);
 }
 
 void lglprs(LGL* lgl, const char* fmt, ...) {
-  fputs(lgl->prefix, lgl->out);
-  if (lgl->tid >= 0) fprintf(lgl->out, "%d ", lgl->tid);
   va_list ap;
   va_start(ap, fmt);
-  vfprintf(lgl->out, fmt, ap);
+  lglvline(lgl, lgl->prefix, fmt, ap);
   va_end(ap);
-  fputc('\n', lgl->out);
 }
 
 void lglsetout(LGL* lgl, FILE* out) { lgl->out = out; }
@@ -1368,8 +1381,6 @@ int lglirepr(LGL* lgl, int elit) {
 
 }  // namespace
 
-#define CHECKLIT(elit) ABORTIF((elit) == INT_MIN, "invalid literal %d", (elit))
-
 int lglmaxvar(LGL* lgl) {
   REQINIT();
   TRAPI("maxvar");
@@ -1387,15 +1398,28 @@ int lglincvar(LGL* lgl) {
   return res;
 }
 
-void lglfreeze(LGL* lgl, int elit) {
-  REQINIT();
-  TRAPI("freeze %d", elit);
-  CHECKLIT(elit);
-  ABORTIF(!elit, "can not freeze zero literal");
-  REQUIRE(NOTSEARCHING, "UNUSED|OPTSET|USED|RESET|SATISFIED|UNSATISFIED|FAILED|LOOKED| "
-                        "UNKNOWN|EXTENDED");
+namespace {
+
+// The common entry of freezing and melting: trace line, checks of the literal
+// and the state, and the external record of the imported literal.
+ExtVar* lglfreezeentry(LGL* lgl, const char* fun, const char* trace, const char* zeromsg,
+                       const char* states, int elit) {
+  if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
+  TRAPI("%s %d", trace, elit);
+  if (elit == INT_MIN) lglapierr(lgl, fun, "invalid literal %d", elit);
+  if (!elit) lglapierr(lgl, fun, "%s", zeromsg);
+  if (!(lgl->state & NOTSEARCHING)) lglapierr(lgl, fun, "!(%s)", states);
   lglimport(lgl, elit);
-  ExtVar* e = lgl->ext + lglabs(elit);
+  return lgl->ext + lglabs(elit);
+}
+
+}  // namespace
+
+void lglfreeze(LGL* lgl, int elit) {
+  ExtVar* e = lglfreezeentry(lgl, __func__, "freeze", "can not freeze zero literal",
+                             "UNUSED|OPTSET|USED|RESET|SATISFIED|UNSATISFIED|FAILED|LOOKED| "
+                             "UNKNOWN|EXTENDED",
+                             elit);
   ABORTIF(e->melted, "freezing melted literal %d", elit);
   ABORTIF(e->frozen == INT_MAX, "literal %d frozen too often", elit);
   e->frozen++;
@@ -1404,14 +1428,10 @@ void lglfreeze(LGL* lgl, int elit) {
 }
 
 void lglmelt(LGL* lgl, int elit) {
-  REQINIT();
-  TRAPI("melt %d", elit);
-  CHECKLIT(elit);
-  ABORTIF(!elit, "can not melt zero literal");
-  REQUIRE(NOTSEARCHING, "UNUSED|OPTSET|USED|RESET| SATISFIED|UNSATISFIED|FAILED|UNKNOWN|LOOKED| "
-                        "EXTENDED");
-  lglimport(lgl, elit);
-  ExtVar* e = lgl->ext + lglabs(elit);
+  ExtVar* e = lglfreezeentry(lgl, __func__, "melt", "can not melt zero literal",
+                             "UNUSED|OPTSET|USED|RESET| SATISFIED|UNSATISFIED|FAILED|UNKNOWN|LOOKED| "
+                             "EXTENDED",
+                             elit);
   ABORTIF(!e->frozen, "can not melt fully unfrozen literal %d", elit);
   e->frozen--;
   lgl->frozen = 0;
@@ -1432,48 +1452,52 @@ void lglmeltall(LGL* lgl) {
   lglprt(lgl, 1, "[meltall] melted %d frozen literals", melted);
 }
 
-int lglfixed(LGL* lgl, int elit) {
-  REQINIT();
-  TRAPI("fixed %d", elit);
-  CHECKLIT(elit);
-  ABORTIF(!elit, "can not deref zero literal");
-  int res = lglifixed(lgl, elit);
+namespace {
+
+// The frame of a traced query on one external literal: the call and result
+// lines of the trace, and the literal checks (zero is refused with the given
+// message when there is one).
+template <typename Fun>
+int lglelitquery(LGL* lgl, const char* fun, const char* trace, const char* zeromsg, int elit,
+                 Fun compute) {
+  if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
+  TRAPI("%s %d", trace, elit);
+  if (elit == INT_MIN) lglapierr(lgl, fun, "invalid literal %d", elit);
+  if (!elit && zeromsg) lglapierr(lgl, fun, "%s", zeromsg);
+  int res = compute();
   TRAPI("return %d", res);
   return res;
+}
+
+}  // namespace
+
+int lglfixed(LGL* lgl, int elit) {
+  return lglelitquery(lgl, __func__, "fixed", "can not deref zero literal", elit,
+                      [=] { return lglifixed(lgl, elit); });
 }
 
 int lglrepr(LGL* lgl, int elit) {
-  REQINIT();
-  TRAPI("repr %d", elit);
-  CHECKLIT(elit);
-  int res = lglirepr(lgl, elit);
-  TRAPI("return %d", res);
-  return res;
+  return lglelitquery(lgl, __func__, "repr", nullptr, elit, [=] { return lglirepr(lgl, elit); });
 }
 
 int lglitgone(LGL* lgl, int elit) {
-  REQINIT();
-  TRAPI("litgone %d", elit);
-  CHECKLIT(elit);
-  ABORTIF(!elit, "can not check zero literal for being gone");
-  int res = lglabs(elit) > lgl->maxext || lglifixed(lgl, elit) || lglirepr(lgl, elit) != elit ||
-            lgl->ext[lglabs(elit)].eliminated;
-  TRAPI("return %d", res);
-  return res;
+  return lglelitquery(lgl, __func__, "litgone", "can not check zero literal for being gone", elit,
+                      [=] {
+                        return (int)(lglabs(elit) > lgl->maxext || lglifixed(lgl, elit) ||
+                                     lglirepr(lgl, elit) != elit ||
+                                     lgl->ext[lglabs(elit)].eliminated);
+                      });
 }
 
 int lglitcanbemelted(LGL* lgl, int elit) {
-  REQINIT();
-  TRAPI("litcanbemelted %d", elit);
-  CHECKLIT(elit);
-  ABORTIF(!elit, "can not check zero literal for being frozen");
-  int res = 0;
-  if (lglabs(elit) <= lgl->maxext && !lglifixed(lgl, elit) && lglirepr(lgl, elit) == elit) {
-    const ExtVar* e = lgl->ext + lglabs(elit);
-    res = e->frozen && !e->melted;
-  }
-  TRAPI("return %d", res);
-  return res;
+  return lglelitquery(lgl, __func__, "litcanbemelted", "can not check zero literal for being frozen",
+                      elit, [=] {
+                        if (lglabs(elit) > lgl->maxext || lglifixed(lgl, elit) ||
+                            lglirepr(lgl, elit) != elit)
+                          return 0;
+                        const ExtVar* e = lgl->ext + lglabs(elit);
+                        return (int)(e->frozen && !e->melted);
+                      });
 }
 
 /*------------------------------------------------------------------------*/
@@ -2047,6 +2071,47 @@ int lglhbrdom(LGL* lgl, const int* lits, int size, int u) {
   return res;
 }
 
+// Outcomes of visiting a large clause from the list of its false literal.
+enum { LRGKEEP, LRGMOVED, LRGUNIT, LRGCONF };
+
+// Moves pointers into the arena after it moved by delta words.
+void lglrebase(int64_t delta, std::initializer_list<int**> ptrs) {
+  if (delta)
+    for (int** p : ptrs) *p += delta;
+}
+
+// Visits the large-clause entry (blocking literal, lidx) just copied to
+// q[-2], q[-1] while the list w..eow of the false literal lit is compacted;
+// its blocking literal is not true. The other watch o either is true (it
+// becomes the blocking literal), or the clause is watched by a replacement
+// (the entry is dropped and the pointers follow an arena move), or o is
+// forced or false (conflict recorded).
+int lglvisitlrg(LGL* lgl, int lit, int* other, int*& w, int*& eow, int*& p, int*& q) {
+  int* entry = q - 2;
+  int blit = entry[0], lidx = entry[1], red = blit & REDCS;
+  int* lits = lglidx2lits(lgl, red, lidx);
+  if (lits[0] == lit) std::swap(lits[0], lits[1]);
+  int o = lits[0], oval = lglval(lgl, o);
+  *other = o;
+  if (o != (blit >> 4) && oval > 0) {
+    entry[0] = (int)((unsigned)o << 4) | red | LRGCS;
+    return LRGKEEP;
+  }
+  int* old = lgl->wchs->stk.start;
+  if (int u = lglfindwatch(lgl, lits)) {
+    lglwchlrg(lgl, u, o, red, lidx);
+    lglrebase(lglptrdelta(lgl->wchs->stk.start, old), {&w, &eow, &p, &q});
+    q -= 2;
+    return LRGMOVED;
+  }
+  if (oval < 0) {
+    lglsetconf(lgl, lit, red | LRGCS, lidx);
+    if (red) lgl->stats->lir[lidx & MAXGLUE].conflicts++;
+    return LRGCONF;
+  }
+  return oval > 0 ? LRGKEEP : LRGUNIT;
+}
+
 struct Pending {
   int lit, other, red;
 };
@@ -2189,10 +2254,10 @@ class Bcp {
           }
           int u = v1 ? o2 : o1, f = v1 ? o1 : o2;
           int lits[3] = {lit, o1, o2};
-          int* oldarena = lgl->wchs->stk.start;
+          int* old = lgl->wchs->stk.start;
           bool subsumed = force(lit, u, lits, 3, red, (int)((unsigned)lit << 4) | red | TRNCS, f,
                                 0, pending);
-          rebase(oldarena, w, eow, p, q);
+          lglrebase(lglptrdelta(lgl->wchs->stk.start, old), {&w, &eow, &p, &q});
           if (subsumed) q -= 2;
           continue;
         }
@@ -2206,31 +2271,13 @@ class Bcp {
           continue;
         }
         if (red && haselim(lits)) continue;
-        if (lits[0] == lit) std::swap(lits[0], lits[1]);
-        int o = lits[0];
-        int oval = lglval(lgl, o);
-        if (o != (blit >> 4) && oval > 0) {
-          q[-2] = (int)((unsigned)o << 4) | red | LRGCS;
-          continue;
-        }
-        int* oldarena = lgl->wchs->stk.start;
-        int u = lglfindwatch(lgl, lits);
-        if (u) {
-          lglwchlrg(lgl, u, o, red, lidx);
-          rebase(oldarena, w, eow, p, q);
-          q -= 2;
-          continue;
-        }
-        if (oval < 0) {
-          lglsetconf(lgl, lit, red | LRGCS, lidx);
-          if (red) lgl->stats->lir[lidx & MAXGLUE].conflicts++;
-          continue;
-        }
-        if (oval > 0) continue;
+        int o;
+        if (lglvisitlrg(lgl, lit, &o, w, eow, p, q) != LRGUNIT) continue;
         int size = 0;
         while (lits[size]) size++;
+        int* old = lgl->wchs->stk.start;
         bool subsumed = force(lit, o, lits, size, red, red | LRGCS, lidx, lidx, pending);
-        rebase(oldarena, w, eow, p, q);
+        lglrebase(lglptrdelta(lgl->wchs->stk.start, old), {&w, &eow, &p, &q});
         if (subsumed) q -= 2;
       }
       while (p < eow) *q++ = *p++;
@@ -2246,15 +2293,6 @@ class Bcp {
     return false;
   }
 
-  void rebase(int* oldarena, int*& w, int*& eow, int*& p, int*& q) {
-    int* arena = lgl_->wchs->stk.start;
-    if (arena == oldarena) return;
-    int64_t delta = lglptrdelta(arena, oldarena);
-    w += delta;
-    eow += delta;
-    p += delta;
-    q += delta;
-  }
 };
 
 }  // namespace
@@ -2305,34 +2343,10 @@ int lglbcpsearch(LGL* lgl) {
           lglassign(lgl, o1, (int)((unsigned)lit << 4) | red | TRNCS, o2);
         continue;
       }
-      if (tag != LRGCS) continue;
-      int lidx = second;
-      if (lglval(lgl, blit >> 4) > 0) continue;
-      int* lits = lglidx2lits(lgl, red, lidx);
-      if (lits[0] == lit) std::swap(lits[0], lits[1]);
-      int o = lits[0], oval = lglval(lgl, o);
-      if (o != (blit >> 4) && oval > 0) {
-        q[-2] = (int)((unsigned)o << 4) | red | LRGCS;
-        continue;
-      }
-      int* oldarena = lgl->wchs->stk.start;
-      int u = lglfindwatch(lgl, lits);
-      if (u) {
-        lglwchlrg(lgl, u, o, red, lidx);
-        int* arena = lgl->wchs->stk.start;
-        if (arena != oldarena) {
-          int64_t delta = lglptrdelta(arena, oldarena);
-          w += delta, eow += delta, p += delta, q += delta;
-        }
-        q -= 2;
-        continue;
-      }
-      if (oval < 0) {
-        lglsetconf(lgl, lit, red | LRGCS, lidx);
-        if (red) lgl->stats->lir[lidx & MAXGLUE].conflicts++;
-        break;
-      }
-      if (!oval) lglassign(lgl, o, red | LRGCS, lidx);
+      if (tag != LRGCS || lglval(lgl, blit >> 4) > 0) continue;
+      int o, visit = lglvisitlrg(lgl, lit, &o, w, eow, p, q);
+      if (visit == LRGCONF) break;
+      if (visit == LRGUNIT) lglassign(lgl, o, red | LRGCS, second);
     }
     while (p < eow) *q++ = *p++;
     lglshrinkhts(lgl, hts, (int)(q - w));

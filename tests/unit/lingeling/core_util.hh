@@ -14,8 +14,8 @@ using Clause = std::vector<int>;
 using Formula = std::vector<Clause>;
 
 // An instance with external variables 1..n imported as internal 2..n+1.
-inline LGL* make_instance(int n) {
-  LGL* lgl = lglinit();
+inline LGL* make_instance(int n, CountingMem* mem = nullptr) {
+  LGL* lgl = mem ? mem->init() : lglinit();
   for (int v = 1; v <= n; v++) lglimport(lgl, v);
   return lgl;
 }

@@ -90,24 +90,29 @@ TEST(LglHooks, LaterSettingReplacesEarlier) {
   int a = 0, b = 0;
   lglseterm(lgl, term_a, &a);
   int64_t bytes = lglbytes(lgl);
-  lglsetproduceunit(lgl, unit_a, &a);
-  lglsetconsumeunits(lgl, units_a, &a);
-  lglsetconsumedunits(lgl, unit_a, &a);
-  lglsetlockeq(lgl, lock_a, &a);
-  lglsetunlockeq(lgl, unlock_a, &a);
-  lglsetmsglock(lgl, msg_a, msg_a, &a);
-  lglsetime(lgl, time_a);
-  lglonabort(lgl, &a, msg_a);
-
-  lglseterm(lgl, term_b, &b);
-  lglsetproduceunit(lgl, unit_b, &b);
-  lglsetconsumeunits(lgl, units_b, &b);
-  lglsetconsumedunits(lgl, unit_b, &b);
-  lglsetlockeq(lgl, lock_b, &b);
-  lglsetunlockeq(lgl, unlock_b, &b);
-  lglsetmsglock(lgl, msg_b, msg_a, &b);
-  lglsetime(lgl, time_b);
-  lglonabort(lgl, &b, msg_b);
+  // Every setter once with the first set of hooks, then with the second.
+  const struct {
+    int (*term)(void*);
+    void (*unit)(void*, int);
+    void (*units)(void*, int**, int**);
+    int* (*lock)(void*);
+    void (*unlock)(void*, int, int);
+    void (*msg)(void*);
+    double (*time)();
+    int* state;
+  } sets[] = {{term_a, unit_a, units_a, lock_a, unlock_a, msg_a, time_a, &a},
+              {term_b, unit_b, units_b, lock_b, unlock_b, msg_b, time_b, &b}};
+  for (const auto& h : sets) {
+    lglseterm(lgl, h.term, h.state);
+    lglsetproduceunit(lgl, h.unit, h.state);
+    lglsetconsumeunits(lgl, h.units, h.state);
+    lglsetconsumedunits(lgl, h.unit, h.state);
+    lglsetlockeq(lgl, h.lock, h.state);
+    lglsetunlockeq(lgl, h.unlock, h.state);
+    lglsetmsglock(lgl, h.msg, msg_a, h.state);
+    lglsetime(lgl, h.time);
+    lglonabort(lgl, h.state, h.msg);
+  }
   EXPECT_EQ(lglbytes(lgl), bytes);  // one record for all hooks
 
   const Cbs* c = lgl->cbs;

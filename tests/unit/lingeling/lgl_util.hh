@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unistd.h>
 #include <fstream>
 #include <map>
@@ -67,6 +69,14 @@ class Output {
   FILE* file_;
 };
 
+// A fresh instance writing to a captured output.
+struct Instance {
+  LGL* lgl;
+  Output out;
+  Instance() : lgl(lglinit()) { lglsetout(lgl, out.file()); }
+  ~Instance() { lglrelease(lgl); }
+};
+
 inline std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> res;
   std::istringstream in(text);
@@ -91,6 +101,7 @@ struct CountingMem {
   int64_t bytes = 0;
   size_t mismatches = 0;  // blocks freed or resized with another size
   size_t fail_above = SIZE_MAX;  // allocations larger than this fail
+  bool moving = false;           // every resize moves the block
 
   static void* alloc(void* s, size_t bytes) {
     auto* m = static_cast<CountingMem*>(s);
@@ -104,7 +115,14 @@ struct CountingMem {
     auto* m = static_cast<CountingMem*>(s);
     if (bytes > m->fail_above) return nullptr;
     m->forget(ptr, old);
-    void* p = realloc(ptr, bytes);
+    void* p;
+    if (m->moving) {
+      p = malloc(bytes);
+      memcpy(p, ptr, std::min(old, bytes));
+      free(ptr);
+    } else {
+      p = realloc(ptr, bytes);
+    }
     m->live[p] = bytes;
     m->bytes += (int64_t)bytes;
     return p;

@@ -5,13 +5,6 @@ namespace {
 
 using namespace lgl_util;
 
-struct Instance {
-  LGL* lgl;
-  Output out;
-  Instance() : lgl(lglinit()) { lglsetout(lgl, out.file()); }
-  ~Instance() { lglrelease(lgl); }
-};
-
 // A clock the tests move by hand.
 double fake_now = 0;
 double fake_clock() { return fake_now; }

@@ -6,13 +6,6 @@ namespace {
 
 using namespace lgl_util;
 
-struct Instance {
-  LGL* lgl;
-  Output out;
-  Instance() : lgl(lglinit()) { lglsetout(lgl, out.file()); }
-  ~Instance() { lglrelease(lgl); }
-};
-
 TEST(LglOptions, IterationDeliversTheTableInOrder) {
   Instance in;
   std::vector<std::string> names;

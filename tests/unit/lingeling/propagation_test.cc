@@ -1,5 +1,7 @@
 // Assignment, both propagation procedures, lazy hyper-binary resolution,
 // dominators, backtracking and unit import.
+#include <map>
+
 #include "core_util.hh"
 
 namespace {
@@ -17,15 +19,49 @@ Formula random_formula(std::mt19937& rng, int n) {
   return f;
 }
 
+// Every watched large clause has exactly one entry in the lists of its first
+// two literals and none elsewhere.
+void expect_large_watches(LGL* lgl, int n) {
+  std::map<std::pair<int, int>, std::vector<int>> watchers;  // (red, lidx) -> lists
+  for (int v = 2; v <= n + 1; v++)
+    for (int lit : {v, -v}) {
+      const HTS* h = lglhts(lgl, lit);
+      const int* w = lglhts2wchs(lgl, h);
+      for (int i = 0; i < h->count; i++) {
+        int tag = w[i] & MASKCS;
+        if (tag == LRGCS) watchers[{w[i] & REDCS, w[i + 1]}].push_back(lit);
+        if (tag == TRNCS || tag == LRGCS) i++;
+      }
+    }
+  auto check = [&](int red, const Stk& stk, int glue) {
+    for (const int* p = stk.start; p < stk.top; p++) {
+      if (*p == REMOVED || *p >= HEADER || !*p || (p > stk.start && p[-1] && p[-1] < HEADER))
+        continue;
+      int idx = (int)(p - stk.start);
+      int lidx = red ? idx * 16 + glue : idx;
+      std::vector<int> got = watchers[{red ? REDCS : 0, lidx}];
+      std::sort(got.begin(), got.end());
+      std::vector<int> want = {std::min(p[0], p[1]), std::max(p[0], p[1])};
+      EXPECT_EQ(got, want) << "clause at " << idx;
+    }
+  };
+  check(0, lgl->irr, 0);
+  for (int g = 0; g < MAXGLUE; g++) check(1, lgl->red[g], g);
+}
+
 // Differential check: after each decision the trail is the unit-propagation
 // closure of the decisions, and a conflict is found exactly when unit
 // propagation finds one.
-void check_against_brute_force(Proc proc, bool lhbr) {
+// With 'moving' every resize moves its block, so watch lists visited during
+// propagation move with the arena.
+void check_against_brute_force(Proc proc, bool lhbr, bool moving = false) {
   std::mt19937 rng(proc == Proc::bcp ? 11 : 12);
   int hbrs = 0;
   for (int round = 0; round < rounds(300); round++) {
     int n = 3 + (int)(rng() % 8);
-    LGL* lgl = make_instance(n);
+    CountingMem mem;
+    mem.moving = moving;
+    LGL* lgl = make_instance(n, &mem);
     Formula f = random_formula(rng, n);
     for (const Clause& c : f) add_clause(lgl, c, (int)(rng() % 2), 1 + (int)(rng() % 20));
     if (lhbr) lgl->simp = 1;
@@ -58,8 +94,11 @@ void check_against_brute_force(Proc proc, bool lhbr) {
           ASSERT_TRUE(implied(f, n, {lit, w[i] >> 4}));
         }
       }
+    expect_large_watches(lgl, n);
     hbrs += lgl->stats->hbr.count;
     lglrelease(lgl);
+    ASSERT_TRUE(mem.live.empty());
+    ASSERT_EQ(mem.mismatches, 0u);
   }
   if (lhbr)
     EXPECT_GT(hbrs, 0);
@@ -73,6 +112,10 @@ TEST(LglPropagation, SearchMatchesUnitPropagation) {
 }
 TEST(LglPropagation, LazyHyperBinaryResolventsAreImplied) {
   check_against_brute_force(Proc::bcp, true);
+}
+TEST(LglPropagation, MovingArenaIsFollowed) {
+  check_against_brute_force(Proc::bcp, true, true);
+  check_against_brute_force(Proc::search, false, true);
 }
 
 TEST(LglPropagation, LazyHyperBinaryResolutionNeedsItsConditions) {

@@ -6,13 +6,6 @@ namespace {
 
 using namespace lgl_util;
 
-struct Instance {
-  LGL* lgl;
-  Output out;
-  Instance() : lgl(lglinit()) { lglsetout(lgl, out.file()); }
-  ~Instance() { lglrelease(lgl); }
-};
-
 TEST(LglStats, FreshInstanceMatchesGolden) {
   Instance in;
   // The maximum memory figure depends on the build; fix it for the golden text.
