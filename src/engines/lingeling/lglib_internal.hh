@@ -1,0 +1,449 @@
+#pragma once
+// Internal records and helpers of the Lingeling engine, shared by the engine
+// source and the white-box tests.
+#include <climits>
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+
+#include <zlib.h>
+
+#include "engines/lingeling/lglib.hh"
+
+namespace LingelingALA {
+
+// Interface states; public functions test the state against a mask.
+enum State {
+  UNUSED = (1 << 0),
+  OPTSET = (1 << 1),
+  USED = (1 << 2),
+  SEARCHING = (1 << 3),
+  UNKNOWN = (1 << 4),
+  SATISFIED = (1 << 5),
+  EXTENDED = (1 << 6),
+  UNSATISFIED = (1 << 7),
+  FAILED = (1 << 8),
+  LOOKED = (1 << 9),
+  RESET = (1 << 10),
+};
+
+constexpr int MAXVAR = 134217725;
+constexpr int MAXLIDX = 134217726;
+constexpr int REMOVED = INT_MAX;
+constexpr int MAXGLUE = 15;
+constexpr int MAXTIMERS = 10;
+
+// Growable stack of ints: start, top (one past the last element) and end (one
+// past the capacity). An empty stack has all three null.
+struct Stk {
+  int *start, *top, *end;
+};
+
+// One option of the option table.
+struct Opt {
+  char shrt;
+  const char* lng;
+  const char* descrp;
+  int val, min, max;
+};
+
+// The option table: a leading and a trailing record that are never used
+// around the options in table order.
+struct Opts {
+  Opt beforefirst;
+#define OPT(name, letter, def, lo, hi, descr) Opt name;
+#include "engines/lingeling/lgloptions.inc"
+#undef OPT
+  Opt afterlast;
+};
+
+constexpr int NOPTS = 140;
+
+// The memory manager record.
+struct Mem {
+  void* state;
+  lglalloc alloc;
+  lglrealloc realloc;
+  lgldealloc dealloc;
+};
+
+// Software float of the Jeroslow-Wang scores: 0 is zero, FLTMAX the largest
+// value, otherwise a biased exponent in the upper and the low 32 mantissa bits
+// (bit 32 implicit) in the lower half.
+using Flt = int64_t;
+constexpr Flt FLTMIN = 0;
+constexpr Flt FLTMAX = INT64_MAX;
+
+// Per-phase accumulated times in seconds; slot 0 ("all") is the total.
+struct Times {
+  double all;
+  double analysis, block, bump, card, cce, cliff, cutwidth, decide, force, gc,
+      cgrclsr, decomp, defrag, elim, gauss, lift, mincls, phase, probe, reduce,
+      restart, ternres, transred, unhide;
+  double lookahead, search, preprocessing, inprocessing, prbasic;
+};
+constexpr int NTIMES = 30;
+static_assert(sizeof(Times) == NTIMES * sizeof(double), "times record has 30 slots");
+
+// The stack of running timers.
+struct Timers {
+  struct {
+    double start;
+    int idx;
+  } stk[MAXTIMERS];
+  int nest;
+};
+
+// Per-glue counters of learned clauses.
+struct LirStats {
+  int64_t clauses, added, reduced, forcing, resolved, conflicts, pad;
+};
+
+// The statistics record: counters only.
+struct Stats {
+  struct { int64_t current, max; } bytes;
+  int reported;
+  struct { int current, sum; } fixed;
+  int64_t heightsum;
+  struct { int64_t sum, count; } glues;
+  int64_t prgss;     // progress: added clauses and top-level units
+  int64_t irrprgss;  // changes of the irredundant formula
+  struct { int current, sum; } equiv;
+  struct { int bin, trn, lrg; } red;
+  struct {
+    struct { int cur, max; int64_t add; } clauses;
+    struct { int64_t cur, max; } lits;
+  } irr;
+  struct { int bces, removed; int64_t res, steps; int lits, pure; } blk;
+  struct { int count, eliminated, ate, abce; int64_t probed; int lifted, failed; } cce;
+  struct { int count, lifted, failed; int64_t decisions, steps; } cliff;
+  struct {
+    int64_t sat, simp, freeze, melt, add, assume, deref, failed, cassume, mosat;
+  } calls;
+  struct { int gcs, rescored; } coll;
+  struct {
+    int count;
+    int64_t esteps, csteps;
+    int eqs, units;
+    struct { int all, ands, xors, ites; } matched, simplified;
+    struct { int64_t all, ands, xors, ites; } extracted;
+  } cgr;
+  struct { int count, equiv; } dcps;
+  struct { int64_t decisions, random, flipped, flipphases; } decs;
+  struct {
+    int elims, eliminated, small, large, tried, failed, subsumed, strengthened, blocked;
+    int64_t copies, resolutions, ipos, subchks, strchks, steps;
+  } elm;
+  struct { int64_t count, mincutmin, mincutmax; } frcs;
+  struct {
+    int64_t extractions, extracted, sizesum;
+    int max, units, binaries, ternaries, gcs;
+    int64_t extrsteps, elimsteps;
+  } gauss;
+  struct { int64_t maxred, scaledsum; } glue;
+  struct { int count; int64_t level1, level2; int units, eqs, impls; } lift;
+  struct { int count, trn, lrg, sub; } hbr;
+  struct { int64_t clauses, uips, litsbefore, litsafter, gluesum; } learned;
+  struct { int64_t count, steps; } luby, inout;
+  struct { int64_t bin, trn; } moved;
+  struct { struct { int red, irr; } str, sub; int driving, restarting; } otfs;
+  struct { int64_t computed, set, pos, neg; } phases;
+  struct { int basic; int64_t probed; int failed, lifted; } prb;
+  struct { int64_t search, simp, lkhd; } props;
+  struct { int64_t searches, hits; } poison;
+  struct {
+    int64_t nw, del;
+    int mp;
+    int64_t merged, collected, gcs, deprioritized, lines;
+  } queue;
+  struct { int count, reset, acts, exp, arith, dbl; } reduced;
+  struct { int removed, red; } rmbd;
+  struct { int count, skipped, kept; int64_t keptsum; } restarts;
+  struct { int count, ilim, plim, clim; } simp;
+  struct { int count, bin, trn; int64_t steps; } trnr;
+  struct { int fixed, iterations; } tops;
+  struct { int count, removed, failed; int64_t nodes, edges, steps; } trd;
+  struct {
+    int count, rounds;
+    int64_t steps;
+    int sccs;
+    int64_t sumsccsizes;
+    struct { int bin, trn, lrg; } units;
+    struct { int stamp, lits, bin, trn, lrg; } failed;
+    struct { int stamp, bin, trn, lrg, red; } tauts;
+    struct { int trn, lrg, red; } hbrs;
+    struct { int bin, trn, lrg, red; } str;
+  } unhd;
+  struct { int64_t search, simp, lkhd; } visits;
+  int64_t confs;
+  struct { int64_t pushed, enlarged; int defrags; } wchs;
+  LirStats lir[MAXGLUE + 1];
+  struct {
+    int vars;
+    int64_t litstotal, litspos, litsneg;
+    int64_t clstotal, clsunit, clsbin, clstrn, clslrg;
+    int cogvalmin, cogvalavg, cogvalmax, cogvarmin, cogvaravg, cogvarmax;
+  } features;
+};
+
+// Callback hooks, created on first use by a setter.
+struct Cbs {
+  struct { int (*fun)(void*); void* state; int done; } term;
+  struct {
+    struct { void (*fun)(void*, int); void* state; } produce, consumed;
+    struct { void (*fun)(void*, int**, int**); void* state; } consume;
+  } units;
+  struct {
+    struct { int* (*fun)(void*); void* state; } lock;
+    struct { void (*fun)(void*, int, int); void* state; } unlock;
+  } eqs;
+  struct { void (*lock)(void*); void (*unlock)(void*); void* state; } msglock;
+  double (*getime)();
+  struct { void (*fun)(void*); void* state; } onabort;
+};
+
+// Per-variable and per-clause records of the search core.
+struct HTS {
+  int offset, count;
+};
+struct DVar {
+  HTS hts[2];
+};
+// Variable kinds.
+enum { FREEVAR = 0, FIXEDVAR = 1, EQUIVAR = 2, ELIMVAR = 3 };
+struct AVar {
+  unsigned type : 4, used : 1, dommarks : 4;
+  signed int phase : 2, bias : 2, usr : 2;
+  unsigned poison : 1, assumed : 2, failed : 2, passes : 12;
+  int mark, trail;
+};
+static_assert(sizeof(int) == 4, "32-bit ints");
+
+// One trail position: level, the flag of a large redundant reason of glue
+// class 1 to 14, and the two reason words.
+struct TD {
+  signed int level : 30;
+  unsigned lrglue : 1, other : 1;
+  int rsn[2];
+};
+
+struct QLine;
+struct QVar {
+  int prev, next;
+  QLine* line;
+};
+
+// Watch word tags; bit 3 marks a redundant clause.
+enum { OCCS = 1, BINCS = 2, TRNCS = 3, LRGCS = 4, MASKCS = 7, REDCS = 8, UNITCS = 1 };
+constexpr int HEADER = 134217727;  // activity header of a redundant large clause, activity 0
+struct EVar {
+  int occ[2], pos, score;
+};
+struct Gat {
+  int lhs, key;
+  unsigned tagsize;
+  union {
+    int lits[3];
+    struct { int* cls; int olhs; } big;
+  } in;
+};
+using Fun = uint64_t[64];
+
+// Search limits, decision-queue and look-ahead records (filled by the search
+// and the look-ahead).
+struct Limits {
+  int64_t confs, decs;
+  int64_t sync;  // work count of the next unit synchronisation
+};
+struct Lkhd {
+  int64_t count;
+};
+
+// Watch-stack arena: one int pool for every watch list, managed in
+// power-of-two blocks with one free list per size class.
+struct Wchs {
+  Stk stk;
+  int start[31];
+  int free;
+};
+
+// One record per external variable (bit fields lowest bit first).
+struct ExtVar {
+  unsigned equiv : 1, melted : 1, blocking : 2, eliminated : 1, tmpfrozen : 1,
+      imported : 1, assumed : 2, failed : 2;
+  signed int val : 2, oldval : 2;
+  int repr, frozen, occs;
+  int64_t sum;
+};
+
+// The instance record.
+struct LGL {
+  int state;
+  Mem* mem;
+  Opts* opts;
+  Stats* stats;
+  int tid, tids;
+  LGL* clone;
+  Times* times;
+  Timers* timers;
+  FILE* out;
+  char* prefix;
+  FILE* apitrace;      // trace written as a plain file (kinds 0 and 1)
+  gzFile apitracegz;   // trace written through zlib (kind 2)
+  int closeapitrace;   // 0 not ours, 1 close as a file, 2 close as compressed
+  int apitracefailed;  // a write to the trace failed
+  Cbs* cbs;
+
+  // Variables.
+  int nvars, szvars, maxext, unassigned;
+  int64_t szext;
+  char frozen;     // frozen variables were computed
+  char allphases;  // every free variable has a saved phase
+  ExtVar* ext;
+  signed char* vals;
+  int* i2e;
+  int* doms;
+  DVar* dvars;
+  AVar* avars;
+  Flt* jwh;
+  QVar* qvars;
+
+  // Clause store.
+  Stk irr;
+  Stk clause;
+  int dense;  // occurrence mode of the elimination passes (0 = sparse)
+
+  // Assignment and search.
+  Stk trail;
+  TD* tds;
+  int sztds;
+  int next, next2, level, alevel, assumed;
+  struct { int lit, rsn[2]; } conf;
+  int failed, locked, mt;
+  int simp;                    // an inprocessing pass runs
+  int blocking, eliminating;   // passes that charge removal steps
+  int cgrclsring, lkhdmode;    // congruence closure, look-ahead
+  int phaseneg;                // conflicts left in the initial negative-phase period
+  int queueenabled;            // the decision queue is set up
+  Stk seen, levels, poisoned;
+  int rescoredue;
+
+  Stk control;
+  Stk* red;  // one stack of large redundant clauses per glue class
+  Wchs* wchs;
+  Limits* limits;
+  Lkhd* lkhd;
+  int bias;
+  struct { int countdown, count; } flips;
+  uint64_t agility;
+};
+
+// Memory manager.
+void* lglnew(LGL* lgl, size_t bytes);
+void lgldel(LGL* lgl, void* ptr, size_t bytes);
+void* lglrsz(LGL* lgl, void* ptr, size_t oldbytes, size_t newbytes);
+
+// Stacks.
+inline int lglcntstk(const Stk* s) { return (int)(s->top - s->start); }
+inline int lglszstk(const Stk* s) { return (int)(s->end - s->start); }
+inline bool lglmtstk(const Stk* s) { return s->top == s->start; }
+void lglenlstk(LGL* lgl, Stk* s);
+void lglshrstk(LGL* lgl, Stk* s, int n);
+void lglrelstk(LGL* lgl, Stk* s);
+inline void lglpushstk(LGL* lgl, Stk* s, int elem) {
+  if (s->top == s->end) lglenlstk(lgl, s);
+  *s->top++ = elem;
+}
+
+// Trouble reporting.
+[[noreturn]] void lgldie(LGL* lgl, const char* fmt, ...);
+[[noreturn]] void lglabort(LGL* lgl);
+void lglwrn(LGL* lgl, const char* fmt, ...);
+
+// Numeric helpers.
+int lglfloorld(int n);
+Flt lglflt(int e, uint64_t m);
+Flt lgladdflt(Flt a, Flt b);
+
+// Option lookup (the record an option name or letter selects, or null).
+Opt* lgligetopt(LGL* lgl, const char* name);
+
+// Messages and timing.
+void lglprt(LGL* lgl, int level, const char* fmt, ...);
+void lglprs(LGL* lgl, const char* fmt, ...);
+void lglrep(LGL* lgl, int level, char type);
+void lglrephead(LGL* lgl);
+double lglstart(LGL* lgl, double* slot);
+void lglstop(LGL* lgl);
+void lglflushtimers(LGL* lgl);
+
+// API trace.
+void lgltrapi(LGL* lgl, const char* fmt, ...);
+
+// Literals and variables.
+inline int lglabs(int lit) { return lit < 0 ? -lit : lit; }
+inline int lglsgn(int lit) { return lit < 0 ? -1 : 1; }
+inline int lglulit(int lit) { return 2 * lglabs(lit) + (lit < 0); }
+inline AVar* lglavar(LGL* lgl, int lit) { return lgl->avars + lglabs(lit); }
+inline int lglval(const LGL* lgl, int lit) {
+  int res = lgl->vals[lglabs(lit)];
+  return lit < 0 ? -res : res;
+}
+inline TD* lgltd(LGL* lgl, int lit) { return lgl->tds + lgl->avars[lglabs(lit)].trail; }
+inline int lglevel(LGL* lgl, int lit) { return lgltd(lgl, lit)->level; }
+inline HTS* lglhts(LGL* lgl, int lit) { return lgl->dvars[lglabs(lit)].hts + (lit < 0); }
+inline int* lglhts2wchs(LGL* lgl, const HTS* hts) { return lgl->wchs->stk.start + hts->offset; }
+inline int lglfixedval(LGL* lgl, int lit) {
+  int val = lglval(lgl, lit);
+  return val && !lglevel(lgl, lit) ? val : 0;
+}
+int lglimport(LGL* lgl, int elit);
+void lglrszvars(LGL* lgl, int n);
+int lglifrozen(LGL* lgl, int ilit);
+
+// Control stack entries: the decision literal and a seen flag in the top bit.
+inline int lglctrllit(int entry) { return (int)((unsigned)entry << 1) >> 1; }
+inline bool lglctrlseen(int entry) { return ((unsigned)entry >> 31) != 0; }
+inline int lglmkctrl(int lit, bool seen) {
+  return (int)(((unsigned)lit & 0x7fffffffu) | (seen ? 0x80000000u : 0u));
+}
+
+// Watch lists and the clause store.
+int64_t lglpushwch(LGL* lgl, HTS* hts, int wch);
+int64_t lglwchbin(LGL* lgl, int lit, int other, int red);
+int64_t lglwchtrn(LGL* lgl, int lit, int other1, int other2, int red);
+int64_t lglwchlrg(LGL* lgl, int lit, int blit, int red, int lidx);
+void lglshrinkhts(LGL* lgl, HTS* hts, int newcount);
+void lglrmbwch(LGL* lgl, int lit, int other, int red);
+void lglrmtwch(LGL* lgl, int lit, int other1, int other2, int red);
+void lglrmlwch(LGL* lgl, int lit, int red, int lidx);
+void lglrmlocc(LGL* lgl, int lit, int red, int lidx);
+void lglrmbcls(LGL* lgl, int a, int b, int red);
+void lglrmtcls(LGL* lgl, int a, int b, int c, int red);
+void lglrmlcls(LGL* lgl, int lidx, int red);
+int lgladdcls(LGL* lgl, int red, int glue, int force);
+int* lglidx2lits(LGL* lgl, int red, int lidx);
+int lglsimpcls(LGL* lgl);
+void lglincirr(LGL* lgl, int size);
+void lgldeclscnt(LGL* lgl, int size, int red, int glue);
+int lglszpen(LGL* lgl);
+void lglfjradd(LGL* lgl, int elit, int glue);
+int lglglue2class(LGL* lgl, int glue);
+
+// Assignment, propagation and backtracking.
+void lglassign(LGL* lgl, int lit, int r0, int r1);
+void lgliassume(LGL* lgl, int lit);
+int lglbcp(LGL* lgl);
+int lglbcpsearch(LGL* lgl);
+int lglca(LGL* lgl, int a, int b);
+void lglbacktrack(LGL* lgl, int level);
+void lglunassign(LGL* lgl, int lit);
+int lglsyncunits(LGL* lgl);
+
+// Conflict analysis.
+int lglana(LGL* lgl);
+int lglpull(LGL* lgl, int lit);
+int lglpoison(LGL* lgl, int lit, Stk* stk);
+void lglrescore(LGL* lgl);
+
+}  // namespace LingelingALA
