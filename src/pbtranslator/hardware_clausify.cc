@@ -1,43 +1,30 @@
 #include "pbtranslator/hardware_clausify.hh"
 
+#include <initializer_list>
+
 #include "frontend/tool_abort.hh"
 
 namespace pbtrans {
 
-namespace {
-
-// The special markers (_undef_, _error_) name no formula.
-void checkHandle(Formula f) {
-  if (!comp(f) && index(f) < -1) tool_abort("internal error: the clausifier was given an undefined formula");
-}
-
-}  // namespace
-
 Clausifier::Clausifier(Solver& s)
     : solver(s), usage_count(0), basic_var(-1), polarity_lit(lit_Undef), node_marks(0), node_base(FEnv::nodes.size()) {}
 
-void Clausifier::clause(Lit a, Lit b) {
+void Clausifier::clause(Lit a, Lit b) { addClause({a, b}); }
+void Clausifier::clause(Lit a, Lit b, Lit c) { addClause({a, b, c}); }
+void Clausifier::clause(Lit a, Lit b, Lit c, Lit d) { addClause({a, b, c, d}); }
+
+void Clausifier::addClause(std::initializer_list<Lit> lits) {
   scratch_clause.clear();
-  scratch_clause.push(a);
-  scratch_clause.push(b);
+  for (Lit p : lits) scratch_clause.push(p);
   solver.addClause(scratch_clause);
 }
 
-void Clausifier::clause(Lit a, Lit b, Lit c) {
-  scratch_clause.clear();
-  scratch_clause.push(a);
-  scratch_clause.push(b);
-  scratch_clause.push(c);
-  solver.addClause(scratch_clause);
-}
-
-void Clausifier::clause(Lit a, Lit b, Lit c, Lit d) {
-  scratch_clause.clear();
-  scratch_clause.push(a);
-  scratch_clause.push(b);
-  scratch_clause.push(c);
-  scratch_clause.push(d);
-  solver.addClause(scratch_clause);
+// Atoms must name a variable of the solver; constants and the special
+// markers (_undef_, _error_) name none.
+Lit Clausifier::atomLit(Formula f) {
+  if (index(f) < 0 || index(f) >= solver.nVars())
+    tool_abort("internal error: the clausifier was given a formula that names no solver variable");
+  return mkLit(index(f), sign(f));
 }
 
 void Clausifier::usage(Formula f) {
@@ -102,8 +89,7 @@ Lit Clausifier::constantLit(Formula f) {
 }
 
 Lit Clausifier::polarityClausify(Formula f) {
-  checkHandle(f);
-  if (!comp(f)) return index(f) == -1 ? constantLit(f) : mkLit(index(f), sign(f));
+  if (!comp(f)) return index(f) == -1 ? constantLit(f) : atomLit(f);
 
   int key = index(f) * 2 + (int)sign(f);
   Lit known = polarity_lit[key];
@@ -185,11 +171,7 @@ Lit Clausifier::polarityClausify(Formula f) {
 }
 
 Lit Clausifier::basicClausify(Formula f) {
-  if (!comp(f)) {
-    // Constants and markers name no variable here.
-    if (index(f) < 0) tool_abort("internal error: the clausifier was given a constant or undefined formula");
-    return mkLit(index(f), sign(f));
-  }
+  if (!comp(f)) return atomLit(f);  // constants are not supported here
   int i = index(f);
   int known = basic_var[i];
   if (known != -1) return mkLit(known, sign(f));
@@ -246,7 +228,6 @@ Lit Clausifier::basicClausify(Formula f) {
 }
 
 void clausify(Solver& s, const vec<Formula>& fs, vec<Lit>& out) {
-  for (int i = 0; i < fs.size(); i++) checkHandle(fs[i]);
   Clausifier c(s);
   for (int i = 0; i < fs.size(); i++) c.usage(fs[i]);
   for (int i = 0; i < fs.size(); i++) out.push(c.polarityClausify(fs[i]));

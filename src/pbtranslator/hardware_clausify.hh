@@ -2,6 +2,8 @@
 // Clauses for formulas of the graph: one variable per composite node and,
 // per polarity in which the node is reached, the clauses of that direction of
 // its definition.
+#include <initializer_list>
+
 #include "pbtranslator/fenv.hh"
 #include "pbtranslator/minisat.hh"
 
@@ -42,6 +44,8 @@ class Clausifier {
   bool isMarked(Formula g);
   void setMark(Formula g, char m);
   Lit constantLit(Formula f);
+  Lit atomLit(Formula f);
+  void addClause(std::initializer_list<Lit> lits);
 };
 
 // Appends one literal per formula of fs to out; nothing is asserted.

@@ -173,6 +173,7 @@ class Solver {
   explicit Solver(MiniSat::Solver* core) : minisat(core) {}
 
   int newVar(bool dvar = true) { return minisat->newVar(dvar); }
+  int nVars() const { return minisat->nVars(); }
   // Adds a problem clause while the core is consistent; returns the flag.
   bool addClause(const vec<Lit>& ps);
   // Asserts p at the current level while the core is consistent.

@@ -8,6 +8,10 @@
 
 #include "pbtranslator/ms_global.hh"
 
+// Under the address sanitizer, a failed allocation returns null (as it does
+// without it) instead of ending the process, so the tests below see it.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
+
 namespace {
 
 using namespace pbtrans;
@@ -141,6 +145,10 @@ TEST(PbtPrint, ReportfPrefixAndBold) {
   s = nsprintf("%s|%d", big.c_str(), 42);
   EXPECT_EQ(std::string(s), big + "|42");
   std::free(s);
+}
+
+TEST(PbtAlloc, FailedAllocationThrows) {
+  EXPECT_THROW(xmalloc(SIZE_MAX), OutOfMemoryException);
 }
 
 TEST(PbtSort, SeededPivotDrawsAboveFifteen) {

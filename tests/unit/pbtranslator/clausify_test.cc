@@ -25,12 +25,6 @@ struct Core {
 
 Formula atom(int v) { return mkAtom(mkLit(v)); }
 
-vec<Formula>& fill(vec<Formula>& out, std::initializer_list<Formula> fs) {
-  out.clear();
-  for (Formula f : fs) out.push(f);
-  return out;
-}
-
 // Clauses as sorted literal lists, in a canonical order.
 Cnf sorted(Cnf c) {
   for (auto& cl : c) std::sort(cl.begin(), cl.end());
@@ -157,12 +151,13 @@ TEST(PbtClausify, CacheDoesNotOutliveACall) {
   EXPECT_EQ(c.core.clauses.size(), 4);
 }
 
-TEST(PbtClausifyDeath, UndefinedHandlesAreRejected) {
+TEST(PbtClausifyDeath, HandlesWithoutAVariableAreRejected) {
   testing::FLAGS_gtest_death_test_style = "threadsafe";
   Core c(2);
   vec<Formula> fs;
   EXPECT_EXIT(clausify(c.s, fill(fs, {atom(0), _undef_})), testing::ExitedWithCode(5), "");
   EXPECT_EXIT(clausify(c.s, fill(fs, {_error_})), testing::ExitedWithCode(5), "");
+  EXPECT_EXIT(clausify(c.s, fill(fs, {atom(0) & atom(9)})), testing::ExitedWithCode(5), "");  // no variable 9
   Clausifier cl(c.s);
   EXPECT_EXIT(cl.basicClausify(_1_), testing::ExitedWithCode(5), "");
   EXPECT_EXIT(cl.basicClausify(atom(0) & _undef_), testing::ExitedWithCode(5), "");

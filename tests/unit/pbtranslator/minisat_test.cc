@@ -17,12 +17,6 @@ using namespace pbt_test;
 Lit pos(int v) { return mkLit(v); }
 Lit ngt(int v) { return mkLit(v, true); }
 
-vec<Lit>& fill(vec<Lit>& out, std::initializer_list<Lit> ls) {
-  out.clear();
-  for (Lit p : ls) out.push(p);
-  return out;
-}
-
 std::vector<Lit> watchLits(MiniSat::Solver& s, Lit p) {
   std::vector<Lit> r;
   for (int i = 0; i < s.watches[p].size(); i++) r.push_back(s.watches[p][i].isLit() ? s.watches[p][i].lit() : lit_Error);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cstdlib>
+#include <initializer_list>
 #include <random>
 #include <string>
 #include <utility>
@@ -116,6 +117,13 @@ class FormulaGen {
   std::mt19937 rng_;
   std::vector<Built> pool_;
 };
+
+template <class T>
+vec<T>& fill(vec<T>& out, std::initializer_list<T> items) {
+  out.clear();
+  for (const T& x : items) out.push(x);
+  return out;
+}
 
 using Cnf = std::vector<std::vector<Lit>>;
 
