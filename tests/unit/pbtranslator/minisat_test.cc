@@ -95,11 +95,14 @@ TEST_F(PbtCore, WatchEntriesAndRemoval) {
   EXPECT_EQ(s.stats.n_clauses, 4);
   EXPECT_EQ(s.stats.n_clause_lits, 9);
 
-  // Removing entries in the middle keeps the others in order.
-  for (Clause* c : {b01, t}) {
+  // Removal takes out exactly the clause's entries; the rest keep their order.
+  auto drop = [&](Clause* c) {
     s.remove(c);
     pbtrans::remove(s.clauses, c);
-  }
+  };
+  drop(t);
+  EXPECT_EQ(watchLits(s, ngt(0)), (std::vector<Lit>{pos(1), pos(4), pos(5)}));
+  drop(b01);
   EXPECT_EQ(watchLits(s, ngt(0)), (std::vector<Lit>{pos(4), pos(5)}));
   EXPECT_EQ(s.watches[ngt(1)].size(), 0);
   EXPECT_EQ(s.watches[ngt(2)].size(), 0);
