@@ -42,20 +42,13 @@ void Clausifier::usage(Formula f) {
   }
 }
 
-bool Clausifier::isMarked(Formula g) {
-  if (comp(g)) return node_marks[index(g)] != 0;
+// Marks are kept per polarity (bit 1 positive, bit 2 negated), so that a leaf
+// met in both polarities is output twice and the conjunction stays false.
+char& Clausifier::markOf(Formula g) {
+  if (comp(g)) return node_marks[index(g)];
   int i = index(g) + 2;
-  return i < atom_marks.size() && atom_marks[i] != 0;
-}
-
-void Clausifier::setMark(Formula g, char m) {
-  if (comp(g)) {
-    node_marks[index(g)] = m;
-  } else {
-    int i = index(g) + 2;
-    atom_marks.growTo(i + 1, 0);
-    atom_marks[i] = m;
-  }
+  atom_marks.growTo(i + 1, 0);
+  return atom_marks[i];
 }
 
 void Clausifier::collect(Formula f, vec<Formula>& out) {
@@ -63,12 +56,13 @@ void Clausifier::collect(Formula f, vec<Formula>& out) {
   const FEnv::NodeData n = FEnv::nodes[index(f)];
   _collect(Formula(n.y), out);
   _collect(Formula(n.z), out);
-  for (int i = 0; i < marked.size(); i++) setMark(marked[i], 0);
+  for (int i = 0; i < marked.size(); i++) markOf(marked[i]) = 0;
 }
 
 void Clausifier::_collect(Formula g, vec<Formula>& out) {
-  if (isMarked(g)) return;
-  setMark(g, 1);
+  char bit = sign(g) ? 2 : 1;
+  if (markOf(g) & bit) return;
+  markOf(g) |= bit;
   marked.push(g);
   if (comp(g) && !sign(g)) {
     const FEnv::NodeData n = FEnv::nodes[index(g)];

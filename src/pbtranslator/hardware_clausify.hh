@@ -18,7 +18,7 @@ class Clausifier {
   FEnv::CompMap<int> basic_var;
   // Key: node index * 2 + negation bit.
   FEnv::CompMap<Lit> polarity_lit;
-  // Mark bits of atoms (at index + 2) and of nodes.
+  // Mark bits of atoms (at index + 2) and of nodes, one per polarity.
   vec<char> atom_marks;
   FEnv::CompMap<char> node_marks;
   int node_base;
@@ -28,7 +28,8 @@ class Clausifier {
   // Counts the references of every node below f.
   void usage(Formula f);
   // The leaves of the tree of unshared positive conjunctions below the
-  // conjunction f, each once, depth first.
+  // conjunction f, each once, depth first (a leaf met in both polarities is
+  // listed in both).
   void collect(Formula f, vec<Formula>& out);
   // A literal that, when true, makes f true.
   Lit polarityClausify(Formula f);
@@ -41,8 +42,7 @@ class Clausifier {
 
  private:
   void _collect(Formula g, vec<Formula>& out);
-  bool isMarked(Formula g);
-  void setMark(Formula g, char m);
+  char& markOf(Formula g);
   Lit constantLit(Formula f);
   Lit atomLit(Formula f);
   void addClause(std::initializer_list<Lit> lits);

@@ -337,7 +337,8 @@ void vreportf(ReportState& state, const char* format, va_list args);
 
 namespace {
 // Each source file prints through its own reportf, with its own state, so the
-// "c " prefix is decided per file.
+// "c " prefix is decided per file. Call it from source files only (not from
+// inline functions of headers).
 [[maybe_unused]] __attribute__((format(printf, 1, 2))) inline void reportf(const char* format, ...) {
   static ReportState state;
   va_list args;

@@ -104,6 +104,8 @@ TEST(PbtClausify, ClauseShapes) {
        3,
        {{neg(X), Y}, {neg(Y), P}, {neg(Y), Q}, {neg(Y), R}, {neg(X), S}, {neg(Z), Y}, {neg(Z), T}},
        {X, Z}},
+      // The leaf p met in both polarities keeps both conjuncts: X stays false.
+      {"complementary leaves", {p & (q & ~p)}, 1, {{neg(X), P}, {neg(X), Q}, {neg(X), neg(P)}}, {X}},
       {"negated inner conjunction keeps its variable", {~pq & r}, 2, {{neg(X), neg(Y)}, {Y, neg(P), neg(Q)}, {neg(X), R}}, {X}},
       {"both polarities: one variable, both halves", {pq, ~pq}, 1, {{neg(X), P}, {neg(X), Q}, {X, neg(P), neg(Q)}}, {X, neg(X)}},
       {"same formula twice", {pq, pq}, 1, {{neg(X), P}, {neg(X), Q}}, {X, X}},

@@ -28,6 +28,7 @@ inline Table atomTable(int v) {
   return t;
 }
 
+// Rounds of a random sweep: quick by default, times TV_PBT_ROUNDS when set.
 inline int rounds(int quick) {
   const char* s = std::getenv("TV_PBT_ROUNDS");
   int k = s != nullptr ? std::atoi(s) : 1;
