@@ -6,7 +6,8 @@
 //
 // Engines: "glucose" (default), "glucose-i", "iminisat" (every variable is
 // decided true first, as the "iminisat" oracle sets it up) and "iminisat-ps"
-// (the engine's own saved phases decide). A further engine is added by
+// (the engine's own saved phases decide), likewise "minisat-gh" and
+// "minisat-gh-ps" over the MinisatGH engine. A further engine is added by
 // writing one more run<Engine>() instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -20,6 +21,7 @@
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/minisat-gh/iminisat/Solver.hh"
+#include "engines/minisat-gh/minisatgh/Solver.hh"
 
 namespace {
 
@@ -113,6 +115,8 @@ void new_var(S& s) {
 }
 IMinisat::lbool iminisat_polarity = IMinisat::l_False;
 void new_var(IMinisat::Solver& s) { s.newVar(iminisat_polarity, true); }
+MinisatGH::lbool minisatgh_polarity = MinisatGH::l_False;
+void new_var(MinisatGH::Solver& s) { s.newVar(minisatgh_polarity, true); }
 
 template <class S, class Vec, class LitT>
 int run(const Cnf& cnf, bool quiet, LitT (*mk)(int, bool)) {
@@ -180,6 +184,18 @@ int run_iminisat_with(const Cnf& cnf, bool q, IMinisat::lbool polarity) {
 int run_iminisat(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_False); }
 int run_iminisat_ps(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_Undef); }
 
+MinisatGH::Lit mk_minisatgh(int v, bool neg) { return MinisatGH::mkLit(v, neg); }
+int run_minisatgh_with(const Cnf& cnf, bool q, MinisatGH::lbool polarity) {
+    minisatgh_polarity = polarity;
+    try {
+        return run<MinisatGH::Solver, MinisatGH::vec<MinisatGH::Lit>>(cnf, q, mk_minisatgh);
+    } catch (const MinisatGH::OutOfMemoryException&) {
+        fail("minisat-gh: out of memory");
+    }
+}
+int run_minisatgh(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_False); }
+int run_minisatgh_ps(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_Undef); }
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -189,6 +205,8 @@ const Engine engines[] = {
     {"glucose-i", run_glucose_i},
     {"iminisat", run_iminisat},
     {"iminisat-ps", run_iminisat_ps},
+    {"minisat-gh", run_minisatgh},
+    {"minisat-gh-ps", run_minisatgh_ps},
 };
 
 }  // namespace
