@@ -59,17 +59,10 @@ lbool Solver::search() {
       sum_lbd += (float)lbd;
       cancelUntil(backtrack_level);
 
-      if (learnt_clause.size() == 1) {
-        uncheckedEnqueue(learnt_clause[0]);
-      } else {
-        ClauseRef cr = arena.alloc(learnt_clause, true);
-        Clause& c = arena[cr];
-        c.setLbd(lbd);
-        c.setSizeWithoutSelectors(size_without_selectors);
-        learnts.push(cr);
-        attachClause(cr);
-        claBumpActivity(arena[cr]);
-        uncheckedEnqueue(learnt_clause[0], cr);
+      ClauseRef cr = learnClause(learnt_clause);
+      if (cr != ClauseRef_Undef) {
+        arena[cr].setLbd(lbd);
+        arena[cr].setSizeWithoutSelectors(size_without_selectors);
       }
       var_bump *= 1 / var_decay;
       clause_bump *= 1 / clause_decay;
@@ -95,28 +88,8 @@ lbool Solver::search() {
         reduce_interval += reduce_inc;
       }
 
-      Lit next = lit_Undef;
-      while (decisionLevel() < assumptions.size()) {
-        Lit p = assumptions[decisionLevel()];
-        if (p == lit_Undef) break;
-        if (value(p) == l_True) {
-          newDecisionLevel();
-        } else if (value(p) == l_False) {
-          analyzeFinal(~p, conflict);
-          return l_False;
-        } else {
-          next = p;
-          break;
-        }
-      }
-
-      if (next == lit_Undef) {
-        decisions++;
-        next = pickBranchLit();
-        if (next == lit_Undef) return l_True;
-      }
-      newDecisionLevel();
-      uncheckedEnqueue(next);
+      lbool decided = decide();
+      if (decided != l_Undef) return decided;
     }
   }
 }

@@ -146,15 +146,7 @@ lbool Solver::search(int conflicts_allowed) {
       learnt_clause.clear();
       analyze(confl, learnt_clause, backtrack_level);
       cancelUntil(backtrack_level);
-      if (learnt_clause.size() == 1) {
-        uncheckedEnqueue(learnt_clause[0]);
-      } else {
-        ClauseRef cr = arena.alloc(learnt_clause, true);
-        learnts.push(cr);
-        attachClause(cr);
-        claBumpActivity(arena[cr]);
-        uncheckedEnqueue(learnt_clause[0], cr);
-      }
+      learnClause(learnt_clause);
       var_bump *= 1 / var_decay;
       clause_bump *= 1 / clause_decay;
       countConflictForReport();
@@ -169,27 +161,8 @@ lbool Solver::search(int conflicts_allowed) {
 
       if ((double)(learnts.size() - nAssigns()) >= learnt_limit) reduceDB();
 
-      Lit next = lit_Undef;
-      while (decisionLevel() < assumptions.size()) {
-        Lit p = assumptions[decisionLevel()];
-        if (value(p) == l_True) {
-          newDecisionLevel();
-        } else if (value(p) == l_False) {
-          analyzeFinal(~p, conflict);
-          return l_False;
-        } else {
-          next = p;
-          break;
-        }
-      }
-
-      if (next == lit_Undef) {
-        decisions++;
-        next = pickBranchLit();
-        if (next == lit_Undef) return l_True;
-      }
-      newDecisionLevel();
-      uncheckedEnqueue(next);
+      lbool decided = decide();
+      if (decided != l_Undef) return decided;
     }
   }
 }
