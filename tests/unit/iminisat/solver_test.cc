@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "cnf_util.hh"
@@ -118,8 +119,11 @@ template <class E>
 class EngineSolver : public ::testing::Test {};
 TYPED_TEST_SUITE(EngineSolver, MinisatEngines, MinisatEngineNames);
 
-TYPED_TEST(EngineSolver, RandomFormulasUnderAssumptionsAllSettings) {
-  using E = TypeParam;
+// Random formulas in two batches with calls in between, under every setting.
+// The preprocessing engine keeps every variable frozen (assumptions may name
+// any of them) and preprocesses after each batch.
+template <class E, class S>
+void random_calls_all_settings() {
   for (const Setting& st : kSettings) {
     SCOPED_TRACE(st.name);
     std::mt19937 rng(1234);
@@ -127,10 +131,11 @@ TYPED_TEST(EngineSolver, RandomFormulasUnderAssumptionsAllSettings) {
       const int n = 3 + (int)(rng() % 10);
       const int m = 2 + (int)(rng() % (4 * n));
       Formula f = cnf_util::random_formula(rng, n, m, 1, 4);
-      typename E::Solver s;
+      S s;
       apply(s, st);
       ensure_vars<E>(s, n, E::byte(st.user_phase));
-      // Clauses arrive in two batches with calls in between.
+      if constexpr (std::is_same_v<S, typename E::SimpSolver>)
+        for (int v = 0; v < n; v++) s.setFrozen(v, true);
       Formula added;
       size_t half = f.size() / 2;
       for (int batch = 0; batch < 2; batch++) {
@@ -139,6 +144,8 @@ TYPED_TEST(EngineSolver, RandomFormulasUnderAssumptionsAllSettings) {
           add_clause<E>(s, f[i]);
           added.push_back(f[i]);
         }
+        constexpr bool simp = std::is_same_v<S, typename E::SimpSolver>;
+        if constexpr (simp) s.eliminate(false);
         for (int call = 0; call < 3; call++) {
           std::vector<int> assumps;
           int k = (int)(rng() % 5);
@@ -148,7 +155,11 @@ TYPED_TEST(EngineSolver, RandomFormulasUnderAssumptionsAllSettings) {
             assumps.push_back(l);
             s.assumptions.push(E::lit(l));
           }
-          auto res = s.solve_();
+          typename E::lbool res;
+          if constexpr (simp)
+            res = s.solve_(false, false);
+          else
+            res = s.solve_();
           ASSERT_NO_FATAL_FAILURE((check_answer<E>(s, res, added, n, assumps))) << "round " << round;
           ASSERT_EQ(mode_flag(s), st.mode);  // restored after the call
           ASSERT_EQ(s.decisionLevel(), 0);
@@ -156,6 +167,11 @@ TYPED_TEST(EngineSolver, RandomFormulasUnderAssumptionsAllSettings) {
       }
     }
   }
+}
+
+TYPED_TEST(EngineSolver, RandomFormulasUnderAssumptionsAllSettings) {
+  random_calls_all_settings<TypeParam, typename TypeParam::Solver>();
+  random_calls_all_settings<TypeParam, typename TypeParam::SimpSolver>();
 }
 
 // Enough conflicts to go through restarts, reductions and compactions;
