@@ -153,13 +153,11 @@ void random_runs(bool preprocess) {
 
 TYPED_TEST(Adapter, RandomCallsWithSelectorsAndCores) {
   using Plain = typename TypeParam::Plain;
-  using Simp = typename TypeParam::Simp;
   random_runs<Plain>(false);
   random_runs<Plain>(true);
 }
 
 TYPED_TEST(Adapter, PreprocessingEngineKeepsAnswersAndCores) {
-  using Plain = typename TypeParam::Plain;
   using Simp = typename TypeParam::Simp;
   random_runs<Simp>(false);
   random_runs<Simp>(true);
@@ -294,7 +292,6 @@ TYPED_TEST(Adapter, VariablesClausesAndPolarities) {
 
 TYPED_TEST(Adapter, EmptySolverResetAndEmptyClause) {
   using Plain = typename TypeParam::Plain;
-  using Simp = typename TypeParam::Simp;
   IDManager idm;
   Plain w(idm);
   IntVector none;
@@ -328,7 +325,6 @@ TYPED_TEST(Adapter, EmptySolverResetAndEmptyClause) {
 
 TYPED_TEST(Adapter, ConflictBudgetGivesNoAnswer) {
   using Plain = typename TypeParam::Plain;
-  using Simp = typename TypeParam::Simp;
   // The engine checks its budget at restarts, so look for a formula whose
   // search restarts before it ends.
   std::mt19937 rng(5);
@@ -388,7 +384,6 @@ TEST(IMinisatAdapter, TimingLinesAtHighVerbosity) {
 }
 
 TYPED_TEST(Adapter, BasicClauseOverload) {
-  using Plain = typename TypeParam::Plain;
   using Simp = typename TypeParam::Simp;
   IDManager idm;
   Simp w(idm);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -23,6 +24,57 @@ struct Config : OracleConfig {
   bool get_incr_mode() override { return incr; }
   bool incr;
 };
+
+// An adapter that counts its destructions.
+template <class Adapter>
+struct Counted : Adapter {
+  using Adapter::Adapter;
+  ~Counted() override { destroyed++; }
+  static inline int destroyed = 0;
+};
+template <class Interface, class Adapter>
+Interface* build_counted(IDManager& idm, SATSolverConfig&) {
+  return new Counted<Adapter>(idm);
+}
+
+// A factory built through its test seam: the first configuration decides,
+// later ones get the cached adapter, the verbosity is copied, and the factory
+// deletes its adapter.
+template <class Factory, class Interface, class Adapter, class Get>
+void expect_caching(Get get) {
+  IDManager idm;
+  std::string first = "picosat", second = "minisat-hmuc";
+  Factory::builder_override = build_counted<Interface, Adapter>;
+  Counted<Adapter>::destroyed = 0;
+  {
+    Factory f(idm);
+    Config c1(3, first, false), c2(0, second, true);
+    Interface* a = get(f, c1);
+    EXPECT_EQ(a->verbosity, 3);
+    EXPECT_EQ(&a->idmgr, &idm);
+    EXPECT_EQ(get(f, c2), a);  // cached, whatever the configuration
+  }
+  EXPECT_EQ(Counted<Adapter>::destroyed, 1);
+  Factory::builder_override = nullptr;
+}
+
+struct Refusal {
+  const char* name;
+  bool incr;
+  std::string text;
+};
+
+template <class Factory, class Get>
+void expect_refusals(std::initializer_list<Refusal> cases, Get get) {
+  IDManager idm;
+  for (const Refusal& tc : cases) {
+    SCOPED_TRACE(tc.text);
+    std::string solver = tc.name;
+    Factory f(idm);
+    Config cfg(0, solver, tc.incr);
+    EXPECT_TOOL_ABORT(get(f, cfg), tc.text);
+  }
+}
 
 // ------------------------------------------------------ non-incremental
 
@@ -123,52 +175,22 @@ TEST(NonIncrOracleDeathTest, FatalDefaults) {
   }
 }
 
-int bare_ni_destroyed = 0;
-struct CountedNonIncr : BareNonIncr {
-  using BareNonIncr::BareNonIncr;
-  ~CountedNonIncr() override { bare_ni_destroyed++; }
-};
-SATSolverLowLevelNonIncrWrapper* build_ni(IDManager& idm, SATSolverConfig&) { return new CountedNonIncr(idm); }
-
 TEST(NonIncrOracleFactory, CachesCopiesVerbosityAndDeletesItsAdapter) {
-  IDManager idm;
-  std::string first = "picosat", second = "minisat-hmuc";
-  SATSolverLLNIFactory::builder_override = build_ni;
-  bare_ni_destroyed = 0;
-  {
-    SATSolverLLNIFactory f(idm);
-    Config c1(3, first, false), c2(0, second, true);
-    SATSolverLowLevelNonIncrWrapper* a = f.instance_ptr(c1);
-    EXPECT_EQ(a->verbosity, 3);
-    EXPECT_EQ(&a->idmgr, &idm);
-    EXPECT_EQ(f.instance_ptr(c2), a);  // cached, whatever the configuration
-  }
-  EXPECT_EQ(bare_ni_destroyed, 1);
-  SATSolverLLNIFactory::builder_override = nullptr;
+  expect_caching<SATSolverLLNIFactory, SATSolverLowLevelNonIncrWrapper, BareNonIncr>(
+      [](SATSolverLLNIFactory& f, SATSolverConfig& c) { return f.instance_ptr(c); });
 }
 
 TEST(NonIncrOracleFactoryDeathTest, Refusals) {
-  IDManager idm;
-  struct Case {
-    const char* name;
-    bool incr;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"picosat", true, "Invalid SAT solver selection in factory: must be non-incremental."},
-      {"glucose", false, "Invalid SAT solver selection in factory: unsupported solver."},
-      {"minisat-gh", false, "Invalid SAT solver selection in factory: unsupported solver."},
-      {"minisat-hmuc", false, "SAT solver 'minisat-hmuc' is not available in this build"},
-      {"picosat", false, "SAT solver 'picosat' is not available in this build"},
-      {"picosat935", false, "SAT solver 'picosat935' is not available in this build"},
-  };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.text);
-    std::string solver = tc.name;
-    SATSolverLLNIFactory f(idm);
-    Config cfg(0, solver, tc.incr);
-    EXPECT_TOOL_ABORT(f.instance_ptr(cfg), tc.text);
-  }
+  expect_refusals<SATSolverLLNIFactory>(
+      {
+          {"picosat", true, "Invalid SAT solver selection in factory: must be non-incremental."},
+          {"glucose", false, "Invalid SAT solver selection in factory: unsupported solver."},
+          {"minisat-gh", false, "Invalid SAT solver selection in factory: unsupported solver."},
+          {"minisat-hmuc", false, "SAT solver 'minisat-hmuc' is not available in this build"},
+          {"picosat", false, "SAT solver 'picosat' is not available in this build"},
+          {"picosat935", false, "SAT solver 'picosat935' is not available in this build"},
+      },
+      [](SATSolverLLNIFactory& f, SATSolverConfig& c) { f.instance_ptr(c); });
 }
 
 // --------------------------------------------------------- clause-pointer
@@ -230,52 +252,23 @@ TEST(ClausePointerOracle, MembersAndBaseDefaults) {
   EXPECT_TRUE(w.unsat_core.empty());
 }
 
-int bare_pw_destroyed = 0;
-struct CountedPointerWrapper : BarePointerWrapper {
-  using BarePointerWrapper::BarePointerWrapper;
-  ~CountedPointerWrapper() override { bare_pw_destroyed++; }
-};
-SATSolverWrapper* build_pw(IDManager& idm, SATSolverConfig&) { return new CountedPointerWrapper(idm); }
-
 TEST(ClausePointerOracleFactory, CachesCopiesVerbosityAndDeletesItsWrapper) {
-  IDManager idm;
-  std::string first = "picosat", second = "minisat";
-  SATSolverFactory::builder_override = build_pw;
-  bare_pw_destroyed = 0;
-  {
-    SATSolverFactory f(idm);
-    Config c1(6, first, true), c2(1, second, false);
-    SATSolverWrapper* a = f.instance(c1);
-    EXPECT_EQ(a->verbosity, 6);
-    EXPECT_EQ(f.instance(c2), a);
-  }
-  EXPECT_EQ(bare_pw_destroyed, 1);
-  SATSolverFactory::builder_override = nullptr;
+  expect_caching<SATSolverFactory, SATSolverWrapper, BarePointerWrapper>(
+      [](SATSolverFactory& f, SATSolverConfig& c) { return f.instance(c); });
 }
 
 TEST(ClausePointerOracleFactoryDeathTest, Refusals) {
-  IDManager idm;
-  struct Case {
-    const char* name;
-    bool incr;
-    std::string text;
-  };
-  const Case cases[] = {
-      {"glucose", true, "Invalid incremental SAT solver selection in factory"},
-      {"picosat935", true, "Invalid incremental SAT solver selection in factory"},
-      {"minisat", false, "Invalid non-incremental SAT solver selection in factory"},
-      // Accepted by name, but no wrapper exists for it: an error, not a null wrapper.
-      {"minisat", true, "SAT solver 'minisat' has no clause-pointer wrapper"},
-      {"picosat", true, "SAT solver 'picosat' is not available in this build"},
-      {"picosat", false, "SAT solver 'picosat' is not available in this build"},
-  };
-  for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.text);
-    std::string solver = tc.name;
-    SATSolverFactory f(idm);
-    Config cfg(0, solver, tc.incr);
-    EXPECT_TOOL_ABORT(f.instance(cfg), tc.text);
-  }
+  expect_refusals<SATSolverFactory>(
+      {
+          {"glucose", true, "Invalid incremental SAT solver selection in factory"},
+          {"picosat935", true, "Invalid incremental SAT solver selection in factory"},
+          {"minisat", false, "Invalid non-incremental SAT solver selection in factory"},
+          // Accepted by name, but no wrapper exists for it: an error, not a null wrapper.
+          {"minisat", true, "SAT solver 'minisat' has no clause-pointer wrapper"},
+          {"picosat", true, "SAT solver 'picosat' is not available in this build"},
+          {"picosat", false, "SAT solver 'picosat' is not available in this build"},
+      },
+      [](SATSolverFactory& f, SATSolverConfig& c) { f.instance(c); });
 }
 
 }  // namespace

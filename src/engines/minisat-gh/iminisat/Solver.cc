@@ -5,20 +5,7 @@
 
 namespace IMinisat {
 
-Solver::Solver()
-    : var_decay(opt_var_decay),
-      clause_decay(opt_clause_decay),
-      random_var_freq(opt_random_var_freq),
-      random_seed(opt_random_seed),
-      ccmin_mode(opt_ccmin_mode),
-      phase_saving(opt_phase_saving),
-      rnd_init_act(opt_rnd_init_act),
-      garbage_frac(opt_garbage_frac),
-      min_learnts_lim(opt_min_learnts_lim),
-      watches(WatcherDeleted(arena)),
-      decision_heap(VarOrderLt(activity)),
-      incremental(opt_incremental),
-      reduce_interval(2000) {
+Solver::Solver() : incremental(opt_incremental), reduce_interval(2000) {
   reduce_interval = reduce_first;
   trail_queue.init((int)trail_queue_size);
   lbd_queue.init((int)lbd_queue_size);

@@ -13,20 +13,7 @@
 namespace MinisatGH {
 
 Solver::Solver()
-    : var_decay(opt_var_decay),
-      clause_decay(opt_clause_decay),
-      random_var_freq(opt_random_var_freq),
-      random_seed(opt_random_seed),
-      ccmin_mode(opt_ccmin_mode),
-      phase_saving(opt_phase_saving),
-      rnd_init_act(opt_rnd_init_act),
-      garbage_frac(opt_garbage_frac),
-      min_learnts_lim(opt_min_learnts_lim),
-      watches(WatcherDeleted(arena)),
-      decision_heap(VarOrderLt(activity)),
-      luby_restart(opt_luby_restart),
-      restart_first(opt_restart_first),
-      restart_inc(opt_restart_inc) {}
+    : luby_restart(opt_luby_restart), restart_first(opt_restart_first), restart_inc(opt_restart_inc) {}
 
 Solver::~Solver() {}
 
