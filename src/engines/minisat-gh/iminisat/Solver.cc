@@ -97,13 +97,7 @@ lbool Solver::solve_() {
   // Every decision level can be counted by an LBD computation: levels go up
   // to one per assumption plus one per variable.
   level_stamps.growTo(var_count + assumptions.size() + 1, 0u);
-
-  learnt_limit = (double)original_clauses * learnt_limit_factor;
-  if (learnt_limit < min_learnts_lim) learnt_limit = min_learnts_lim;
-  report_interval = report_interval_start;
-  report_countdown = report_interval_start;
-
-  printSearchHeader();
+  startSearchReport();
 
   lbool status = l_Undef;
   while (status == l_Undef) {

@@ -160,11 +160,7 @@ lbool Solver::solve_() {
   if (!ok) return l_False;
   solve_calls++;
 
-  learnt_limit = (double)original_clauses * learnt_limit_factor;
-  if (learnt_limit < min_learnts_lim) learnt_limit = min_learnts_lim;
-  report_interval = report_interval_start;
-  report_countdown = report_interval_start;
-  printSearchHeader();
+  startSearchReport();
 
   lbool status = l_Undef;
   for (int k = 0; status == l_Undef; k++) {
