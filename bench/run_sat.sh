@@ -9,7 +9,8 @@
 #   -j jobs     parallel runs (default 1, at most 2 recommended)
 #   -e engine   engine of tv_satbench (default glucose): a solver name of the
 #               oracle factory (through its adapter) or an engine-direct mode
-#               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps)
+#               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps,
+#               minisat-gh-direct, minisat-gh-ps)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names

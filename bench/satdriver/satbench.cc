@@ -13,7 +13,8 @@
 // - the engine-direct modes "glucose-direct", "glucose-i-direct",
 //   "iminisat-direct" (every variable is decided true first, as the
 //   "iminisat" oracle sets it up) and "iminisat-ps" (the engine's own saved
-//   phases decide). A further one is added by writing one more run<Engine>()
+//   phases decide), likewise "minisat-gh-direct" and "minisat-gh-ps" over
+//   the MinisatGH engine. A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -29,6 +30,7 @@
 #include "engines/minisat-gh/iminisat/Solver.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
+#include "engines/minisat-gh/minisatgh/Solver.hh"
 
 namespace {
 
@@ -150,6 +152,8 @@ void new_var(S& s) {
 }
 IMinisat::lbool iminisat_polarity = IMinisat::l_False;
 void new_var(IMinisat::Solver& s) { s.newVar(iminisat_polarity, true); }
+MinisatGH::lbool minisatgh_polarity = MinisatGH::l_False;
+void new_var(MinisatGH::Solver& s) { s.newVar(minisatgh_polarity, true); }
 
 template <class S, class Vec, class LitT>
 int run(const Cnf& cnf, bool quiet, LitT (*mk)(int, bool)) {
@@ -199,6 +203,18 @@ int run_iminisat_with(const Cnf& cnf, bool q, IMinisat::lbool polarity) {
 int run_iminisat(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_False); }
 int run_iminisat_ps(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_Undef); }
 
+MinisatGH::Lit mk_minisatgh(int v, bool neg) { return MinisatGH::mkLit(v, neg); }
+int run_minisatgh_with(const Cnf& cnf, bool q, MinisatGH::lbool polarity) {
+    minisatgh_polarity = polarity;
+    try {
+        return run<MinisatGH::Solver, MinisatGH::vec<MinisatGH::Lit>>(cnf, q, mk_minisatgh);
+    } catch (const MinisatGH::OutOfMemoryException&) {
+        fail("minisat-gh: out of memory");
+    }
+}
+int run_minisatgh(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_False); }
+int run_minisatgh_ps(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_Undef); }
+
 // Through the oracle factory and the adapter of `name`: the input variables
 // keep their numbers, each clause goes in with an identifier of 0 (final), and
 // one call runs without assumptions or conflict limit. The factory ends the
@@ -239,6 +255,8 @@ const Engine engines[] = {
     {"glucose-i-direct", run_glucose_i},
     {"iminisat-direct", run_iminisat},
     {"iminisat-ps", run_iminisat_ps},
+    {"minisat-gh-direct", run_minisatgh},
+    {"minisat-gh-ps", run_minisatgh_ps},
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 // Adapter headers: include each one here as its adapter arrives.
 #include "oracles/glucose30_ll_wrapper.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/minisatgh_ll_wrapper.hh"
 
 SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
 
@@ -33,8 +34,8 @@ const SolverEntry kSolvers[] = {
     {"picosat", nullptr},       // PicosatLowLevelWrapper
     {"picosat935", nullptr},    // Picosat935LowLevelWrapper
     {"minisat-abbr", nullptr},  // MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>
-    {"minisat-gh", nullptr},    // MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>
-    {"minisat-ghs", nullptr},   // MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>
+    {"minisat-gh", make<MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>>},
+    {"minisat-ghs", make<MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>>},
     {"glucose", make<Glucose30LowLevelWrapperTmpl<Glucose::Solver>>},
     {"glucoses", make<Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>>},
     {"glucose-i", make<Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>>},

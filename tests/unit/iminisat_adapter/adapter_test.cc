@@ -10,12 +10,45 @@
 #include "clset/basic_clause.hh"
 #include "clset/vid_manager.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/minisatgh_ll_wrapper.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 namespace {
 
+// An engine whose search runs out of memory.
+template <class Base, class LBool, class OOM>
+struct ExhaustedSolver : Base {
+  LBool solve_() { throw OOM(); }
+};
+
+// The adapters of one MiniSat-family engine, for typed tests.
+#define TV_ADAPTER_KIND(Name, NS, Tmpl, label)                                              \
+  struct Name {                                                                             \
+    using Plain = Tmpl<NS::Solver>;                                                         \
+    using Simp = Tmpl<NS::SimpSolver>;                                                      \
+    using Exhausted = Tmpl<ExhaustedSolver<NS::Solver, NS::lbool, NS::OutOfMemoryException>>; \
+    static constexpr const char* name = label;                                              \
+    static NS::lbool True() { return NS::l_True; }                                          \
+    static NS::lbool False() { return NS::l_False; }                                        \
+    static int code(NS::Lit p) { return NS::toInt(p); }                                     \
+  };
+TV_ADAPTER_KIND(IMinisatAdapters, IMinisat, IMinisatLowLevelWrapperTmpl, "iminisat")
+TV_ADAPTER_KIND(MinisatGHAdapters, MinisatGH, MinisatGHLowLevelWrapperTmpl, "minisat-gh")
+#undef TV_ADAPTER_KIND
+
+using BothAdapters = ::testing::Types<IMinisatAdapters, MinisatGHAdapters>;
+struct AdapterNames {
+  template <class T>
+  static std::string GetName(int) {
+    return T::name;
+  }
+};
+
+template <class K>
+class Adapter : public ::testing::Test {};
+TYPED_TEST_SUITE(Adapter, BothAdapters, AdapterNames);
+
 using Plain = IMinisatLowLevelWrapperTmpl<IMinisat::Solver>;
-using Simp = IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>;
 
 // Brute force over variables 1..n of DIMACS clauses and unit assumptions.
 bool brute_sat(const std::vector<IntVector>& cls, int n, const IntVector& units) {
@@ -118,12 +151,14 @@ void random_runs(bool preprocess) {
   }
 }
 
-TEST(IMinisatAdapter, RandomCallsWithSelectorsAndCores) {
+TYPED_TEST(Adapter, RandomCallsWithSelectorsAndCores) {
+  using Plain = typename TypeParam::Plain;
   random_runs<Plain>(false);
   random_runs<Plain>(true);
 }
 
-TEST(IMinisatAdapter, PreprocessingEngineKeepsAnswersAndCores) {
+TYPED_TEST(Adapter, PreprocessingEngineKeepsAnswersAndCores) {
+  using Simp = typename TypeParam::Simp;
   random_runs<Simp>(false);
   random_runs<Simp>(true);
 }
@@ -185,7 +220,9 @@ void core_loop(uint32_t seed, uint64_t& total_conflicts) {
   }
 }
 
-TEST(IMinisatAdapter, CoreLoopOnLargerFormulas) {
+TYPED_TEST(Adapter, CoreLoopOnLargerFormulas) {
+  using Plain = typename TypeParam::Plain;
+  using Simp = typename TypeParam::Simp;
   uint64_t conflicts = 0;
   for (uint32_t seed = 1; seed <= 2; seed++) {
     core_loop<Plain>(seed, conflicts);
@@ -194,7 +231,9 @@ TEST(IMinisatAdapter, CoreLoopOnLargerFormulas) {
   EXPECT_GT(conflicts, 8000u);  // enough for learnt-clause reductions under assumptions
 }
 
-TEST(IMinisatAdapter, VariablesClausesAndPolarities) {
+TYPED_TEST(Adapter, VariablesClausesAndPolarities) {
+  using Plain = typename TypeParam::Plain;
+  using Simp = typename TypeParam::Simp;
   IDManager idm;
   Plain w(idm);
   EXPECT_EQ(w.nvars(), 0);
@@ -203,11 +242,11 @@ TEST(IMinisatAdapter, VariablesClausesAndPolarities) {
   IntVector c = {3, -5};
   w.add_final_clause(c);
   EXPECT_EQ(w.nvars(), 6);
-  for (int v = 0; v < 6; v++) EXPECT_TRUE(w.solver->user_phase[v] == IMinisat::l_False);
+  for (int v = 0; v < 6; v++) EXPECT_TRUE(w.solver->user_phase[v] == TypeParam::False());
   ASSERT_EQ(w.solver->clauses.size(), 1);
-  const IMinisat::Clause& cl = w.solver->arena[w.solver->clauses[0]];
-  EXPECT_EQ(IMinisat::toInt(cl[0]), 6);
-  EXPECT_EQ(IMinisat::toInt(cl[1]), 11);
+  const auto& cl = w.solver->arena[w.solver->clauses[0]];
+  EXPECT_EQ(TypeParam::code(cl[0]), 6);
+  EXPECT_EQ(TypeParam::code(cl[1]), 11);
   EXPECT_EQ(w.ncls(), 1);
 
   // Selector clause: codes 2*7+1 and 2; the selector is frozen only in the
@@ -215,9 +254,9 @@ TEST(IMinisatAdapter, VariablesClausesAndPolarities) {
   IntVector unit = {1};
   Plain p(idm);
   p.add_clause(7, unit);
-  const IMinisat::Clause& sc = p.solver->arena[p.solver->clauses[0]];
-  EXPECT_EQ(IMinisat::toInt(sc[0]), 2);
-  EXPECT_EQ(IMinisat::toInt(sc[1]), 15);
+  const auto& sc = p.solver->arena[p.solver->clauses[0]];
+  EXPECT_EQ(TypeParam::code(sc[0]), 2);
+  EXPECT_EQ(TypeParam::code(sc[1]), 15);
   Simp s(idm);
   EXPECT_TRUE(s.is_simp);
   EXPECT_TRUE(s.is_preprocessing());
@@ -251,7 +290,8 @@ TEST(IMinisatAdapter, VariablesClausesAndPolarities) {
   EXPECT_DOUBLE_EQ(f.solver->random_seed, 0.5);
 }
 
-TEST(IMinisatAdapter, EmptySolverResetAndEmptyClause) {
+TYPED_TEST(Adapter, EmptySolverResetAndEmptyClause) {
+  using Plain = typename TypeParam::Plain;
   IDManager idm;
   Plain w(idm);
   IntVector none;
@@ -269,7 +309,7 @@ TEST(IMinisatAdapter, EmptySolverResetAndEmptyClause) {
   EXPECT_EQ(w.phase_mode, -1);
   EXPECT_TRUE(w.get_model().empty());
   w.add_final_clause(c = {1, 2});
-  EXPECT_TRUE(w.solver->user_phase[1] == IMinisat::l_True);  // decided false first
+  EXPECT_TRUE(w.solver->user_phase[1] == TypeParam::True());  // decided false first
   one_call(w, none);
   ASSERT_EQ(w.solve(), SAT_True);
   EXPECT_NE(w.get_model()[1], w.get_model()[2]);
@@ -283,7 +323,8 @@ TEST(IMinisatAdapter, EmptySolverResetAndEmptyClause) {
   EXPECT_TRUE(w.get_unsat_core().empty());
 }
 
-TEST(IMinisatAdapter, ConflictBudgetGivesNoAnswer) {
+TYPED_TEST(Adapter, ConflictBudgetGivesNoAnswer) {
+  using Plain = typename TypeParam::Plain;
   // The engine checks its budget at restarts, so look for a formula whose
   // search restarts before it ends.
   std::mt19937 rng(5);
@@ -342,7 +383,8 @@ TEST(IMinisatAdapter, TimingLinesAtHighVerbosity) {
   EXPECT_EQ(out.find("restarts"), std::string::npos);
 }
 
-TEST(IMinisatAdapter, BasicClauseOverload) {
+TYPED_TEST(Adapter, BasicClauseOverload) {
+  using Simp = typename TypeParam::Simp;
   IDManager idm;
   Simp w(idm);
   BasicClause cl(IntVector{-2, 3}, 1);
@@ -384,19 +426,18 @@ TEST(IMinisatAdapterDeathTest, UnsupportedOperationsEndTheRun) {
   EXPECT_FATAL(w.add_final_clause(huge), "ERROR: variable 2147483648 is too large");
 }
 
-// An engine whose search runs out of memory.
-struct ExhaustedSolver : IMinisat::Solver {
-  IMinisat::lbool solve_() { throw IMinisat::OutOfMemoryException(); }
-};
+template <class K>
+class AdapterDeathTest : public ::testing::Test {};
+TYPED_TEST_SUITE(AdapterDeathTest, BothAdapters, AdapterNames);
 
-TEST(IMinisatAdapterDeathTest, OutOfMemoryEndsTheRunWithAnError) {
+TYPED_TEST(AdapterDeathTest, OutOfMemoryEndsTheRunWithAnError) {
   IDManager idm;
-  IMinisatLowLevelWrapperTmpl<ExhaustedSolver> w(idm);
+  typename TypeParam::Exhausted w(idm);
   IntVector c = {1, 2};
   w.add_final_clause(c);
   IntVector none;
   one_call(w, none);
-  EXPECT_FATAL(w.solve(), "ERROR: the iminisat SAT solver ran out of memory.");
+  EXPECT_FATAL(w.solve(), std::string("ERROR: the ") + TypeParam::name + " SAT solver ran out of memory.");
 }
 
 }  // namespace

@@ -4,25 +4,7 @@
 
 namespace IMinisat {
 
-void Solver::varBumpActivity(Var v) {
-  if ((activity[v] += var_bump) > 1e100) {
-    for (Var x = 0; x < var_count; x++) activity[x] *= 1e-100;
-    var_bump *= 1e-100;
-  }
-  if (decision_heap.contains(v)) decision_heap.decrease(v);
-}
-
-void Solver::claBumpActivity(Clause& c) {
-  float act = c.activity() + (float)clause_bump;
-  c.setActivity(act);
-  if (act > 1e20) {
-    for (int i = 0; i < learnts.size(); i++) {
-      Clause& l = arena[learnts[i]];
-      l.setActivity(l.activity() * 1e-20f);
-    }
-    clause_bump *= 1e-20;
-  }
-}
+#include "engines/minisat-gh/common/solver_analyze.inc"
 
 // Number of distinct decision levels among lits. With skip_selectors,
 // selector literals do not count and the scan stops after `limit` others.
@@ -109,43 +91,8 @@ void Solver::analyze(ClauseRef confl, vec<Lit>& out_learnt, int& out_btlevel, un
 
   out_learnt.copyTo(to_clear);
 
-  int i, j;
-  if (ccmin_mode == 2) {
-    for (i = j = 1; i < out_learnt.size(); i++)
-      if (reason(var(out_learnt[i])) == ClauseRef_Undef || !litRedundant(out_learnt[i]))
-        out_learnt[j++] = out_learnt[i];
-  } else if (ccmin_mode == 1) {
-    for (i = j = 1; i < out_learnt.size(); i++) {
-      Var x = var(out_learnt[i]);
-      if (reason(x) == ClauseRef_Undef) {
-        out_learnt[j++] = out_learnt[i];
-      } else {
-        const Clause& c = arena[reason(x)];
-        for (int k = 1; k < c.size(); k++)
-          if (!seen[var(c[k])] && level(var(c[k])) > 0) {
-            out_learnt[j++] = out_learnt[i];
-            break;
-          }
-      }
-    }
-  } else {
-    i = j = out_learnt.size();
-  }
-  analyzed_literals += (uint64_t)out_learnt.size();
-  out_learnt.shrink(i - j);
-  learnt_literals_total += (uint64_t)out_learnt.size();
-
-  if (out_learnt.size() == 1) {
-    out_btlevel = 0;
-  } else {
-    int max_i = 1;
-    for (int k = 2; k < out_learnt.size(); k++)
-      if (level(var(out_learnt[k])) > level(var(out_learnt[max_i]))) max_i = k;
-    Lit tmp = out_learnt[max_i];
-    out_learnt[max_i] = out_learnt[1];
-    out_learnt[1] = tmp;
-    out_btlevel = level(var(tmp));
-  }
+  minimizeLearnt(out_learnt);
+  out_btlevel = placeBacktrackLiteral(out_learnt);
 
   if (incremental) {
     unsigned n = 0;
@@ -169,67 +116,6 @@ void Solver::analyze(ClauseRef confl, vec<Lit>& out_learnt, int& out_btlevel, un
   last_level_lits.clear();
 
   for (int k = 0; k < to_clear.size(); k++) seen[var(to_clear[k])] = 0;
-}
-
-bool Solver::litRedundant(Lit p) {
-  enum { kUndef = 0, kSource = 1, kRemovable = 2, kFailed = 3 };
-  const Clause* c = &arena[reason(var(p))];
-  shrink_stack.clear();
-
-  for (uint32_t i = 1;; i++) {
-    if (i < (uint32_t)c->size()) {
-      Lit l = (*c)[(int)i];
-      Var v = var(l);
-      if (level(v) == 0 || seen[v] == kSource || seen[v] == kRemovable) continue;
-      if (reason(v) == ClauseRef_Undef || seen[v] == kFailed) {
-        shrink_stack.push(ShrinkFrame{0, p});
-        for (int k = 0; k < shrink_stack.size(); k++) {
-          Lit q = shrink_stack[k].l;
-          if (seen[var(q)] == kUndef) {
-            seen[var(q)] = kFailed;
-            to_clear.push(q);
-          }
-        }
-        return false;
-      }
-      shrink_stack.push(ShrinkFrame{i, p});
-      i = 0;
-      p = l;
-      c = &arena[reason(v)];
-    } else {
-      if (seen[var(p)] == kUndef) {
-        seen[var(p)] = kRemovable;
-        to_clear.push(p);
-      }
-      if (shrink_stack.size() == 0) break;
-      i = shrink_stack.last().i;
-      p = shrink_stack.last().l;
-      c = &arena[reason(var(p))];
-      shrink_stack.pop();
-    }
-  }
-  return true;
-}
-
-void Solver::analyzeFinal(Lit p, LSet& out_conflict) {
-  out_conflict.clear();
-  out_conflict.insert(p);
-  if (decisionLevel() == 0) return;
-
-  seen[var(p)] = 1;
-  for (int i = trail.size() - 1; i >= level_starts[0]; i--) {
-    Var x = var(trail[i]);
-    if (!seen[x]) continue;
-    if (reason(x) == ClauseRef_Undef) {
-      out_conflict.insert(~trail[i]);
-    } else {
-      const Clause& c = arena[reason(x)];
-      for (int j = 1; j < c.size(); j++)
-        if (level(var(c[j])) > 0) seen[var(c[j])] = 1;
-    }
-    seen[x] = 0;
-  }
-  seen[var(p)] = 0;
 }
 
 namespace {
