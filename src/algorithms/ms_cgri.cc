@@ -7,12 +7,6 @@ CGRI::CGRI(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids,
     : MaxResOracle<MSAlgoCG>(hard, soft, weights, ids, options, given) {
   alg_kind = 9;
   tag = " (cgri) ";
-  input_soft.capture(soft_cls, bvars, wghts);
-}
-
-LINT CGRI::compute_ub() {
-  solution = oracle->solver->get_model();
-  return input_soft.cost(solution);
 }
 
 CGRI::~CGRI() = default;

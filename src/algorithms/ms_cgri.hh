@@ -55,9 +55,6 @@ class CGRI : public MaxResOracle<MSAlgoCG> {
 
   // Bounds phase (when enabled), then the core loop; the oracle is kept.
   bool solve_normal() override;
-  // Cost of the oracle's model on the soft clauses as received; stores the
-  // model in `solution`.
-  LINT compute_ub() override;
   void process_disj_cores() override { maxres::resolve_disj_cores(*this); }
   // Resolves the current core; adds its weight to the cost when `add_cost`.
   // False only for an empty core.
@@ -65,9 +62,6 @@ class CGRI : public MaxResOracle<MSAlgoCG> {
   void relax_unsat_core() override {}
   void bound_unsat_cores(bool) override {}
   bool solve_loop(bool add_cost) override;
-
-  // The soft clauses as received, to price models.
-  InputSoftClauses input_soft;
 };
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
-// The soft clauses as an algorithm received them, to price a model: MSU1,
-// CGR and CGRI relax, rewrite and split their soft clauses as they go, so the
+// The soft clauses as an algorithm received them, to price a model: MSU1
+// and CGR relax, rewrite and split their soft clauses as they go, so the
 // clause sets no longer tell what a model costs once the first core is in.
 #include <vector>
 

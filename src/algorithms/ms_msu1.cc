@@ -79,9 +79,6 @@ void MSU1::process_disj_cores() {
   bound_unsat_cores(false);
   nrelaxed += disj_cores.size();
   disj_cores.clear();
-  // The bounds phase can end the step here; the next step must not start
-  // on an oracle without these relaxations and split copies.
-  reinit_oracle();
 }
 
 void MSU1::harden_clauses(ULINT& level, ULINT& next, ULINT nassumps) {

@@ -55,14 +55,14 @@ inline void check(const std::string& name, const bftest::Formula& f, const Optio
 }
 
 // A formula and the run context of an algorithm built directly by a test.
-struct Setup {
+struct Scenario {
   ClauseSet hard, soft;
   IntVector weights;
   std::unique_ptr<IDManager> ids;
   Options opts;
   IntVector none;
 
-  Setup(LINT first_free_id, std::vector<IntVector> softs, IntVector w = {}, std::vector<IntVector> hards = {})
+  Scenario(LINT first_free_id, std::vector<IntVector> softs, IntVector w = {}, std::vector<IntVector> hards = {})
       : ids(new IDManager(first_free_id)) {
     for (auto& c : softs) soft.create_clause(c);
     for (auto& c : hards) hard.create_clause(c);

@@ -98,13 +98,24 @@ TEST(MsuCgrRandom, AgreesWithBruteForce) {
 // oracle between the levels; --non-incr rebuilds it inside the levels too.
 TEST(MsuCgrRandom, CompleteMultilevelWeights) {
   bftest::OracleChoice oracle("TV_MSUCGR_SOLVER");
-  const LINT ladder[] = {1, 3, 10, 40};
   const int n = rounds(30);
   for (const char* algo : kAlgos) {
     std::mt19937 rng(77);
     for (int round = 0; round < n; ++round) {
-      bftest::Formula f = bftest::random_formula(rng, 4, round % 3, 7, 1);
-      for (auto& w : f.weights) w = ladder[rng() % 4];
+      bftest::Formula f = bftest::random_formula(rng, 4, round % 3, 8, 1);
+      // Each clause on one of three levels; a level weighs one more than all
+      // lighter clauses together.
+      std::vector<unsigned> level(f.soft.size());
+      for (auto& l : level) l = rng() % 3;
+      LINT below = 0;
+      for (unsigned l = 0; l < 3; ++l) {
+        const LINT w = below + 1;
+        for (size_t i = 0; i < level.size(); ++i) {
+          if (level[i] != l) continue;
+          f.weights[i] = w;
+          below += w;
+        }
+      }
       for (int variant = 0; variant < 3; ++variant) {
         Options o;
         o.complete_bmo = true;
