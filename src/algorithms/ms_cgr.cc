@@ -17,20 +17,13 @@ CGR::CGR(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, O
   input_soft.capture(soft_cls, bvars, wghts);
 }
 
-LINT CGR::compute_ub() {
-  solution = oracle->solver->get_model();
-  return input_soft.cost(solution);
-}
+LINT CGR::compute_ub() { return input_soft.price_oracle_model(*this); }
 
 CGR::~CGR() = default;
 
 bool CGR::solve_loop(bool add_cost) {
   while (true) {
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
+    if (maxres::solved_under(*this, assumps)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     if (!process_unsat_core(add_cost)) return false;

@@ -39,11 +39,7 @@ bool CGRI::solve_loop(bool add_cost) {
     for (ULINT i = 0; i < assumps.size(); ++i) {
       if (assumps[i] < 0 && i < active.size() && active[i]) work.push_back(assumps[i]);
     }
-    if (sat_call(work, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
+    if (maxres::solved_under(*this, work)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     if (!process_unsat_core(add_cost)) return false;

@@ -22,6 +22,11 @@ class InputSoftClauses {
       wghts_.push_back(weights[i]);
     }
   }
+  // The oracle's model becomes the algorithm's solution; returns its cost.
+  LINT price_oracle_model(MSAlgo& a) const {
+    a.solution = a.oracle->solver->get_model();
+    return cost(a.solution);
+  }
   // Weight of the captured clauses that the model (by variable) falsifies.
   LINT cost(const IntVector& model) const {
     LINT sum = 0;

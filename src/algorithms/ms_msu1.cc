@@ -14,10 +14,7 @@ MSU1::MSU1(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids,
   input_soft.capture(soft_cls, bvars, wghts);
 }
 
-LINT MSU1::compute_ub() {
-  solution = oracle->solver->get_model();
-  return input_soft.cost(solution);
-}
+LINT MSU1::compute_ub() { return input_soft.price_oracle_model(*this); }
 
 MSU1::~MSU1() = default;
 

@@ -1,15 +1,21 @@
 #pragma once
-// Small random WCNF formulas, their optimum by brute force, and the check of
-// an algorithm's answer against it, shared by the algorithm tests.
+// Small random WCNF formulas, their optimum by brute force, runs of an
+// algorithm on them, and the check of its answer against brute force, shared
+// by the algorithm tests.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "algorithms/ms_base.hh"
 #include "clset/basic_types.hh"
+#include "clset/clause_set.hh"
+#include "clset/vid_manager.hh"
+#include "encodings/sorteriter_dd.hh"
 #include "frontend/options.hh"
 #include "support/fake_oracle.hh"
 
@@ -89,6 +95,42 @@ inline Formula random_formula(std::mt19937& rng, unsigned nv, unsigned nhard, un
     f.weights.push_back(max_w <= 1 ? 1 : 1 + static_cast<LINT>(rng() % max_w));
   }
   return f;
+}
+
+struct RunResult {
+  bool optimum = false;
+  LINT cost = 0;
+  IntVector model;
+  std::string out;  // standard output of the run
+};
+
+using Maker = std::function<MSAlgo*(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids)>;
+
+// Hands the formula over as the front end does (hard and soft sets, weights,
+// identifiers after the input variables), builds the algorithm with `make`,
+// solves with standard output captured, and lets `inspect` look at the
+// algorithm before it is deleted.
+inline RunResult run_algorithm(const Formula& f, const Maker& make,
+                               const std::function<void(MSAlgo&)>& inspect = nullptr) {
+  ClauseSet hard, soft;
+  for (const auto& h : f.hard) hard.create_clause(h);
+  for (const auto& s : f.soft) soft.create_clause(s);
+  IntVector w = f.weights;
+  IDManager ids(f.nvars);
+  set_zeroLit(0);  // a new identifier space
+  RunResult r;
+  testing::internal::CaptureStdout();
+  std::unique_ptr<MSAlgo> alg(make(hard, soft, w, ids));
+  if (alg != nullptr) {
+    r.optimum = alg->solve();
+    r.cost = alg->cost;
+    r.model = alg->solution;
+  }
+  r.out = testing::internal::GetCapturedStdout();
+  if (alg != nullptr && inspect) inspect(*alg);
+  alg.reset();
+  set_zeroLit(0);
+  return r;
 }
 
 // The answer of a run agrees with brute force: same verdict, same cost, and a

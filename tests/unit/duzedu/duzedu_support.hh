@@ -29,39 +29,19 @@ class OracleChoice : public bftest::OracleChoice {
   OracleChoice() : bftest::OracleChoice("TV_DUZEDU_SOLVER") {}
 };
 
-struct RunResult {
-  bool optimum = false;
-  LINT cost = 0;
-  IntVector model;
-  std::string out;  // standard output of the run
-};
+using bftest::RunResult;
 
 // Builds the algorithm as the front end's factory would (the stratified
 // variant for weighted formulas with --stratified) and solves.
 inline RunResult run(const Formula& f, Options opts) {
-  ClauseSet hard, soft;
-  for (const auto& h : f.hard) hard.create_clause(h);
-  for (const auto& s : f.soft) soft.create_clause(s);
-  IntVector w = f.weights;
-  IDManager ids(f.nvars);
-  IntVector none;
   LINT sum = 0;
-  for (LINT x : w) sum += x;
-  const bool weighted = sum != static_cast<LINT>(w.size());
-  set_zeroLit(0);  // a new identifier space
-  RunResult r;
-  testing::internal::CaptureStdout();
-  {
-    std::unique_ptr<MSUDUZEDU> alg;
-    if (opts.stratified && weighted) alg.reset(new MSUDUZEDUS(hard, soft, w, ids, opts, none));
-    else alg.reset(new MSUDUZEDU(hard, soft, w, ids, opts, none));
-    r.optimum = alg->solve();
-    r.cost = alg->cost;
-    r.model = alg->solution;
-  }
-  r.out = testing::internal::GetCapturedStdout();
-  set_zeroLit(0);
-  return r;
+  for (LINT x : f.weights) sum += x;
+  const bool weighted = sum != static_cast<LINT>(f.weights.size());
+  return bftest::run_algorithm(f, [&](ClauseSet& hard, ClauseSet& soft, IntVector& w, IDManager& ids) -> MSAlgo* {
+    IntVector none;
+    if (opts.stratified && weighted) return new MSUDUZEDUS(hard, soft, w, ids, opts, none);
+    return new MSUDUZEDU(hard, soft, w, ids, opts, none);
+  });
 }
 
 // The run agrees with brute force (verdict, cost and model).

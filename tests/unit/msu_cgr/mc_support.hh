@@ -4,6 +4,7 @@
 // construction for the tests that look at single steps.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,36 +18,16 @@
 
 namespace mctest {
 
-struct RunResult {
-  bool optimum = false;
-  LINT cost = 0;
-  IntVector model;
-  std::string out;  // standard output of the run
-};
+using bftest::RunResult;
 
 // Builds the algorithm `name` as the front end's factory does and solves.
-inline RunResult run(const std::string& name, const bftest::Formula& f, Options opts) {
-  ClauseSet hard, soft;
-  for (const auto& h : f.hard) hard.create_clause(h);
-  for (const auto& s : f.soft) soft.create_clause(s);
-  IntVector w = f.weights;
-  IDManager ids(f.nvars);
+inline RunResult run(const std::string& name, const bftest::Formula& f, Options opts,
+                     const std::function<void(MSAlgo&)>& inspect = nullptr) {
   opts.algorithm = name;
   opts.comp_mode = false;
-  set_zeroLit(0);  // a new identifier space
-  RunResult r;
-  testing::internal::CaptureStdout();
-  {
-    std::unique_ptr<MSAlgo> alg(init_oracle(hard, soft, w, ids, opts));
-    if (alg != nullptr) {
-      r.optimum = alg->solve();
-      r.cost = alg->cost;
-      r.model = alg->solution;
-    }
-  }
-  r.out = testing::internal::GetCapturedStdout();
-  set_zeroLit(0);
-  return r;
+  return bftest::run_algorithm(
+      f, [&](ClauseSet& hard, ClauseSet& soft, IntVector& w, IDManager& ids) { return init_oracle(hard, soft, w, ids, opts); },
+      inspect);
 }
 
 inline void check(const std::string& name, const bftest::Formula& f, const Options& opts, const std::string& what) {

@@ -305,33 +305,25 @@ TEST(MsuCgrSteps, OracleClausesSurviveARebuild) {
     for (int urm = 0; urm <= 1; ++urm) {
       for (int round = 0; round < 10; ++round) {
         bftest::Formula f = bftest::random_formula(rng, 5, 3, 9, round % 2 ? 6 : 1);
-        ClauseSet hard, soft;
-        for (const auto& h : f.hard) hard.create_clause(h);
-        for (const auto& c : f.soft) soft.create_clause(c);
-        IntVector w = f.weights;
-        IDManager ids(f.nvars);
         Options o;
-        o.algorithm = algo;
         o.urm = urm;
         o.max_cgr = -1;
-        set_zeroLit(0);
-        std::unique_ptr<MSAlgo> alg(init_oracle(hard, soft, w, ids, o));
-        alg->solve();
-        auto* cg = dynamic_cast<MSAlgoCG*>(alg.get());
-        ASSERT_NE(cg, nullptr);
-        std::set<IntVector> kept(cg->hard_cls.begin(), cg->hard_cls.end());
-        std::set<LINT> units;
-        for (const IntVector& cl : cg->hard_cls)
-          if (cl.size() == 1) units.insert(cl[0]);
-        for (size_t i = 0; i < cg->soft_cls.size(); ++i)
-          if (cg->active[i]) kept.insert(cg->soft_cls[i]);
-        for (const IntVector& cl : FakeOracle::last_built->clauses) {
-          bool ok = kept.count(cl) != 0;
-          for (LINT l : cl) ok = ok || units.count(l) != 0;
-          EXPECT_TRUE(ok) << algo << " urm " << urm << " round " << round << ": clause of " << cl.size()
-                          << " literals only in the oracle";
-        }
-        set_zeroLit(0);
+        mctest::run(algo, f, o, [&](MSAlgo& alg) {
+          auto* cg = dynamic_cast<MSAlgoCG*>(&alg);
+          ASSERT_NE(cg, nullptr);
+          std::set<IntVector> kept(cg->hard_cls.begin(), cg->hard_cls.end());
+          std::set<LINT> units;
+          for (const IntVector& cl : cg->hard_cls)
+            if (cl.size() == 1) units.insert(cl[0]);
+          for (size_t i = 0; i < cg->soft_cls.size(); ++i)
+            if (cg->active[i]) kept.insert(cg->soft_cls[i]);
+          for (const IntVector& cl : FakeOracle::last_built->clauses) {
+            bool ok = kept.count(cl) != 0;
+            for (LINT l : cl) ok = ok || units.count(l) != 0;
+            EXPECT_TRUE(ok) << algo << " urm " << urm << " round " << round << ": clause of " << cl.size()
+                            << " literals only in the oracle";
+          }
+        });
       }
     }
   }
