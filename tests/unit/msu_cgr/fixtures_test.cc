@@ -39,6 +39,14 @@ const Fixture kFixtures[] = {
       {{2}, {-4}, {1}, {-1, -2}, {3}, {4}, {-4, 3}, {-2}, {4, 1, -5}},
       {4, 4, 8, 3, 4, 9, 9, 12, 6}},
      stratified_fine_bounds()},
+    // A step settled by its bounds phase leaves cores resolved in the clause
+    // sets: the next step must not start on the oracle from before.
+    {"strat-step-settled-by-bounds",
+     {5,
+      {{2, 1, 3}, {-3, 1}, {-1, -2}, {-2}, {4, 5}},
+      {{-4}, {2}, {1, -3}, {2, 5}, {4}, {5, 3}, {-2, 3}, {1, -5, 4}, {4}},
+      {3, 12, 12, 7, 12, 2, 11, 10, 6}},
+     stratified_fine_bounds()},
     // One weight level: the multilevel driver clears `weighted`, yet every
     // core still costs the level's weight.
     {"one-level-multilevel", {2, {}, {{1}, {-1}, {2}, {-2, 1}, {-2}}, {4, 4, 4, 4, 4}}, complete_bmo()},
