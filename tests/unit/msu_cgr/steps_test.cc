@@ -176,6 +176,32 @@ TEST(MsuCgrSteps, ClauseShapes) {
   }
 }
 
+// The factory builds each name's class, with its kind code and tag.
+TEST(MsuCgrSteps, FactoryNames) {
+  struct Row {
+    const char* name;
+    std::function<bool(MSAlgo*)> is_class;
+    int kind;
+    const char* tag;
+  };
+  const Row rows[] = {
+      {"msu1", [](MSAlgo* a) { return dynamic_cast<MSU1*>(a) != nullptr; }, 8, " (msu1) "},
+      {"cgr", [](MSAlgo* a) { return dynamic_cast<CGR*>(a) != nullptr; }, 9, " (cgr) "},
+      {"cgri", [](MSAlgo* a) { return dynamic_cast<CGRI*>(a) != nullptr; }, 9, " (cgri) "},
+      {"crolliti", [](MSAlgo* a) { return dynamic_cast<MSUCRDUZEDU*>(a) != nullptr; }, 17, " (msu-crolliti) "},
+  };
+  FakeOracleScope scope;
+  for (const Row& row : rows) {
+    Scenario s(1, {{1}});
+    s.opts.algorithm = row.name;
+    std::unique_ptr<MSAlgo> a(init_oracle(s.hard, s.soft, s.weights, *s.ids, s.opts));
+    ASSERT_NE(a, nullptr) << row.name;
+    EXPECT_TRUE(row.is_class(a.get())) << row.name;
+    EXPECT_EQ(a->alg_kind, row.kind) << row.name;
+    EXPECT_EQ(a->tag, row.tag) << row.name;
+  }
+}
+
 // Relaxation identifiers keep all 64 bits: blocking variables from 2^31 - 2
 // on, relaxation and bit variables above 2^31.
 TEST(MsuCgrSteps, Msu1IdentifiersBeyond32Bits) {
