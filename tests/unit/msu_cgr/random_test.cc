@@ -41,7 +41,7 @@ const Config kConfigs[] = {
        o.trim = 5;
      }},
     {"squeeze", [](Options& o) { o.squeeze = true; o.max_cgr = 2; }, true},
-    {"non-incr", [](Options& o) { o.non_incr = true; o.trim = 1; o.calc_bounds = true; o.max_cgr = 3; }, true},
+    {"non-incr", [](Options& o) { o.non_incr = true; o.trim = 1; o.calc_bounds = true; o.max_cgr = 3; }},
     {"non-incr-strat",
      [](Options& o) {
        o.non_incr = true;
