@@ -133,6 +133,18 @@ inline RunResult run_algorithm(const Formula& f, const Maker& make,
   return r;
 }
 
+// Size of the random formulas of a test: variables, hard and soft clauses,
+// largest weight (1: unweighted).
+struct Shape {
+  const char* name;
+  unsigned nvars, nhard, nsoft;
+  LINT max_w;
+};
+
+inline Formula random_formula(std::mt19937& rng, const Shape& s) {
+  return random_formula(rng, s.nvars, s.nhard, s.nsoft, s.max_w);
+}
+
 // The answer of a run agrees with brute force: same verdict, same cost, and a
 // model that satisfies the hard clauses and falsifies soft clauses of exactly
 // that cost.

@@ -52,14 +52,8 @@ const Config kConfigs[] = {
      true},
 };
 
-struct Shape {
-  const char* name;
-  unsigned nvars, nhard, nsoft;
-  LINT max_w;
-};
-
 // Hard clauses on few variables are unsatisfiable now and then.
-const Shape kShapes[] = {
+const bftest::Shape kShapes[] = {
     {"unweighted-soft-only", 4, 0, 8, 1},
     {"unweighted-hard", 5, 5, 8, 1},
     {"weighted-soft-only", 5, 0, 8, 9},
@@ -79,9 +73,9 @@ TEST(MsuCgrRandom, AgreesWithBruteForce) {
     for (const Config& c : kConfigs) {
       if (c.only_crolliti && std::string(algo) != "crolliti") continue;
       std::mt19937 rng(4242);
-      for (const Shape& s : kShapes) {
+      for (const bftest::Shape& s : kShapes) {
         for (int round = 0; round < n; ++round) {
-          bftest::Formula f = bftest::random_formula(rng, s.nvars, s.nhard, s.nsoft, s.max_w);
+          bftest::Formula f = bftest::random_formula(rng, s);
           Options o;
           c.set(o);
           oracle.apply(o);
