@@ -221,7 +221,12 @@ bool MSAlgoCG::solve_loop(bool bound) {
     }
     calc_unsat_core();
     unsat_calls += 1;
-    cost += 1;
+    // One core costs its lightest clause's weight: 1 for an unweighted
+    // formula, the level's weight in multilevel solving (which clears
+    // `weighted` and gives every clause of a level the same weight).
+    LINT w = kMaxLINT;
+    for (ULINT idx : core) w = std::min(w, wghts[idx]);
+    cost = sat_add(cost, core.empty() ? 1 : w);
     if (!process_unsat_core(bound)) return false;
     if (verbose) print_progress();
     reinit_oracle();

@@ -9,8 +9,12 @@
 #include "frontend/tool_abort.hh"
 
 // Algorithm headers: include each one here as its class arrives.
+#include "algorithms/ms_cgr.hh"
+#include "algorithms/ms_cgri.hh"
+#include "algorithms/ms_crolliti.hh"
 #include "algorithms/ms_duzedu.hh"
 #include "algorithms/ms_duzedu_strat.hh"
+#include "algorithms/ms_msu1.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -130,11 +134,11 @@ const AlgoMaker kDuzedu = make_algo<MSUDUZEDU>;
 // The algorithm names, in the order they are tested. To wire a class in,
 // replace its nullptr by make_algo<Class>.
 const AlgoEntry kAlgorithms[] = {
-    {"msu1", nullptr, false},       // MSU1
+    {"msu1", make_algo<MSU1>, false},  // MSU1
     {"msu3", nullptr, false},       // MSU3
-    {"cgr", nullptr, false},        // CGR
-    {"cgri", nullptr, false},       // CGRI
-    {"crolliti", nullptr, false},   // MSUCRDUZEDU
+    {"cgr", make_algo<CGR>, false},    // CGR
+    {"cgri", make_algo<CGRI>, false},  // CGRI
+    {"crolliti", make_algo<MSUCRDUZEDU>, false},  // MSUCRDUZEDU
     {"binc", nullptr, false},       // BinC
     {"bc", nullptr, false},         // BinC
     {"binc-d", nullptr, false},     // BinCD

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the OLL algorithm tests: small WCNF formulas, a brute-force
-// optimum, and runs of the algorithm on the test oracle with captured output.
+// Helpers of the OLL algorithm tests: runs of the algorithm on small formulas
+// (tests/support/brute_force.hh) with captured output.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,141 +15,40 @@
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "frontend/options.hh"
+#include "support/brute_force.hh"
 #include "support/fake_oracle.hh"
 
 namespace duztest {
 
-// The oracle of the randomised runs: the test oracle, or the real engine
-// named by the environment variable TV_DUZEDU_SOLVER (for instance
-// "glucose"), so the same formulas can be run through the real engines.
-class OracleChoice {
+using bftest::Formula;
+using bftest::lit_true;
+using bftest::random_formula;
+
+// The oracle of the randomised runs; TV_DUZEDU_SOLVER names a real engine.
+class OracleChoice : public bftest::OracleChoice {
  public:
-  OracleChoice() {
-    const char* name = std::getenv("TV_DUZEDU_SOLVER");
-    if (name != nullptr && *name != '\0') solver = name;
-    else fake.reset(new FakeOracleScope());
-  }
-  void apply(Options& o) const {
-    if (!solver.empty()) o.solver = solver;
-  }
-  std::string solver;
-  std::unique_ptr<FakeOracleScope> fake;
+  OracleChoice() : bftest::OracleChoice("TV_DUZEDU_SOLVER") {}
 };
 
-struct Formula {
-  unsigned nvars = 0;
-  std::vector<IntVector> hard;
-  std::vector<IntVector> soft;
-  IntVector weights;
-};
-
-inline bool clause_sat(const IntVector& cl, unsigned mask) {
-  for (LINT l : cl) {
-    bool v = (mask >> (std::llabs(l) - 1)) & 1u;
-    if ((l > 0) == v) return true;
-  }
-  return false;
-}
-
-// Optimum cost, or -1 when the hard clauses are unsatisfiable.
-inline LINT brute_force(const Formula& f) {
-  LINT best = -1;
-  for (unsigned mask = 0; mask < (1u << f.nvars); ++mask) {
-    bool ok = true;
-    for (const auto& h : f.hard) ok = ok && clause_sat(h, mask);
-    if (!ok) continue;
-    LINT c = 0;
-    for (size_t i = 0; i < f.soft.size(); ++i)
-      if (!clause_sat(f.soft[i], mask)) c += f.weights[i];
-    if (best < 0 || c < best) best = c;
-  }
-  return best;
-}
-
-inline LINT lit_true(const IntVector& model, LINT l) {
-  size_t v = static_cast<size_t>(std::llabs(l));
-  if (v >= model.size()) return false;
-  return l > 0 ? model[v] > 0 : model[v] < 0;
-}
-
-// Random formula: `nv` variables, clauses of 1 to 3 distinct variables.
-inline Formula random_formula(std::mt19937& rng, unsigned nv, unsigned nhard, unsigned nsoft, LINT max_w) {
-  Formula f;
-  f.nvars = nv;
-  auto clause = [&]() {
-    IntVector cl;
-    unsigned len = 1 + rng() % 3;
-    for (unsigned t = 0; t < len; ++t) {
-      LINT v = 1 + static_cast<LINT>(rng() % nv);
-      bool dup = false;
-      for (LINT l : cl) dup = dup || std::llabs(l) == v;
-      if (!dup) cl.push_back(rng() % 2 ? v : -v);
-    }
-    return cl;
-  };
-  for (unsigned i = 0; i < nhard; ++i) f.hard.push_back(clause());
-  for (unsigned i = 0; i < nsoft; ++i) {
-    f.soft.push_back(clause());
-    f.weights.push_back(max_w <= 1 ? 1 : 1 + static_cast<LINT>(rng() % max_w));
-  }
-  return f;
-}
-
-struct RunResult {
-  bool optimum = false;
-  LINT cost = 0;
-  IntVector model;
-  std::string out;  // standard output of the run
-};
+using bftest::RunResult;
 
 // Builds the algorithm as the front end's factory would (the stratified
 // variant for weighted formulas with --stratified) and solves.
 inline RunResult run(const Formula& f, Options opts) {
-  ClauseSet hard, soft;
-  for (const auto& h : f.hard) hard.create_clause(h);
-  for (const auto& s : f.soft) soft.create_clause(s);
-  IntVector w = f.weights;
-  IDManager ids(f.nvars);
-  IntVector none;
   LINT sum = 0;
-  for (LINT x : w) sum += x;
-  const bool weighted = sum != static_cast<LINT>(w.size());
-  set_zeroLit(0);  // a new identifier space
-  RunResult r;
-  testing::internal::CaptureStdout();
-  {
-    std::unique_ptr<MSUDUZEDU> alg;
-    if (opts.stratified && weighted) alg.reset(new MSUDUZEDUS(hard, soft, w, ids, opts, none));
-    else alg.reset(new MSUDUZEDU(hard, soft, w, ids, opts, none));
-    r.optimum = alg->solve();
-    r.cost = alg->cost;
-    r.model = alg->solution;
-  }
-  r.out = testing::internal::GetCapturedStdout();
-  set_zeroLit(0);
-  return r;
+  for (LINT x : f.weights) sum += x;
+  const bool weighted = sum != static_cast<LINT>(f.weights.size());
+  return bftest::run_algorithm(f, [&](ClauseSet& hard, ClauseSet& soft, IntVector& w, IDManager& ids) -> MSAlgo* {
+    IntVector none;
+    if (opts.stratified && weighted) return new MSUDUZEDUS(hard, soft, w, ids, opts, none);
+    return new MSUDUZEDU(hard, soft, w, ids, opts, none);
+  });
 }
 
-// The run agrees with brute force: same verdict, same cost, and a model that
-// satisfies the hard clauses and falsifies soft clauses of exactly that cost.
+// The run agrees with brute force (verdict, cost and model).
 inline void check_against_brute_force(const Formula& f, const Options& opts, const std::string& what) {
-  const LINT opt = brute_force(f);
   RunResult r = run(f, opts);
-  ASSERT_EQ(r.optimum, opt >= 0) << what;
-  if (opt < 0) return;
-  EXPECT_EQ(r.cost, opt) << what;
-  for (const auto& h : f.hard) {
-    bool sat = false;
-    for (LINT l : h) sat = sat || lit_true(r.model, l);
-    EXPECT_TRUE(sat) << what << ": model falsifies a hard clause";
-  }
-  LINT mc = 0;
-  for (size_t i = 0; i < f.soft.size(); ++i) {
-    bool sat = false;
-    for (LINT l : f.soft[i]) sat = sat || lit_true(r.model, l);
-    if (!sat) mc += f.weights[i];
-  }
-  EXPECT_EQ(mc, opt) << what << ": model cost";
+  bftest::expect_optimum(f, r.optimum, r.cost, r.model, what);
 }
 
 // Runs the algorithm by hand so that its state can be inspected afterwards.

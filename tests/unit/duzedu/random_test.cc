@@ -66,13 +66,7 @@ const Config kConfigs[] = {
      }},
 };
 
-struct Shape {
-  const char* name;
-  unsigned nvars, nhard, nsoft;
-  LINT max_w;
-};
-
-const Shape kShapes[] = {
+const bftest::Shape kShapes[] = {
     {"unweighted-soft-only", 4, 0, 8, 1},
     {"unweighted-hard", 6, 4, 9, 1},
     {"weighted-soft-only", 5, 0, 9, 9},
@@ -84,7 +78,7 @@ TEST(DuzeduRandom, AgreesWithBruteForce) {
   duztest::OracleChoice oracle;
   for (const Config& c : kConfigs) {
     std::mt19937 rng(12345);
-    for (const Shape& s : kShapes) {
+    for (const bftest::Shape& s : kShapes) {
       for (int round = 0; round < 30; ++round) {
         duztest::Formula f = duztest::random_formula(rng, s.nvars, s.nhard, s.nsoft, s.max_w);
         Options o;
