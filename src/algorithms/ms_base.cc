@@ -2,6 +2,9 @@
 
 #include <memory>
 
+#include "encodings/card_common.hh"
+#include "encodings/card_networks.hh"
+#include "encodings/totalizer.hh"
 #include "frontend/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
@@ -97,4 +100,25 @@ void MSAlgo::init_oracle() {
 void MSAlgo::reinit_oracle() {
   delete_oracle(oracle);
   init_oracle();
+}
+
+void MSAlgo::encode_atmost(IDManager& ids, ClauseSet& out, IntVector& lits, LINT k) {
+  const std::string& enc = opts.card_enc;
+  if (k == 1) {
+    bitwise_encode_atmost1(ids, out, lits);
+  } else if (enc == "cardn") {
+    CardinalityNetworks::encode_atmostN(ids, out, lits, k);
+  } else if (enc == "sortn") {
+    SortingNetworks::encode_atmostN(ids, out, lits, k);
+  } else if (enc == "kmtot") {
+    kmto_encode_atmostN(ids, out, lits, k);
+  } else if (enc == "mtot") {
+    mto_encode_atmostN(ids, out, lits, k);
+  } else if (enc == "tot") {
+    to_encode_atmostN(ids, out, lits, k);
+  } else {
+    // Writing nothing would silently drop the caller's bound.
+    const std::string msg = "Unimplemented cardinality encoding option: " + enc;
+    tool_abort(msg.c_str());
+  }
 }

@@ -50,6 +50,10 @@ class MSAlgo {
   virtual void init_oracle();
   // Deletes the current oracle (if any) and builds a new one.
   void reinit_oracle();
+  // Appends to out the clauses that allow at most k of lits to be true, with
+  // the encoding named by the card_enc option; k = 1 always uses the bitwise
+  // at-most-one encoding. An unknown name ends the run.
+  void encode_atmost(IDManager& ids, ClauseSet& out, IntVector& lits, LINT k);
 
   SATOracle* oracle = nullptr;
   ClauseSet& hard_cls;

@@ -57,6 +57,48 @@ inline bool satisfiable(const ClauseSet& cls, size_t nvars, const std::vector<lo
   return true;
 }
 
+// True when the clauses are satisfiable together with the fixed literals,
+// decided by a complete search (propagation, then branching on a variable of
+// an open clause). For encodings whose clauses are not all decided by
+// propagation once the inputs are fixed.
+inline bool satisfiable_search(const ClauseSet& cls, Vals& v) {
+  for (;;) {
+    bool changed = false;
+    long long branch = 0;
+    for (const auto& cl : cls) {
+      long long open = 0;
+      int nopen = 0;
+      bool sat = false;
+      for (long long l : cl) {
+        signed char x = lit_val(v, l);
+        if (x > 0) sat = true;
+        else if (x == 0) open = l, ++nopen;
+      }
+      if (sat) continue;
+      if (nopen == 0) return false;
+      if (nopen == 1) set_lit(v, open), changed = true;
+      else if (branch == 0) branch = open;
+    }
+    if (changed) continue;
+    if (branch == 0) return true;
+    for (long long l : {branch, -branch}) {
+      Vals w = v;
+      set_lit(w, l);
+      if (satisfiable_search(cls, w)) return true;
+    }
+    return false;
+  }
+}
+
+inline bool satisfiable_search(const ClauseSet& cls, size_t nvars, const std::vector<long long>& fixed) {
+  Vals v(nvars + 1, 0);
+  for (long long l : fixed) {
+    if (lit_val(v, l) < 0) return false;
+    set_lit(v, l);
+  }
+  return satisfiable_search(cls, v);
+}
+
 // For every assignment of the input literals: output i (i < outs.size()) must
 // be forced true when at least i+1 inputs are true, and all outputs whose
 // count is not reached must be able to be false together.
