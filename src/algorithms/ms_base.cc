@@ -8,18 +8,6 @@
 #include "frontend/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
-LINT add_weights(LINT a, LINT b) {
-  LINT r = 0;
-  if (__builtin_add_overflow(a, b, &r)) tool_abort("Sum of clause weights exceeds the 64-bit integer range");
-  return r;
-}
-
-LINT sum_weights(const IntVector& weights) {
-  LINT sum = 0;
-  for (LINT w : weights) sum = add_weights(sum, w);
-  return sum;
-}
-
 bool is_weighted(const IntVector& weights) {
   if (weights.empty()) return false;
   return sum_weights(weights) != static_cast<LINT>(weights.size());

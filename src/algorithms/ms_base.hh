@@ -7,14 +7,11 @@
 #include "clset/basic_types.hh"
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
+#include "clset/weights.hh"
 #include "frontend/options.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_ll_wrapper.hh"
 
-// Checked weight arithmetic: a sum that leaves the signed 64-bit range ends
-// the run through tool_abort instead of wrapping.
-LINT add_weights(LINT a, LINT b);
-LINT sum_weights(const IntVector& weights);
 // Soft weights make a formula weighted when they do not sum to their number
 // (never with no soft clause).
 bool is_weighted(const IntVector& weights);

@@ -17,12 +17,13 @@
 #include "encodings/card_common.hh"
 #include "encodings/card_networks.hh"
 #include "encodings/totalizer.hh"
+#include "exact_case.hh"
 #include "semantics.hh"
 
 namespace {
 
 using V = std::vector<long long>;
-using Clauses = std::vector<V>;
+using enctest::Clauses;
 
 V iota_lits(long long n) {
   V lits;
@@ -81,103 +82,79 @@ std::vector<AtMostEntry> atmost_entries() {
 
 // ---- exact order of variables and clauses ---------------------------------
 
-struct ExactCase {
-  std::string name;
-  std::function<void(IDManager&, ClauseSet&, V& outs)> run;  // ids start after 9
-  V outs;
-  Clauses clauses;  // all clauses, or the last ones when tail is set
-  long long last_var;
-  bool tail = false;
-};
-
 TEST(CardEncExact, VariableAndClauseOrder) {
   const Clauses sorter4{{-1, 10},   {-2, 10},   {-1, -2, 11},   {-3, 12},   {-4, 12},
                         {-3, -4, 13}, {-10, 14}, {-12, 14},     {-10, -12, 15}, {-11, 16},
                         {-13, 16},  {-11, -13, 17}, {-15, 18},  {-16, 18},  {-15, -16, 19}};
-  const std::vector<ExactCase> cases{
+  const std::vector<enctest::ExactCase> cases{
       {"to_TO 1,2,3", [](IDManager& i, ClauseSet& c, V& o) { V l{1, 2, 3}; to_TO(i, c, o, l); }, {10, 11, 12},
-       {{-3, 10}, {-13, 10}, {-14, 11}, {-13, -3, 11}, {-14, -3, 12}, {-2, 13}, {-1, 13}, {-1, -2, 14}}, 14},
-      {"to_TO one literal", [](IDManager& i, ClauseSet& c, V& o) { V l{-5}; to_TO(i, c, o, l); }, {-5}, {}, 9},
-      {"to_TO none", [](IDManager& i, ClauseSet& c, V& o) { V l; o = {7}; to_TO(i, c, o, l); }, {}, {}, 9},
+       {{-3, 10}, {-13, 10}, {-14, 11}, {-13, -3, 11}, {-14, -3, 12}, {-2, 13}, {-1, 13}, {-1, -2, 14}}, {}, 14},
+      {"to_TO one literal", [](IDManager& i, ClauseSet& c, V& o) { V l{-5}; to_TO(i, c, o, l); }, {-5}, {}, {}, 9},
+      {"to_TO none", [](IDManager& i, ClauseSet& c, V& o) { V l; o = {7}; to_TO(i, c, o, l); }, {}, {}, {}, 9},
       {"mtot 1..4 k=2", [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(4); mto_encode_atmostN(i, c, l, 2); },
        {},
        {{-16, 12, 17}, {-14, 12, 17}, {-14, -16, 17}, {-17, 10}, {-15, 10}, {-17, -15, 11}, {-13, 10},
         {-17, -13, 11}, {-13, -15, 11}, {-17, -13, -15}, {-4, 16, 18}, {-3, 16, 18}, {-3, -4, 18}, {-18, 15},
         {-2, 14, 19}, {-1, 14, 19}, {-1, -2, 19}, {-19, 13}, {-11}, {-10, -12}},
-       19},
+       {}, 19},
       {"sorter 1..4",
        [](IDManager& i, ClauseSet& c, V& o) { V l = iota_lits(4); SortingNetworks::half_sorter_recur(i, c, l, o, 0LL); },
-       {14, 18, 19, 17}, sorter4, 19},
+       {14, 18, 19, 17}, sorter4, {}, 19},
       {"card network 1..4 p=2",
        [](IDManager& i, ClauseSet& c, V& o) {
          V l = iota_lits(4);
          CardinalityNetworks::card_netwrk_recur(i, c, l, o, 0LL, 2LL);
        },
-       {14, 18}, sorter4, 19},
+       {14, 18}, sorter4, {}, 19},
       {"sortn 3 literals k=1 pads once",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(3); SortingNetworks::encode_atmostN(i, c, l, 1); },
        {},
        {{-10}, {-1, 11}, {-2, 11}, {-1, -2, 12}, {-3, 13}, {-10, 13}, {-3, -10, 14}, {-11, 15}, {-13, 15},
         {-11, -13, 16}, {-12, 17}, {-14, 17}, {-12, -14, 18}, {-16, 19}, {-17, 19}, {-16, -17, 20}, {-19}},
-       20},
+       {}, 20},
       {"bitwise 1,2,3", [](IDManager& i, ClauseSet& c, V&) { V l{1, 2, 3}; bitwise_encode_atmost1(i, c, l); }, {},
-       {{-1, -10}, {-1, -11}, {-2, -10}, {-2, 11}, {-3, 10}, {-3, -11}}, 11},
+       {{-1, -10}, {-1, -11}, {-2, -10}, {-2, 11}, {-3, 10}, {-3, -11}}, {}, 11},
       {"bitwise one literal", [](IDManager& i, ClauseSet& c, V&) { V l{4}; bitwise_encode_atmost1(i, c, l); }, {},
-       {}, 9},
+       {}, {}, 9},
       {"seqcounter at most one 1..4",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(4); seqcounter_encode_atmost1(i, c, l); }, {},
-       {{-1, 10}, {-2, -10}, {-2, 11}, {-10, 11}, {-3, -11}, {-3, 12}, {-11, 12}, {-4, -12}}, 12},
+       {{-1, 10}, {-2, -10}, {-2, 11}, {-10, 11}, {-3, -11}, {-3, 12}, {-11, 12}, {-4, -12}}, {}, 12},
       {"seqcounter at most one 2 literals",
        [](IDManager& i, ClauseSet& c, V&) { V l{3, -6}; seqcounter_encode_atmost1(i, c, l); }, {},
-       {{-3, 10}, {6, -10}}, 10},
+       {{-3, 10}, {6, -10}}, {}, 10},
       {"ladder 1..4", [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(4); ladder_encode_equals1(i, c, l); }, {},
        {{-11, 10}, {-12, 11}, {10, 1}, {-1, -10}, {-10, 11, 2}, {10, -2}, {-2, -11}, {-11, 12, 3}, {11, -3},
         {-3, -12}, {-12, 4}, {-4, 12}},
-       12},
+       {}, 12},
       {"ladder 2 literals", [](IDManager& i, ClauseSet& c, V&) { V l{1, 2}; ladder_encode_equals1(i, c, l); }, {},
-       {{1, 2}, {-1, -2}}, 9},
+       {{1, 2}, {-1, -2}}, {}, 9},
       {"seqcounter 1..4 k=2",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(4); seqcounter_encode_atmostN(i, c, l, 2); }, {},
        {{10, -1}, {-11}, {-2, 12}, {-10, 12}, {-2, -10, 13}, {-11, 13}, {-2, -11}, {-3, 14}, {-12, 14},
         {-3, -12, 15}, {-13, 15}, {-3, -13}, {-4, -15}},
-       15},
+       {}, 15},
       {"bdd 1..4 k=2", [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(4); BDDEquiv::encode_atmostN(i, c, l, 2); },
        {},
        {{4, 10},        {-4, -10},      {10, -11},     {-3, -11},     {-10, 3, 11},   {-10, 12},
         {3, 12},        {10, -3, -12},  {-2, 11, -13}, {-2, -11, 13}, {2, 12, -13},   {2, -12, 13},
         {13, -12, -11}, {-13, 12, 11},  {-12, 14},     {2, 14},       {12, -2, -14},  {-1, 13, -15},
         {-1, -13, 15},  {1, 14, -15},   {1, -14, 15},  {15, -14, -13}, {-15, 14, 13}, {15}},
-       15},
+       {}, 15},
       // Moduli: floor(sqrt n) for mtot, floor(sqrt k) for kmtot, capped upper parts.
       {"kmtot 5 literals k=2: one upper variable, one comparator clause",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(5); kmto_encode_atmostN(i, c, l, 2); }, {},
-       {{-21, 18}, {-10, -11}}, -1, true},
+       {}, {{-21, 18}, {-10, -11}}, -1, false},
       {"mtot 9 literals k=4: m=3",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(9); mto_encode_atmostN(i, c, l, 4); }, {},
-       {{-11}, {-12}, {-10, -14}}, -1, true},
+       {}, {{-11}, {-12}, {-10, -14}}, -1, false},
       {"mtot 9 literals k=5: r = m-1, no lower clause",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(9); mto_encode_atmostN(i, c, l, 5); }, {},
-       {{-11}, {-12}}, -1, true},
+       {}, {{-11}, {-12}}, -1, false},
       {"kmtot 20 literals k=9: m=3, root capped at 3",
        [](IDManager& i, ClauseSet& c, V&) { V l = iota_lits(20); kmto_encode_atmostN(i, c, l, 9); }, {},
-       {{-12, -13}, {-12, -14}}, -1, true},
+       {}, {{-12, -13}, {-12, -14}}, -1, false},
   };
-  for (const auto& tc : cases) {
-    SCOPED_TRACE(tc.name);
-    IDManager ids(9);
-    ClauseSet cls;
-    V outs;
-    tc.run(ids, cls, outs);
-    EXPECT_EQ(outs, tc.outs);
-    if (tc.tail) {
-      ASSERT_GE(cls.size(), tc.clauses.size());
-      Clauses tail(cls.clauses.end() - static_cast<long>(tc.clauses.size()), cls.clauses.end());
-      EXPECT_EQ(tail, tc.clauses);
-    } else {
-      EXPECT_EQ(cls.clauses, tc.clauses);
-      EXPECT_EQ(ids.last(), tc.last_var);
-    }
-  }
+  enctest::run_exact_cases(cases);
 }
 
 // Upper parts of inner nodes are capped too: over 8 literals with k = 2 each
