@@ -5,6 +5,7 @@
 // chooses between normal, stratified and complete-BMO solving, extracts,
 // trims, splits and minimises cores, computes lower and upper bounds, and
 // provides two simple core loops. Subclasses supply the relaxation of cores.
+#include <ostream>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -108,6 +109,23 @@ class MSAlgoCG : public MSAlgo {
   // (weight, index) pairs, heaviest first.
   static bool pair_cmp(const std::pair<LINT, ULINT>& x, const std::pair<LINT, ULINT>& y);
 
+  // ---- dumps of the working formula and the core (debugging aids) ----
+
+  // One clause line with (resp. without) its weight; unless `all`, literals
+  // of variable `skip` are left out.
+  void dump_clause(std::ostream& os, IntVector& clause, int skip, unsigned long weight, bool all);
+  void dump_clause_plain(std::ostream& os, IntVector& clause, int skip, bool all);
+  // Hard clauses and every active soft clause (with `all`, also `lits` as
+  // units), as WCNF (resp. CNF).
+  void dump_formula(std::ostream& os, IntVector& lits, bool all);
+  void dump_formula_plain(std::ostream& os, IntVector& lits, bool all);
+  // Hard clauses and the active soft clauses whose blocking variables are in
+  // `lits`, as WCNF (resp. CNF).
+  void dump_active_formula(std::ostream& os, IntVector& lits, bool all);
+  void dump_active_formula_plain(std::ostream& os, IntVector& lits, bool all);
+  // "c core found:" and the core's indices, on standard output.
+  void dump_core();
+
   // ---- fields, in declaration order ----
 
   IntVector assumps;                   // per soft clause: -b switched on, +b off
@@ -138,6 +156,13 @@ class MSAlgoCG : public MSAlgo {
   // Clears what the cores of a step left behind and sets topw from the
   // active soft clauses (the part of a reset that every variant shares).
   void reset_step_state();
+  // A formula dump over the hard clauses and the active soft clauses among
+  // `softs` (with `all`, `lits` follow as units).
+  void dump_selected(std::ostream& os, IntVector& lits, bool all, bool plain, const CoreIndices& softs);
+  CoreIndices all_soft_indices() const;
+  // Soft clauses of the blocking variables in lits, looked up without
+  // entering anything into ind2cl_map.
+  CoreIndices soft_indices_of(const IntVector& lits) const;
   // Sets the bounds from the cores' weight `d` and the upper bound `u`, and
   // takes the refined global upper bound when it is better.
   void set_bounds(LINT d, LINT u);
