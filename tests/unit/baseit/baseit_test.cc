@@ -63,8 +63,9 @@ TEST(BaseItSearch, LinearSearchReachesTheOptimum) {
   };
   const Enc encs[] = {{false, "tot"},  {false, "mtot"}, {false, "kmtot"}, {false, "sortn"},
                       {false, "cardn"}, {true, "sortn"}, {true, "warns"},  {true, "seqc"}};
-  const Road roads[] = {{"fake", false, false}, {"fake", true, false}, {"fake", false, true},
-                        {"fake", true, true},   {"glucose", false, false}, {"glucose", true, true}};
+  const Road roads[] = {{"fake", false, false},    {"fake", true, false},    {"fake", false, true},
+                        {"fake", true, true},       {"glucose", false, false}, {"glucose", true, false},
+                        {"glucose", false, true},   {"glucose", true, true}};
   for (const Enc& e : encs) {
     for (const Road& r : roads) {
       std::mt19937 rng(99);

@@ -144,13 +144,14 @@ void check_pb(const ClauseSet& cls, size_t nvars, const V& lits, const V& w, lon
   }
 }
 
-// The bounds where the answer can change: every subset sum and the value just
-// below it, and -1 and W + 1.
-std::vector<long long> interesting_bounds(const V& w) {
+// Every bound from -1 to W + 1; with large weights only those where the
+// answer can change: every subset sum and the value just below it.
+std::vector<long long> bounds_to_check(const V& w, bool every) {
   std::vector<long long> ks{-1};
   long long total = 0;
   for (long long x : w) total += x;
   ks.push_back(total + 1);
+  for (long long k = 0; every && k <= total; ++k) ks.push_back(k);
   for (unsigned mask = 0; mask < (1u << w.size()); ++mask) {
     long long s = 0;
     for (size_t i = 0; i < w.size(); ++i)
@@ -178,7 +179,7 @@ TEST(PBEncSemantics, EveryCodeAgainstEnumeration) {
     }
     for (PB_CNF_Encodings code : codes) {
       // The counter is linear in k: large weights only for the others.
-      const std::vector<long long> ks = interesting_bounds(w);
+      const std::vector<long long> ks = bounds_to_check(w, !large);
       for (long long k : ks) {
         if (code == PB_SEQC && k > 200) continue;
         IDManager ids(static_cast<long long>(n));
