@@ -5,6 +5,7 @@
 // chooses between normal, stratified and complete-BMO solving, extracts,
 // trims, splits and minimises cores, computes lower and upper bounds, and
 // provides two simple core loops. Subclasses supply the relaxation of cores.
+#include <ostream>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,26 +19,6 @@ using WeightLevel = std::pair<LINT, IntVector>;
 using CoreIndices = std::vector<ULINT>;
 // Blocking variable (or other key) to soft-clause index.
 using IndexMap = std::unordered_map<ULINT, ULINT>;
-
-// Small helpers of the core-guided algorithms.
-namespace cgutil {
-// Value of literal l under a model indexed by variable: > 0 true, < 0 false,
-// 0 when the model has no entry for the variable.
-inline LINT lit_value(const IntVector& model, LINT l) {
-  ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
-  if (v >= model.size()) return 0;
-  return l < 0 ? -model[v] : model[v];
-}
-// Additions and products of weights that stick at the 64-bit limits.
-LINT sat_add(LINT a, LINT b);
-LINT sat_mul(LINT a, LINT b);
-// Phase hint for |lit| (sign of lit) when its variable is at most max_var,
-// the largest variable the engine was given.
-void set_phase_if_known(SATSolverLowLevelWrapper* solver, LINT lit, ULINT max_var);
-// New oracle holder with a factory and the adapter named by the options;
-// no clauses yet.
-SATOracle* new_oracle(IDManager& ids, Options& opts);
-}  // namespace cgutil
 
 class MSAlgoCG : public MSAlgo {
  public:
@@ -128,6 +109,23 @@ class MSAlgoCG : public MSAlgo {
   // (weight, index) pairs, heaviest first.
   static bool pair_cmp(const std::pair<LINT, ULINT>& x, const std::pair<LINT, ULINT>& y);
 
+  // ---- dumps of the working formula and the core (debugging aids) ----
+
+  // One clause line with (resp. without) its weight; unless `all`, literals
+  // of variable `skip` are left out.
+  void dump_clause(std::ostream& os, IntVector& clause, int skip, unsigned long weight, bool all);
+  void dump_clause_plain(std::ostream& os, IntVector& clause, int skip, bool all);
+  // Hard clauses and every active soft clause (with `all`, also `lits` as
+  // units), as WCNF (resp. CNF).
+  void dump_formula(std::ostream& os, IntVector& lits, bool all);
+  void dump_formula_plain(std::ostream& os, IntVector& lits, bool all);
+  // Hard clauses and the active soft clauses whose blocking variables are in
+  // `lits`, as WCNF (resp. CNF).
+  void dump_active_formula(std::ostream& os, IntVector& lits, bool all);
+  void dump_active_formula_plain(std::ostream& os, IntVector& lits, bool all);
+  // "c core found:" and the core's indices, on standard output.
+  void dump_core();
+
   // ---- fields, in declaration order ----
 
   IntVector assumps;                   // per soft clause: -b switched on, +b off
@@ -148,14 +146,9 @@ class MSAlgoCG : public MSAlgo {
  protected:
   // True while stratified or multilevel solving runs (steps follow steps).
   bool in_steps = false;
-  // One SAT call under `lits` with the given conflict limit; returns the
-  // adapter's answer code and sets the oracle's last result.
-  int sat_call(IntVector& lits, LINT max_conflicts);
   // Soft-clause index of blocking variable |v| into `idx`; false when |v|
   // is no known blocking variable.
   bool clause_of(LINT v, ULINT& idx) const;
-  // The upper-bound probe of the constructor.
-  void probe_upper_bound();
   // Makes soft clause j hard in the hard set and retires it.
   void harden_soft_clause(ULINT j);
   // Prints the progress line of the core loops.
@@ -163,6 +156,13 @@ class MSAlgoCG : public MSAlgo {
   // Clears what the cores of a step left behind and sets topw from the
   // active soft clauses (the part of a reset that every variant shares).
   void reset_step_state();
+  // A formula dump over the hard clauses and the active soft clauses among
+  // `softs` (with `all`, `lits` follow as units).
+  void dump_selected(std::ostream& os, IntVector& lits, bool all, bool plain, const CoreIndices& softs);
+  CoreIndices all_soft_indices() const;
+  // Soft clauses of the blocking variables in lits, looked up without
+  // entering anything into ind2cl_map.
+  CoreIndices soft_indices_of(const IntVector& lits) const;
   // Sets the bounds from the cores' weight `d` and the upper bound `u`, and
   // takes the refined global upper bound when it is better.
   void set_bounds(LINT d, LINT u);

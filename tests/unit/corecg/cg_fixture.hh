@@ -3,12 +3,15 @@
 // algorithm on the base (Fu-Malik relaxation, exactly one relaxed clause per
 // core), oracles that record or script their answers, and a brute-force
 // optimum for small formulas.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <deque>
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,47 @@ class RecordingScope {
   }
 };
 
+// A small random formula over variables 1..n.
+struct Instance {
+  ULINT n;
+  std::vector<IntVector> hard, soft;
+  IntVector w;
+};
+
+// Sizes of random_instance: n in [n_min, n_min + n_span), hard clauses in
+// [0, hard_span) of up to 3 literals, soft clauses in [soft_min, soft_min +
+// soft_span) of up to 2 literals (only one soft clause in `long_one_in` may
+// have two when it is not 0), weights in [w_min, w_min + w_span) when
+// weighted, else 1.
+struct InstanceShape {
+  ULINT n_min, n_span;
+  int hard_span, soft_min, soft_span, long_one_in;
+  LINT w_min, w_span;
+};
+
+inline Instance random_instance(std::mt19937& rng, bool weighted, const InstanceShape& sh) {
+  Instance in;
+  in.n = sh.n_min + rng() % sh.n_span;
+  auto lit = [&]() {
+    LINT v = 1 + static_cast<LINT>(rng() % in.n);
+    return (rng() & 1) ? v : -v;
+  };
+  auto clause = [&](int max_len) {
+    IntVector c;
+    int len = 1 + static_cast<int>(rng() % max_len);
+    for (int i = 0; i < len; ++i) c.push_back(lit());
+    return c;
+  };
+  int nhard = static_cast<int>(rng() % sh.hard_span);
+  for (int i = 0; i < nhard; ++i) in.hard.push_back(clause(3));
+  int nsoft = sh.soft_min + static_cast<int>(rng() % sh.soft_span);
+  for (int i = 0; i < nsoft; ++i) {
+    in.soft.push_back(clause(sh.long_one_in == 0 || rng() % sh.long_one_in == 0 ? 2 : 1));
+    in.w.push_back(weighted ? sh.w_min + static_cast<LINT>(rng() % sh.w_span) : 1);
+  }
+  return in;
+}
+
 // Cost of an assignment (bit v-1 of `bits` is variable v), or -1 when it
 // falsifies a hard clause. Only the first nvars variables of each clause count.
 inline LINT brute_cost(const std::vector<IntVector>& hard, const std::vector<IntVector>& soft,
@@ -198,4 +242,23 @@ inline uint32_t model_bits(const IntVector& model, ULINT n) {
   for (ULINT v = 1; v <= n; ++v)
     if (v < model.size() && model[v] > 0) bits |= 1u << (v - 1);
   return bits;
+}
+
+inline void load_instance(Formula& f, const Instance& in) {
+  for (const IntVector& c : in.hard) f.add_hard(c);
+  for (size_t i = 0; i < in.soft.size(); ++i) f.add_soft(in.soft[i], in.w[i]);
+}
+
+// The answer of a solve on `in` against brute force: unsatisfiable hard
+// clauses give false; otherwise the cost and the model's cost are optimal.
+inline void expect_optimum(const Instance& in, bool ok, LINT cost, const IntVector& solution,
+                           const std::string& where) {
+  const LINT opt = brute_optimum(in.hard, in.soft, in.w, in.n);
+  if (opt < 0) {
+    EXPECT_FALSE(ok) << where;
+    return;
+  }
+  ASSERT_TRUE(ok) << where;
+  EXPECT_EQ(cost, opt) << where;
+  EXPECT_EQ(brute_cost(in.hard, in.soft, in.w, model_bits(solution, in.n)), opt) << where;
 }

@@ -21,35 +21,6 @@ struct Mode {
   LINT min_weight = 1;  // 0 lets weightless clauses sit next to heavier ones
 };
 
-struct Instance {
-  ULINT n;
-  std::vector<IntVector> hard, soft;
-  IntVector w;
-};
-
-Instance random_instance(std::mt19937& rng, bool weighted, LINT min_weight) {
-  Instance in;
-  in.n = 3 + rng() % 4;
-  auto lit = [&]() {
-    LINT v = 1 + static_cast<LINT>(rng() % in.n);
-    return (rng() & 1) ? v : -v;
-  };
-  auto clause = [&](int max_len) {
-    IntVector c;
-    int len = 1 + static_cast<int>(rng() % max_len);
-    for (int i = 0; i < len; ++i) c.push_back(lit());
-    return c;
-  };
-  int nhard = static_cast<int>(rng() % 4);
-  for (int i = 0; i < nhard; ++i) in.hard.push_back(clause(3));
-  int nsoft = 3 + static_cast<int>(rng() % 7);
-  for (int i = 0; i < nsoft; ++i) {
-    in.soft.push_back(clause(2));
-    in.w.push_back(weighted ? min_weight + static_cast<LINT>(rng() % 6) : 1);
-  }
-  return in;
-}
-
 }  // namespace
 
 TEST(CoreGuidedRandom, OptimumMatchesBruteForce) {
@@ -70,11 +41,10 @@ TEST(CoreGuidedRandom, OptimumMatchesBruteForce) {
   for (const Mode& m : modes) {
     std::mt19937 rng(12345);
     for (int round = 0; round < 60; ++round) {
-      Instance in = random_instance(rng, m.weighted, m.min_weight);
+      Instance in = random_instance(rng, m.weighted, {3, 4, 4, 3, 7, 0, m.min_weight, 6});
       RecordingScope scope;
       Formula f(in.n);
-      for (const IntVector& c : in.hard) f.add_hard(c);
-      for (size_t i = 0; i < in.soft.size(); ++i) f.add_soft(in.soft[i], in.w[i]);
+      load_instance(f, in);
       f.opts.calc_bounds = m.calc_bounds;
       f.opts.stratified = m.stratified;
       f.opts.trim = m.trim;
@@ -85,15 +55,7 @@ TEST(CoreGuidedRandom, OptimumMatchesBruteForce) {
       testing::internal::CaptureStdout();
       bool ok = a.solve();
       testing::internal::GetCapturedStdout();
-      LINT opt = brute_optimum(in.hard, in.soft, in.w, in.n);
-      std::string where = std::string(m.name) + " round " + std::to_string(round);
-      if (opt < 0) {
-        EXPECT_FALSE(ok) << where;
-        continue;
-      }
-      ASSERT_TRUE(ok) << where;
-      EXPECT_EQ(a.cost, opt) << where;
-      EXPECT_EQ(brute_cost(in.hard, in.soft, in.w, model_bits(a.solution, in.n)), opt) << where;
+      expect_optimum(in, ok, a.cost, a.solution, std::string(m.name) + " round " + std::to_string(round));
     }
   }
 }
