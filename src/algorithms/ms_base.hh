@@ -7,17 +7,36 @@
 #include "clset/basic_types.hh"
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
+#include "clset/weights.hh"
 #include "frontend/options.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_ll_wrapper.hh"
 
-// Checked weight arithmetic: a sum that leaves the signed 64-bit range ends
-// the run through tool_abort instead of wrapping.
-LINT add_weights(LINT a, LINT b);
-LINT sum_weights(const IntVector& weights);
 // Soft weights make a formula weighted when they do not sum to their number
 // (never with no soft clause).
 bool is_weighted(const IntVector& weights);
+
+class SATOracle;
+
+// Small helpers of the algorithms.
+namespace cgutil {
+// Value of literal l under a model indexed by variable: > 0 true, < 0 false,
+// 0 when the model has no entry for the variable.
+inline LINT lit_value(const IntVector& model, LINT l) {
+  ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
+  if (v >= model.size()) return 0;
+  return l < 0 ? -model[v] : model[v];
+}
+// Additions and products of weights that stick at the 64-bit limits.
+LINT sat_add(LINT a, LINT b);
+LINT sat_mul(LINT a, LINT b);
+// Phase hint for |lit| (sign of lit) when its variable is at most max_var,
+// the largest variable the engine was given.
+void set_phase_if_known(SATSolverLowLevelWrapper* solver, LINT lit, ULINT max_var);
+// New oracle holder with a factory and the adapter named by the options;
+// no clauses yet.
+SATOracle* new_oracle(IDManager& ids, Options& opts);
+}  // namespace cgutil
 
 class SATOracle {
  public:
@@ -50,6 +69,10 @@ class MSAlgo {
   virtual void init_oracle();
   // Deletes the current oracle (if any) and builds a new one.
   void reinit_oracle();
+  // Appends to out the clauses that allow at most k of lits to be true, with
+  // the encoding named by the card_enc option; k = 1 always uses the bitwise
+  // at-most-one encoding. An unknown name ends the run.
+  void encode_atmost(IDManager& ids, ClauseSet& out, IntVector& lits, LINT k);
 
   SATOracle* oracle = nullptr;
   ClauseSet& hard_cls;
@@ -86,4 +109,15 @@ class MSAlgo {
   // Deletes an oracle in the documented order: reset the adapter, delete it
   // through the factory, delete the factory, free the holder.
   static void delete_oracle(SATOracle*& o);
+  // The construction steps the searching bases share: the fields, the
+  // relaxation or blocking variables `given` by the caller, the upper-bound
+  // probe (unless disabled, given variables, or no hard clause) and pb_code.
+  void init_search_state(IntVector& given);
+  // One SAT call under `lits` with the given conflict limit; returns the
+  // adapter's answer code and sets the oracle's last result.
+  int sat_call(IntVector& lits, LINT max_conflicts);
+  // The soft-guided upper-bound probe: one call on the hard clauses with
+  // phases from the soft clauses; sets rub, rub_model and rub_phases, or
+  // hard_sat false.
+  void probe_upper_bound();
 };

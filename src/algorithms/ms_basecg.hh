@@ -19,26 +19,6 @@ using CoreIndices = std::vector<ULINT>;
 // Blocking variable (or other key) to soft-clause index.
 using IndexMap = std::unordered_map<ULINT, ULINT>;
 
-// Small helpers of the core-guided algorithms.
-namespace cgutil {
-// Value of literal l under a model indexed by variable: > 0 true, < 0 false,
-// 0 when the model has no entry for the variable.
-inline LINT lit_value(const IntVector& model, LINT l) {
-  ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
-  if (v >= model.size()) return 0;
-  return l < 0 ? -model[v] : model[v];
-}
-// Additions and products of weights that stick at the 64-bit limits.
-LINT sat_add(LINT a, LINT b);
-LINT sat_mul(LINT a, LINT b);
-// Phase hint for |lit| (sign of lit) when its variable is at most max_var,
-// the largest variable the engine was given.
-void set_phase_if_known(SATSolverLowLevelWrapper* solver, LINT lit, ULINT max_var);
-// New oracle holder with a factory and the adapter named by the options;
-// no clauses yet.
-SATOracle* new_oracle(IDManager& ids, Options& opts);
-}  // namespace cgutil
-
 class MSAlgoCG : public MSAlgo {
  public:
   // `given` is empty when the front end builds the algorithm; otherwise it
@@ -148,14 +128,9 @@ class MSAlgoCG : public MSAlgo {
  protected:
   // True while stratified or multilevel solving runs (steps follow steps).
   bool in_steps = false;
-  // One SAT call under `lits` with the given conflict limit; returns the
-  // adapter's answer code and sets the oracle's last result.
-  int sat_call(IntVector& lits, LINT max_conflicts);
   // Soft-clause index of blocking variable |v| into `idx`; false when |v|
   // is no known blocking variable.
   bool clause_of(LINT v, ULINT& idx) const;
-  // The upper-bound probe of the constructor.
-  void probe_upper_bound();
   // Makes soft clause j hard in the hard set and retires it.
   void harden_soft_clause(ULINT j);
   // Prints the progress line of the core loops.

@@ -22,16 +22,22 @@ inline signed char lit_val(const Vals& v, long long l) {
 }
 inline void set_lit(Vals& v, long long l) { v[static_cast<size_t>(std::llabs(l))] = l < 0 ? -1 : 1; }
 
-// True when the clauses are satisfiable together with the fixed literals.
-inline bool satisfiable(const ClauseSet& cls, size_t nvars, const std::vector<long long>& fixed) {
-  Vals v(nvars + 1, 0);
+// Sets the fixed literals; false when two of them clash.
+inline bool fix(Vals& v, const std::vector<long long>& fixed) {
   for (long long l : fixed) {
     if (lit_val(v, l) < 0) return false;
     set_lit(v, l);
   }
+  return true;
+}
+
+// Unit propagation to a fixed point; false on a conflict. `branch` gets an
+// open literal of a clause with two or more open literals (0 when none).
+inline bool propagate(const ClauseSet& cls, Vals& v, long long& branch) {
   bool changed = true;
   while (changed) {
     changed = false;
+    branch = 0;
     for (const auto& cl : cls) {
       long long open = 0;
       int nopen = 0;
@@ -44,8 +50,17 @@ inline bool satisfiable(const ClauseSet& cls, size_t nvars, const std::vector<lo
       if (sat) continue;
       if (nopen == 0) return false;
       if (nopen == 1) set_lit(v, open), changed = true;
+      else if (branch == 0) branch = open;
     }
   }
+  return true;
+}
+
+// True when the clauses are satisfiable together with the fixed literals.
+inline bool satisfiable(const ClauseSet& cls, size_t nvars, const std::vector<long long>& fixed) {
+  Vals v(nvars + 1, 0);
+  long long branch = 0;
+  if (!fix(v, fixed) || !propagate(cls, v, branch)) return false;
   for (auto& x : v)
     if (x == 0) x = -1;
   for (const auto& cl : cls) {
@@ -55,6 +70,27 @@ inline bool satisfiable(const ClauseSet& cls, size_t nvars, const std::vector<lo
     if (!sat) return false;
   }
   return true;
+}
+
+// True when the clauses are satisfiable together with the values in v,
+// decided by a complete search (propagation, then branching on a variable of
+// an open clause). For encodings whose clauses are not all decided by
+// propagation once the inputs are fixed.
+inline bool satisfiable_search(const ClauseSet& cls, Vals& v) {
+  long long branch = 0;
+  if (!propagate(cls, v, branch)) return false;
+  if (branch == 0) return true;
+  for (long long l : {branch, -branch}) {
+    Vals w = v;
+    set_lit(w, l);
+    if (satisfiable_search(cls, w)) return true;
+  }
+  return false;
+}
+
+inline bool satisfiable_search(const ClauseSet& cls, size_t nvars, const std::vector<long long>& fixed) {
+  Vals v(nvars + 1, 0);
+  return fix(v, fixed) && satisfiable_search(cls, v);
 }
 
 // For every assignment of the input literals: output i (i < outs.size()) must

@@ -1,0 +1,15 @@
+#include "clset/weights.hh"
+
+#include "frontend/tool_abort.hh"
+
+LINT add_weights(LINT a, LINT b) {
+  LINT r = 0;
+  if (__builtin_add_overflow(a, b, &r)) tool_abort("Sum of clause weights exceeds the 64-bit integer range");
+  return r;
+}
+
+LINT sum_weights(const IntVector& weights) {
+  LINT sum = 0;
+  for (LINT w : weights) sum = add_weights(sum, w);
+  return sum;
+}

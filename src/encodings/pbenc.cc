@@ -1,0 +1,3 @@
+#include "encodings/ms_pbenc.hh"
+
+int currentEnc = 1;

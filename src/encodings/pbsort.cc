@@ -1,0 +1,8 @@
+#include "encodings/pbsort.hh"
+
+namespace PBSortingNetworks {
+
+long long* falsevar = nullptr;
+long long* truevar = nullptr;
+
+}  // namespace PBSortingNetworks
