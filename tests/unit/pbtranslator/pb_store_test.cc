@@ -148,6 +148,18 @@ TEST(PbtStore, IntervalsAndAlmostClauses) {
     EXPECT_EQ(tolong(c->hi), 2);
   }
   {
+    // An equality (two constraints, merged into [1, 1] over the negations),
+    // then the sum >= 1 merged with that interval: [2, 2].
+    Store s(4);
+    s.add({{1, x(1)}, {1, x(2)}, {1, x(3)}}, 2, 0);
+    s.add({{1, x(1)}, {1, x(2)}, {1, x(3)}}, 1, 1);
+    s.pb.findIntervals();
+    ASSERT_EQ(s.stored().size(), 1u);
+    Linear* c = s.pb.constraint_list[2];
+    EXPECT_EQ(tolong(c->lo), 2);
+    EXPECT_EQ(tolong(c->hi), 2);
+  }
+  {
     // n = 1: the tail of coefficients equal to the bound is a clause.
     Store s(6);
     s.add({{2, x(1)}, {5, x(2)}, {5, x(3)}, {5, x(4)}, {5, x(5)}}, 5, 1);
