@@ -6,6 +6,7 @@
 
 #include "clset/weights.hh"
 #include "encodings/card_common.hh"
+#include "encodings/pbbdd.hh"
 #include "encodings/pbseqc.hh"
 #include "encodings/pbsort.hh"
 #include "encodings/warners.hh"
@@ -32,8 +33,6 @@ void encode_atmost_pb(IDM& ids, CS& out, LV& lits, std::vector<long long>& weigh
   out.clear();
   switch (enc) {
     case PB_BDD:
-      currentEnc = 1;
-      tool_abort("PB encoding 'bdd' is not available in this build");
     case PB_SORTN:
     case PB_WARNERS:
     case PB_WARNERS_OPT_EQUIV:
@@ -57,6 +56,11 @@ void encode_atmost_pb(IDM& ids, CS& out, LV& lits, std::vector<long long>& weigh
     C.push_back(weights[i]);
   }
   switch (enc) {
+    case PB_BDD: {
+      std::vector<long long> bl(L.begin(), L.end());
+      PBBDDs::encode(ids, out, bl, C, k);
+      break;
+    }
     case PB_SORTN: {
       long long fv = 0, tv = 0;
       PBSortingNetworks::falsevar = &fv;

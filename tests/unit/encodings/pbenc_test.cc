@@ -229,7 +229,7 @@ TEST(PBEncEntry, OutputSetEmptiedAndZeroWeightsDropped) {
 #define EXPECT_ABORT(body, message) \
   EXPECT_EXIT((dup2(2, 1), body), testing::ExitedWithCode(5), message)
 
-TEST(PBEncEntry, UnknownCodesAndUnavailableBdd) {
+TEST(PBEncEntry, UnknownCodes) {
   V lits{1, 2}, w{1, 1};
   for (int code : {0, 7, -1}) {
     IDManager ids(9);
@@ -237,9 +237,6 @@ TEST(PBEncEntry, UnknownCodesAndUnavailableBdd) {
     EXPECT_ABORT(encode_atmost_pb(ids, cls, lits, w, 1, static_cast<PB_CNF_Encodings>(code)),
                  "Unimplemented CNF PB encoding option");
   }
-  IDManager ids(9);
-  ClauseSet cls;
-  EXPECT_ABORT(encode_atmost_pb(ids, cls, lits, w, 1, PB_BDD), "not available in this build");
 }
 
 // Weight sums beyond 64 bits end the run instead of wrapping; a mixed-radix

@@ -1,0 +1,5 @@
+#include "encodings/pbbdd.hh"
+
+PbCons* PBBDDs::translator = nullptr;
+
+void PBBDDs::initialize() { translator = new PbCons(); }
