@@ -19,12 +19,13 @@
 namespace duztest {
 
 // The oracle of the randomised runs: the test oracle, or the real engine
-// named by the environment variable TV_DUZEDU_SOLVER (for instance
-// "glucose"), so the same formulas can be run through the real engines.
+// named by an environment variable (TV_DUZEDU_SOLVER unless given; for
+// instance "glucose"), so the same formulas can be run through the real
+// engines.
 class OracleChoice {
  public:
-  OracleChoice() {
-    const char* name = std::getenv("TV_DUZEDU_SOLVER");
+  explicit OracleChoice(const char* env = "TV_DUZEDU_SOLVER") {
+    const char* name = std::getenv(env);
     if (name != nullptr && *name != '\0') solver = name;
     else fake.reset(new FakeOracleScope());
   }
@@ -101,25 +102,21 @@ struct RunResult {
   std::string out;  // standard output of the run
 };
 
-// Builds the algorithm as the front end's factory would (the stratified
-// variant for weighted formulas with --stratified) and solves.
-inline RunResult run(const Formula& f, Options opts) {
+// Builds the algorithm with `make(hard, soft, weights, ids, opts, relax)`
+// (returning a new MSAlgo) and solves.
+template <class Make>
+RunResult run_with(const Formula& f, Options opts, Make make) {
   ClauseSet hard, soft;
   for (const auto& h : f.hard) hard.create_clause(h);
   for (const auto& s : f.soft) soft.create_clause(s);
   IntVector w = f.weights;
   IDManager ids(f.nvars);
   IntVector none;
-  LINT sum = 0;
-  for (LINT x : w) sum += x;
-  const bool weighted = sum != static_cast<LINT>(w.size());
   set_zeroLit(0);  // a new identifier space
   RunResult r;
   testing::internal::CaptureStdout();
   {
-    std::unique_ptr<MSUDUZEDU> alg;
-    if (opts.stratified && weighted) alg.reset(new MSUDUZEDUS(hard, soft, w, ids, opts, none));
-    else alg.reset(new MSUDUZEDU(hard, soft, w, ids, opts, none));
+    std::unique_ptr<MSAlgo> alg(make(hard, soft, w, ids, opts, none));
     r.optimum = alg->solve();
     r.cost = alg->cost;
     r.model = alg->solution;
@@ -129,11 +126,23 @@ inline RunResult run(const Formula& f, Options opts) {
   return r;
 }
 
-// The run agrees with brute force: same verdict, same cost, and a model that
-// satisfies the hard clauses and falsifies soft clauses of exactly that cost.
-inline void check_against_brute_force(const Formula& f, const Options& opts, const std::string& what) {
-  const LINT opt = brute_force(f);
-  RunResult r = run(f, opts);
+// Builds the algorithm as the front end's factory would (the stratified
+// variant for weighted formulas with --stratified) and solves.
+inline RunResult run(const Formula& f, Options opts) {
+  LINT sum = 0;
+  for (LINT x : f.weights) sum += x;
+  const bool weighted = sum != static_cast<LINT>(f.weights.size());
+  return run_with(f, opts, [&](ClauseSet& h, ClauseSet& s, IntVector& w, IDManager& ids, Options& o,
+                               IntVector& none) -> MSAlgo* {
+    if (o.stratified && weighted) return new MSUDUZEDUS(h, s, w, ids, o, none);
+    return new MSUDUZEDU(h, s, w, ids, o, none);
+  });
+}
+
+// The run `r` agrees with the brute-force optimum `opt` of `f`: same verdict,
+// same cost, and a model that satisfies the hard clauses and falsifies soft
+// clauses of exactly that cost.
+inline void check_run(const Formula& f, LINT opt, const RunResult& r, const std::string& what) {
   ASSERT_EQ(r.optimum, opt >= 0) << what;
   if (opt < 0) return;
   EXPECT_EQ(r.cost, opt) << what;
@@ -149,6 +158,11 @@ inline void check_against_brute_force(const Formula& f, const Options& opts, con
     if (!sat) mc += f.weights[i];
   }
   EXPECT_EQ(mc, opt) << what << ": model cost";
+}
+
+// The run agrees with brute force (see check_run).
+inline void check_against_brute_force(const Formula& f, const Options& opts, const std::string& what) {
+  check_run(f, brute_force(f), run(f, opts), what);
 }
 
 }  // namespace duztest
