@@ -51,11 +51,6 @@ LINT MSUOLLBase::real_cost(const IntVector& model) const {
   return total;
 }
 
-LINT MSUOLLBase::compute_ub() {
-  solution = oracle->solver->get_model();
-  return real_cost(solution);
-}
-
 void MSUOLLBase::calc_unsat_core() {
   core.clear();
   core_sums.clear();

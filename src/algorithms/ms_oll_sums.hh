@@ -56,11 +56,6 @@ class MSUOLLBase : public MSAlgoCG {
 
   void reset() override;
   void reset_stratified() override;
-  // The cost of the oracle's model over the original switched-on soft
-  // clauses (the model goes to `solution`): a true upper bound also when the
-  // cost already holds relaxed cores, split weights or hardened clauses,
-  // which the active clauses' current weights leave out.
-  LINT compute_ub() override;
   void process_disj_cores() override;
   bool process_unsat_core(bool add_cost) override;
   void relax_unsat_core() override {}

@@ -15,6 +15,9 @@ class MSUOLLI : public MSUOLLBase {
 
   void init_oracle() override;
   bool solve_normal() override;
+  // Weight of the active soft clauses that the oracle's model falsifies
+  // under their current weights (the model goes to `solution`).
+  LINT compute_ub() override;
   bool solve_loop(bool) override;
 
   ClauseSet own_clauses;  // every clause given to the oracle by the algorithm
