@@ -18,15 +18,10 @@ MSUOLLBase::MSUOLLBase(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDM
 }
 
 int MSUOLLBase::call_oracle(IntVector& soft, bool with_sums) {
-  SATSolverLowLevelWrapper* s = oracle->solver;
-  s->init_run();
-  s->clear_assumptions();
-  s->set_assumptions(soft);
-  if (with_sums) s->set_assumptions(sum_assumps);
-  s->set_max_conflicts(-1);
-  const int r = s->solve();
-  oracle->last_result = r == SAT_True ? 1 : 0;
-  return r;
+  if (!with_sums) return sat_call(soft, -1);
+  IntVector all = soft;
+  all.insert(all.end(), sum_assumps.begin(), sum_assumps.end());
+  return sat_call(all, -1);
 }
 
 void MSUOLLBase::take_model() {

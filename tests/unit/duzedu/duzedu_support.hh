@@ -95,6 +95,22 @@ inline Formula random_formula(std::mt19937& rng, unsigned nv, unsigned nhard, un
   return f;
 }
 
+// Sizes of the random formulas: variables, hard and soft clauses, and the
+// largest weight (1: unweighted).
+struct Shape {
+  const char* name;
+  unsigned nvars, nhard, nsoft;
+  LINT max_w;
+};
+
+inline const Shape kShapes[] = {
+    {"unweighted-soft-only", 4, 0, 8, 1},
+    {"unweighted-hard", 6, 4, 9, 1},
+    {"weighted-soft-only", 5, 0, 9, 9},
+    {"weighted-hard", 6, 4, 10, 12},
+    {"weighted-wide", 6, 2, 9, 40},
+};
+
 struct RunResult {
   bool optimum = false;
   LINT cost = 0;

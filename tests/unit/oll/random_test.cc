@@ -5,8 +5,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "oll_support.hh"
 
@@ -54,20 +56,12 @@ const Config kConfigs[] = {
      true},
 };
 
-struct Shape {
-  const char* name;
-  unsigned nvars, nhard, nsoft;
-  LINT max_w;
-};
-
-const Shape kShapes[] = {
-    {"unweighted-soft-only", 4, 0, 8, 1},
-    {"unweighted-hard", 6, 4, 9, 1},
-    {"weighted-soft-only", 5, 0, 9, 9},
-    {"weighted-hard", 6, 4, 10, 12},
-    {"weighted-wide", 6, 2, 9, 40},
-    {"often-unsat-hard", 3, 7, 5, 4},
-};
+// The shared shapes, and one whose hard clauses are often unsatisfiable.
+std::vector<duztest::Shape> shapes() {
+  std::vector<duztest::Shape> all(std::begin(duztest::kShapes), std::end(duztest::kShapes));
+  all.push_back({"often-unsat-hard", 3, 7, 5, 4});
+  return all;
+}
 
 int rounds() {
   const char* r = std::getenv("TV_OLL_ROUNDS");
@@ -81,7 +75,7 @@ TEST(OllRandom, AgreesWithBruteForce) {
     for (const Config& c : kConfigs) {
       if (c.incremental_only && (k == olltest::OLL || k == olltest::OLL2)) continue;
       std::mt19937 rng(777);
-      for (const Shape& s : kShapes) {
+      for (const duztest::Shape& s : shapes()) {
         for (int round = 0; round < n; ++round) {
           duztest::Formula f = duztest::random_formula(rng, s.nvars, s.nhard, s.nsoft, s.max_w);
           Options o;
