@@ -528,3 +528,38 @@ TEST(OllikCap, DisjointCoreLines) {
 }
 
 }  // namespace
+
+namespace {
+
+// No soft clauses: nothing to assume; satisfiable hard clauses end the run
+// at cost 0 (the real-cost line says 0), unsatisfiable ones give an empty
+// core.
+TEST(OllLines, NoSoftClauses) {
+  FakeOracleScope scope;
+  struct Case {
+    Kind kind;
+    bool sat;
+    std::string out;
+  };
+  const Case cases[] = {
+      {olltest::OLL, true, "c o 0 (real one)\n"}, {olltest::OLL2, true, "c o 0 (real one)\n"},
+      {olltest::OLLI, true, "\n"},                {olltest::OLLIK, true, "\n"},
+      {olltest::OLL, false, ""},                  {olltest::OLL2, false, ""},
+      {olltest::OLLI, false, "\n"},               {olltest::OLLIK, false, "\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(olltest::kind_name(c.kind)) + (c.sat ? " sat" : " unsat"));
+    Formula f;
+    f.nvars = 2;
+    f.hard = {{1, 2}, {-1}};
+    if (!c.sat) f.hard.push_back({-2});
+    Options o = quiet();
+    o.verb = 1;
+    olltest::RunResult r = olltest::run(c.kind, f, o);
+    EXPECT_EQ(r.optimum, c.sat);
+    EXPECT_EQ(r.cost, 0);
+    EXPECT_EQ(r.out, c.out);
+  }
+}
+
+}  // namespace
