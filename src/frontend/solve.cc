@@ -15,6 +15,10 @@
 #include "algorithms/ms_duzedu.hh"
 #include "algorithms/ms_duzedu_strat.hh"
 #include "algorithms/ms_msu1.hh"
+#include "algorithms/ms_oll.hh"
+#include "algorithms/ms_oll2.hh"
+#include "algorithms/ms_olli.hh"
+#include "algorithms/ms_ollik.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -156,16 +160,16 @@ const AlgoEntry kAlgorithms[] = {
     {"prgbc", nullptr, false},      // PRGBC
     {"prgbcd", nullptr, false},     // PRGBCD
     {"prgbcd2", nullptr, false},    // PRGBCD2
-    {"msu-oll", nullptr, false},    // MSUOLL
-    {"oll", nullptr, false},        // MSUOLL
-    {"msu-olli", nullptr, false},   // MSUOLLI
-    {"olli", nullptr, false},       // MSUOLLI
-    {"msu-ollik", nullptr, false},  // MSUOLLIK
-    {"ollik", nullptr, false},      // MSUOLLIK
+    {"msu-oll", make_algo<MSUOLL>, false},  // MSUOLL
+    {"oll", make_algo<MSUOLL>, false},  // MSUOLL
+    {"msu-olli", make_algo<MSUOLLI>, false},  // MSUOLLI
+    {"olli", make_algo<MSUOLLI>, false},  // MSUOLLI
+    {"msu-ollik", make_algo<MSUOLLIK>, false},  // MSUOLLIK
+    {"ollik", make_algo<MSUOLLIK>, false},  // MSUOLLIK
     {"msu-olliti", nullptr, true},  // MSUDUZEDUS / MSUDUZEDU
     {"duzedu", nullptr, true},      // MSUDUZEDUS / MSUDUZEDU
-    {"msu-oll2", nullptr, false},   // MSUOLL2
-    {"oll2", nullptr, false},       // MSUOLL2
+    {"msu-oll2", make_algo<MSUOLL2>, false},  // MSUOLL2
+    {"oll2", make_algo<MSUOLL2>, false},  // MSUOLL2
 };
 
 }  // namespace

@@ -145,12 +145,12 @@ inline Formula random_formula(std::mt19937& rng, const Shape& s) {
   return random_formula(rng, s.nvars, s.nhard, s.nsoft, s.max_w);
 }
 
-// The answer of a run agrees with brute force: same verdict, same cost, and a
+// The answer of a run agrees with the optimum `opt` (-1: hard clauses
+// unsatisfiable): same verdict, same cost, and a
 // model that satisfies the hard clauses and falsifies soft clauses of exactly
 // that cost.
-inline void expect_optimum(const Formula& f, bool optimum, LINT cost, const IntVector& model,
-                           const std::string& what) {
-  const LINT opt = brute_force(f);
+inline void expect_cost(const Formula& f, LINT opt, bool optimum, LINT cost, const IntVector& model,
+                        const std::string& what) {
   ASSERT_EQ(optimum, opt >= 0) << what;
   if (opt < 0) return;
   EXPECT_EQ(cost, opt) << what;
@@ -166,6 +166,12 @@ inline void expect_optimum(const Formula& f, bool optimum, LINT cost, const IntV
     if (!sat) mc += f.weights[i];
   }
   EXPECT_EQ(mc, opt) << what << ": model cost";
+}
+
+// The same against the brute-force optimum of `f`.
+inline void expect_optimum(const Formula& f, bool optimum, LINT cost, const IntVector& model,
+                           const std::string& what) {
+  expect_cost(f, brute_force(f), optimum, cost, model, what);
 }
 
 }  // namespace bftest

@@ -24,13 +24,41 @@ using bftest::Formula;
 using bftest::lit_true;
 using bftest::random_formula;
 
-// The oracle of the randomised runs; TV_DUZEDU_SOLVER names a real engine.
+using bftest::brute_force;
+using bftest::Shape;
+
+// The oracle of the randomised runs; the environment variable (by default
+// TV_DUZEDU_SOLVER) names a real engine.
 class OracleChoice : public bftest::OracleChoice {
  public:
-  OracleChoice() : bftest::OracleChoice("TV_DUZEDU_SOLVER") {}
+  explicit OracleChoice(const char* env = "TV_DUZEDU_SOLVER") : bftest::OracleChoice(env) {}
 };
 
 using bftest::RunResult;
+
+// Sizes of the random formulas of the OLL-family tests.
+inline const Shape kShapes[] = {
+    {"unweighted-soft-only", 4, 0, 8, 1},
+    {"unweighted-hard", 6, 4, 9, 1},
+    {"weighted-soft-only", 5, 0, 9, 9},
+    {"weighted-hard", 6, 4, 10, 12},
+    {"weighted-wide", 6, 2, 9, 40},
+};
+
+// Builds the algorithm with `make(hard, soft, weights, ids, opts, relax)`
+// (returning a new MSAlgo) and solves.
+template <class Make>
+RunResult run_with(const Formula& f, Options opts, Make make) {
+  IntVector none;
+  return bftest::run_algorithm(f, [&](ClauseSet& hard, ClauseSet& soft, IntVector& w, IDManager& ids) -> MSAlgo* {
+    return make(hard, soft, w, ids, opts, none);
+  });
+}
+
+// The run `r` agrees with the brute-force optimum `opt` of `f`.
+inline void check_run(const Formula& f, LINT opt, const RunResult& r, const std::string& what) {
+  bftest::expect_cost(f, opt, r.optimum, r.cost, r.model, what);
+}
 
 // Builds the algorithm as the front end's factory would (the stratified
 // variant for weighted formulas with --stratified) and solves.

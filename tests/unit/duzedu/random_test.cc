@@ -66,19 +66,11 @@ const Config kConfigs[] = {
      }},
 };
 
-const bftest::Shape kShapes[] = {
-    {"unweighted-soft-only", 4, 0, 8, 1},
-    {"unweighted-hard", 6, 4, 9, 1},
-    {"weighted-soft-only", 5, 0, 9, 9},
-    {"weighted-hard", 6, 4, 10, 12},
-    {"weighted-wide", 6, 2, 9, 40},
-};
-
 TEST(DuzeduRandom, AgreesWithBruteForce) {
   duztest::OracleChoice oracle;
   for (const Config& c : kConfigs) {
     std::mt19937 rng(12345);
-    for (const bftest::Shape& s : kShapes) {
+    for (const duztest::Shape& s : duztest::kShapes) {
       for (int round = 0; round < 30; ++round) {
         duztest::Formula f = duztest::random_formula(rng, s.nvars, s.nhard, s.nsoft, s.max_w);
         Options o;
