@@ -2,6 +2,8 @@
 // the report printing rule with the summary arithmetic.
 #pragma once
 
+#include <array>
+
 #include "engines/ubcsat/ubcsat-types.hh"
 
 namespace ubcsat {
@@ -112,6 +114,25 @@ void ActivateReportTriggers();
 // Summary arithmetic of the statistics.
 void CalculateStats(double* mean, double* stddev, double* cv, double sum, double sumsq, uint32_t n);
 double CorrelationCoeff(double sumx, double sumsqx, double sumy, double sumsqy, double sumxy, uint32_t n);
+
+// Packed assignments and lists of them (see VARSTATE). An absent state or
+// list is a null pointer.
+extern const std::array<uint32_t, 256> aNumOnes;  // set bits of each byte value
+
+VARSTATE NewVarState();
+VARSTATE NewCopyVarState(VARSTATE state);
+void SetCurVarState(VARSTATE state);
+bool SetCurVarStateString(VARSTATE state, const char* text);
+void SetArrayFromVarState(uint8_t* values, VARSTATE state);
+uint32_t HammingDistVarState(VARSTATE a, VARSTATE b);
+bool IsVarStateEqual(VARSTATE a, VARSTATE b);
+bool IsVarStateInList(typeVARSTATELIST* list, VARSTATE state);
+VARSTATE FindClosestVarState(typeVARSTATELIST* list, VARSTATE state);
+void AddToVarStateList(typeVARSTATELIST* list, VARSTATE state);
+bool AddUniqueToVarStateList(typeVARSTATELIST* list, VARSTATE state);
+
+// True when no single flip lowers the number (or weight) of false clauses.
+bool IsLocalMinimum(bool weighted);
 
 // Registrations, in the order the engine's entry makes them.
 void AddAlgorithms();

@@ -84,6 +84,16 @@ void FileAbort() {
     }
 }
 
+bool ReadTextLine(char* buffer, FILE* file) {
+    if (fgets(buffer, MAXPARMLINELEN, file) == nullptr) return false;
+    if (strlen(buffer) >= MAXPARMLINELEN - 1) {
+        ReportPrint(pRepErr, "Unexpected Error: increase constant MAXPARMLINELEN [%u]\n", MAXPARMLINELEN);
+        AbnormalExit();
+        exit(1);
+    }
+    return true;
+}
+
 FXNRAND32 fxnRandUInt32 = mersenne::genrand_int32;
 FXNRAND32 fxnRandOrig;
 uint64_t iNumRandomCalls;

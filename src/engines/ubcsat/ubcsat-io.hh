@@ -16,6 +16,11 @@ void AbnormalExit();
 void CleanExit();
 void FileAbort();
 
+// Reads the next line into a buffer of MAXPARMLINELEN bytes; false at the end
+// of the file. A line that fills the buffer ends the process with the limit
+// message.
+bool ReadTextLine(char* buffer, FILE* file);
+
 // The random source.
 typedef uint32_t (*FXNRAND32)();
 extern FXNRAND32 fxnRandUInt32;

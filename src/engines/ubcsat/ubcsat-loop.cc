@@ -51,6 +51,14 @@ void RunEventLoop() {
     RunProcedures(StageBeforeRuns);
     StartTotalClock();
 
+    RunAllRuns(false);
+
+    StopTotalClock();
+    RunProcedures(StageFinalCalculation);
+    RunProcedures(StageFinalReports);
+}
+
+void RunAllRuns(bool adapter) {
     while (iRun < iNumRuns && !bTerminateAllRuns) {
         iStep = 0;
         iRun++;
@@ -79,23 +87,19 @@ void RunEventLoop() {
                 RunProcedures(StagePostFlip);
             }
             RunProcedures(StagePostStep);
-            RunProcedures(StageStepCalculation);
+            if (!adapter) RunProcedures(StageStepCalculation);
             RunProcedures(StageTerminationCheck);
         }
 
         StopRunClock();
-        RunProcedures(StageRunCalculation);
+        if (!adapter) RunProcedures(StageRunCalculation);
         RunProcedures(StagePostRun);
 
         if (bSolutionFound) {
             iNumSolutionsFound++;
-            if (iNumSolutionsFound == iFind) bTerminateAllRuns = true;
+            if (adapter || iNumSolutionsFound == iFind) bTerminateAllRuns = true;
         }
     }
-
-    StopTotalClock();
-    RunProcedures(StageFinalCalculation);
-    RunProcedures(StageFinalReports);
 }
 
 }  // namespace ubcsat

@@ -27,4 +27,8 @@ int ubcsatmain(int argc, char* argv[]);
 // all runs with their steps, and the final points.
 void RunEventLoop();
 
+// The runs with their steps. The oracle adapter's solve (adapter set) skips
+// the step and run calculations and ends at the first successful run.
+void RunAllRuns(bool adapter);
+
 }  // namespace ubcsat

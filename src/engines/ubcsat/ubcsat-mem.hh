@@ -18,6 +18,12 @@ uint64_t ArraySize(uint64_t count, uint64_t size);
 // living until FreeRAM.
 void* AllocateRAM(uint64_t size, HEAPTYPE heaptype);
 
+// An uncleared array of count elements, its size checked by ArraySize.
+template <typename T>
+T* AllocateArray(uint64_t count, HEAPTYPE heaptype) {
+    return static_cast<T*>(AllocateRAM(ArraySize(count, sizeof(T)), heaptype));
+}
+
 // Resizes the allocation just made.
 void AdjustLastRAM(uint64_t newsize);
 

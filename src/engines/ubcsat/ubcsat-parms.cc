@@ -478,10 +478,7 @@ void AddTotalParm(char* text) {
 void ReadParameterFile(const char* name) {
     FILE* file;
     SetupFile(&file, "r", name, stdin, false);
-    while (fgets(sParmLine, MAXPARMLINELEN, file) != nullptr) {
-        if (strlen(sParmLine) >= MAXPARMLINELEN - 1) {
-            LimitExit("Unexpected Error: increase constant MAXPARMLINELEN [%u]\n", MAXPARMLINELEN);
-        }
+    while (ReadTextLine(sParmLine, file)) {
         if (sParmLine[0] == '\n' || sParmLine[0] == 0 || sParmLine[0] == '#') continue;
         char* arg = sParmLine;
         for (;;) {

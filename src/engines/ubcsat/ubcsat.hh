@@ -8,5 +8,6 @@
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-loop.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-state.hh"
 #include "engines/ubcsat/ubcsat-time.hh"
 #include "engines/ubcsat/ubcsat-types.hh"

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engines/ubcsat/ubcsat.hh"
 
@@ -51,6 +54,67 @@ inline std::string StdoutOfFatal(const char* tag, const std::function<void()>& f
     std::string text = ReadFile(out);
     remove(out.c_str());
     return text;
+}
+
+// An instance owned by the test and installed in the engine's instance
+// globals, as the oracle adapter does. Clauses are signed literals.
+struct TestInstance {
+    uint32_t vars;
+    std::vector<std::vector<int>> clauses;
+    std::vector<uint64_t> weights;  // one per clause, or empty: all 1
+
+    explicit TestInstance(uint32_t numvars = 0, std::vector<std::vector<int>> cls = {},
+                          std::vector<uint64_t> wts = {})
+        : vars(numvars), clauses(std::move(cls)), weights(std::move(wts)) {}
+
+    std::vector<std::vector<uint32_t>> lits;
+    std::vector<uint32_t*> starts;
+    std::vector<uint32_t> lens;
+    std::vector<uint64_t> weightstore;
+
+    void Install() {
+        lits.clear();
+        starts.clear();
+        lens.clear();
+        weightstore.clear();
+        uint64_t total = 0;
+        uint32_t numlits = 0, longest = 0;
+        for (size_t c = 0; c < clauses.size(); c++) {
+            std::vector<uint32_t> encoded;
+            for (int x : clauses[c]) encoded.push_back(x > 0 ? 2 * uint32_t(x) : 2 * uint32_t(-x) + 1);
+            lits.push_back(encoded);
+            lens.push_back(uint32_t(encoded.size()));
+            numlits += uint32_t(encoded.size());
+            longest = std::max(longest, uint32_t(encoded.size()));
+            weightstore.push_back(weights.empty() ? 1 : weights[c]);
+            total += weightstore.back();
+        }
+        for (auto& l : lits) starts.push_back(l.data());
+        ubcsat::iNumVars = vars;
+        ubcsat::iNumClauses = uint32_t(clauses.size());
+        ubcsat::iNumLits = numlits;
+        ubcsat::iMaxClauseLen = longest;
+        ubcsat::aClauseLen = lens.data();
+        ubcsat::pClauseLits = starts.data();
+        ubcsat::aClauseWeight = weightstore.data();
+        ubcsat::iTotalClauseWeight = total;
+        ubcsat::iVARSTATELen = (vars + 7) / 8;
+    }
+};
+
+// One solve in the oracle adapter's order of event points: instance-ready to
+// before-runs once, then runs of steps (no step or run calculations); the
+// first run that finds a solution ends the solve.
+inline void RunLikeAdapter() {
+    using namespace ubcsat;
+    RunProcedures(StageInstanceReady);
+    RunProcedures(StageCreateData);
+    RunProcedures(StageCreateStateInfo);
+    iRun = 0;
+    iNumSolutionsFound = 0;
+    bTerminateAllRuns = false;
+    RunProcedures(StageBeforeRuns);
+    RunAllRuns(true);
 }
 
 }  // namespace ubcsat_test
