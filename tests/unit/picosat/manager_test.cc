@@ -212,6 +212,22 @@ TYPED_TEST(PicosatTest, PrintAndMovingTables) {
     B::print(ps, after.file);
     EXPECT_EQ(after.text(), "p cnf 3000 6\n" + body);
     for (uint32_t k = 1; k < ps->heap.count; k++) EXPECT_EQ(ps->rnks[ps->heap.start[k]].pos, k);
+
+    // Growth while a clause is being built and with literals on the trail.
+    ps->state = 1;
+    add_clause<B>(ps, {6});
+    B::add(ps, 2);
+    B::add(ps, -5);
+    B::add(ps, 4000);
+    B::add(ps, 0);
+    EXPECT_EQ(B::deref_toplevel(ps, 6), 1);
+    EXPECT_EQ(B::lit2int(ps->trail.start[0]), 6);
+    const std::string grown = B::kImplStacks
+                                  ? "1 2 3 0\n6 0\n2 -5 4000 0\n-1 2 0\n-2 5 0\n3 -4 0\n3 0\n-4 0\n"
+                                  : "1 2 3 0\n-1 2 0\n3 -4 0\n-2 5 0\n6 0\n2 -5 4000 0\n3 0\n-4 0\n";
+    Capture last;
+    B::print(ps, last.file);
+    EXPECT_EQ(last.text(), "p cnf 4000 8\n" + grown);
     B::reset(ps);
 }
 
@@ -387,6 +403,7 @@ TYPED_TEST(PicosatTest, UsageErrors) {
         if constexpr (B::kBuild == 1) {
             using namespace Picosat954;
             ExpectUsageError<B>([&] { picosat_message(none, 1, "x"); }, uninit);
+            ExpectUsageError<B>([&] { picosat_leave(none); }, uninit);
             ExpectUsageError<B>([&] { picosat_set_propagation_limit(none, 1); }, uninit);
             ExpectUsageError<B>([&] { picosat_propagations(none); }, uninit);
             ExpectUsageError<B>([&] { picosat_visits(none); }, uninit);
@@ -400,6 +417,7 @@ TYPED_TEST(PicosatTest, UsageErrors) {
         } else {
             using namespace Picosat954TR;
             ExpectUsageError<B>([&] { picosat_message(none, 1, "x"); }, uninit);
+            ExpectUsageError<B>([&] { picosat_leave(none); }, uninit);
             ExpectUsageError<B>([&] { picosat_set_propagation_limit(none, 1); }, uninit);
             ExpectUsageError<B>([&] { picosat_propagations(none); }, uninit);
             ExpectUsageError<B>([&] { picosat_visits(none); }, uninit);

@@ -1564,7 +1564,10 @@ void picosat_add_ado_lit(PicoSAT*, int) {
 
 void picosat_enter(PicoSAT* ps) { enter(ps); }
 
-void picosat_leave(PicoSAT* ps) { leave(ps); }
+void picosat_leave(PicoSAT* ps) {
+    check_handle(ps);
+    leave(ps);
+}
 
 namespace {
 
