@@ -213,7 +213,13 @@ TYPED_TEST(PicosatTest, ConflictsOfUnitAndBinaryClauses) {
         EXPECT_EQ(ps->ttail2, ps->trail.count);
         EXPECT_EQ(ps->conflict->size, 2u);
         uint64_t visits = ps->visits;
+        ps->lreduceadjustcnt = 1;  // this conflict adjusts the reduction limit
+        ps->lreduce = 1000;
         B::backtrack(ps);
+        EXPECT_EQ(ps->lreduceadjustinc, B::kGlobal ? 150u : 121u);
+        EXPECT_EQ(ps->lreduceadjustcnt, ps->lreduceadjustinc);
+        EXPECT_EQ(ps->lreduce, 1100u);
+        EXPECT_EQ(ps->conflicts, 1u);
         // learnt unit (-1): level 0, fixed, locked, the top score
         EXPECT_EQ(ps->level, 0u);
         EXPECT_EQ(B::deref_toplevel(ps, -1), 1);
