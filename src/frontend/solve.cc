@@ -16,8 +16,9 @@ LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
 
 bool process_clset(SimpleClauseSet& input, ClauseSet& hard, ClauseSet& soft, IntVector& weights) {
-  // CNF input keeps the top weight 1, which must not turn its clauses hard.
-  const LINT top = input.top == 1 ? 0 : input.top;
+  // CNF input keeps the top weight 1, which must not turn its clauses hard; a
+  // top weight written on a WCNF format line counts as it is, 1 included.
+  const LINT top = input.top == 1 && !input.has_top ? 0 : input.top;
   LINT soft_sum = 0;
   for (ClauseData& cd : input.clauses) {
     // A clause of weight 0 costs nothing whatever the model: leave it out.
