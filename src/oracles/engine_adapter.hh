@@ -13,12 +13,25 @@
 #include <new>
 
 #include "clset/basic_types.hh"
+#include "frontend/tool_abort.hh"
 #include "oracles/solver_ll_wrapper.hh"
 
 namespace engine_adapter {
 
 // The largest variable whose negative literal code fits a 32-bit engine code.
 constexpr ULINT kMaxEngineVar = (1ULL << 30) - 1;
+
+// Least memory one engine variable takes (assignment, reason, activity,
+// polarity, two watch lists, heap entry) in either engine family.
+constexpr ULINT kEngineBytesPerVar = 48;
+
+// Ends the run through E::out_of_memory when the engine variables up to v
+// cannot fit in the memory the process can get, before the engine tries
+// (overcommitted memory would exhaust the machine first).
+template <class E>
+void check_var_memory(ULINT v) {
+  if (!fits_in_memory(v + 1, kEngineBytesPerVar)) E::out_of_memory();
+}
 
 // User CPU time of the process in seconds.
 double user_cpu_time();

@@ -199,6 +199,7 @@ class Glucose30LowLevelWrapperTmpl : public EngineAdapter {
     if (v < 0 || static_cast<ULINT>(v) > engine_adapter::kMaxEngineVar)
       glucose_adapter_detail::variable_out_of_range(static_cast<ULINT>(v));
     if (v < solver->nVars()) return;
+    engine_adapter::check_var_memory<B>(static_cast<ULINT>(v));
     bool sign = phase_mode == -1;
     guarded([&] {
       while (v >= solver->nVars()) solver->S::newVar(sign, true);

@@ -187,6 +187,7 @@ class IMinisatLowLevelWrapperTmpl : public EngineAdapter {
   // Creates engine variables up to v.
   void update_maxvid(ULINT v) {
     if (v > engine_adapter::kMaxEngineVar) iminisat_adapter_detail::variable_out_of_range(v);
+    if (v >= static_cast<ULINT>(solver->var_count)) engine_adapter::check_var_memory<iminisat_adapter_detail::Engine>(v);
     const IMinisat::lbool upol = phase_mode == -1 ? IMinisat::l_True : IMinisat::l_False;
     while (static_cast<ULINT>(solver->var_count) <= v) solver->newVar(upol, true);
   }
