@@ -56,6 +56,27 @@ auto guarded(F&& f) -> decltype(f()) {
   }
 }
 
+// Appends the engine literals of `lits` to the engine vector `buf`, in order.
+// The engine variables are created once, up to the largest (`grow_to(v)`
+// creates them up to v and ends the run on a variable out of range, so the
+// first such variable in order is checked first), rather than literal by
+// literal: the core loops pass every soft clause on every call.
+template <class E, class Buf, class Grow, class MkLit>
+void append_assumptions(Buf& buf, const IntVector& lits, Grow&& grow_to, MkLit&& mk_lit) {
+  if (lits.empty()) return;
+  guarded<E>([&] {
+    ULINT top = 0;
+    buf.capacity(buf.size() + static_cast<int>(lits.size()));
+    for (LINT l : lits) {
+      const ULINT v = lit_var(l);
+      if (v > kMaxEngineVar) grow_to(v);
+      if (v > top) top = v;
+      buf.push(mk_lit(static_cast<int>(v), l < 0));
+    }
+    grow_to(top);
+  });
+}
+
 // The answer code of an engine result.
 template <class E, class LBool>
 int answer_code(LBool ans) {

@@ -124,6 +124,12 @@ class IMinisatLowLevelWrapperTmpl : public EngineAdapter {
     });
   }
 
+  void set_assumptions(IntVector& lits) override {
+    engine_adapter::append_assumptions<iminisat_adapter_detail::Engine>(
+        assump_buf, lits, [this](ULINT v) { update_maxvid(v); },
+        [](int v, bool neg) { return IMinisat::mkLit(v, neg); });
+  }
+
   void clear_assumptions() override { assump_buf.clear(); }
 
   void add_clause(ULINT id, IntVector& lits) override { _add_clause(id, lits.begin(), lits.end()); }
