@@ -89,6 +89,8 @@ TEST(RunLimits, InputThatNeverEnds) {
   check_cases({
       {"endless text ahead of the format line", "yes | $B", 1, "File without format line", false},
       {"endless device", "$B /dev/zero", 1, "File without format line", false},
+      {"endless format word", "(printf \"p \"; yes w | tr -d \"\\n\") | $B", 5,
+       "ERROR: Invalid file format. Should be <cnf|wcnf>", false},
       {"endless gzip-compressed text", "yes | head -c 50000000 | gzip -1 | $B", 1, "File without format line", false},
       // Reading goes on as parsing (user time), so the limit stops it.
       {"endless comments after the format line", "(echo \"p cnf 1 1\"; yes c) | $B -t 1", 1,
