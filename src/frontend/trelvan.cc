@@ -99,10 +99,10 @@ void limit_address_space() {
 #if !defined(__SANITIZE_ADDRESS__)
   struct rlimit rl;
   if (getrlimit(RLIMIT_AS, &rl) != 0) return;
-  const unsigned long long budget = memory_budget();
-  if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur <= budget) return;
-  rl.rlim_cur = static_cast<rlim_t>(budget);
-  if (rl.rlim_max != RLIM_INFINITY && rl.rlim_cur > rl.rlim_max) return;
+  rlim_t target = static_cast<rlim_t>(memory_budget());
+  if (rl.rlim_max != RLIM_INFINITY && target > rl.rlim_max) target = rl.rlim_max;
+  if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur <= target) return;
+  rl.rlim_cur = target;
   setrlimit(RLIMIT_AS, &rl);
 #endif
 }

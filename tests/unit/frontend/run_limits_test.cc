@@ -156,3 +156,15 @@ TEST(RunLimits, OutOfMemoryWhereNoExceptionCanPass) {
   EXPECT_EXIT(die_with(IMinisat::OutOfMemoryException()), testing::ExitedWithCode(5), "^ERROR: out of memory\n$");
   EXPECT_DEATH(die_with(std::runtime_error("other")), "");
 }
+
+// Whatever way memory is asked for, the process cannot take more than the
+// machine has: its address space is capped at memory_budget() while it runs.
+TEST(RunLimits, AddressSpaceCappedAtTheMachine) {
+  if (kSanitizer) GTEST_SKIP() << "a sanitizer build needs the address space";
+  Outcome o = run_script(
+      "{ echo \"p cnf 1 1\"; sleep 1; echo \"1 0\"; } | $B >/dev/null & sleep 0.5; "
+      "grep \"Max address space\" /proc/$!/limits; wait");
+  EXPECT_EQ(o.status, 0);
+  const std::string cap = std::to_string(memory_budget());
+  EXPECT_NE(o.out.find("Max address space         " + cap), std::string::npos) << o.out << "cap " << cap;
+}
