@@ -45,11 +45,51 @@ void MSUDUZEDU::create_hard_unit(LINT lit) {
   oracle->solver->add_final_clause(unit);
 }
 
-void MSUDUZEDU::soft_assumptions(IntVector& out) const {
+namespace {
+// Whether soft clause i takes part in the calls: switched on and active.
+bool assumed(const IntVector& assumps, const std::vector<bool>& active, ULINT i) {
+  return i < assumps.size() && assumps[i] < 0 && i < active.size() && active[i];
+}
+}  // namespace
+
+void MSUDUZEDU::soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const {
   out.clear();
+  idx.clear();
   for (ULINT i = 0; i < assumps.size(); ++i) {
-    if (assumps[i] < 0 && i < active.size() && active[i]) out.push_back(assumps[i]);
+    if (!assumed(assumps, active, i)) continue;
+    out.push_back(assumps[i]);
+    idx.push_back(i);
   }
+}
+
+void MSUDUZEDU::update_soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const {
+  bool dropped = false;
+  for (ULINT i : core) {
+    auto at = std::lower_bound(idx.begin(), idx.end(), i);
+    const ULINT p = static_cast<ULINT>(at - idx.begin());
+    const bool listed = at != idx.end() && *at == i;
+    if (assumed(assumps, active, i)) {
+      if (listed) {
+        out[p] = assumps[i];
+      } else {
+        idx.insert(at, i);
+        out.insert(out.begin() + static_cast<long>(p), assumps[i]);
+      }
+    } else if (listed) {
+      out[p] = 0;  // marks the entry for removal below
+      dropped = true;
+    }
+  }
+  if (!dropped) return;
+  ULINT k = 0;
+  for (ULINT p = 0; p < out.size(); ++p) {
+    if (out[p] == 0) continue;
+    out[k] = out[p];
+    idx[k] = idx[p];
+    ++k;
+  }
+  out.resize(k);
+  idx.resize(k);
 }
 
 namespace {
@@ -139,7 +179,8 @@ bool MSUDUZEDU::solve_normal() {
 
 bool MSUDUZEDU::solve_loop(bool) {
   IntVector soft;
-  soft_assumptions(soft);
+  std::vector<ULINT> soft_idx;
+  soft_assumptions(soft, soft_idx);
   if (opts.psave == 1 && !saved_phases.empty()) apply_saved_phases();
   while (true) {
     SATSolverLowLevelWrapper* s = oracle->solver;
@@ -160,7 +201,7 @@ bool MSUDUZEDU::solve_loop(bool) {
     unsat_calls += 1;
     if (!process_unsat_core(true)) return false;
     if (verbose) print_progress_line();
-    soft_assumptions(soft);
+    update_soft_assumptions(soft, soft_idx);
     if (opts.psave == 1 && !saved_phases.empty()) apply_saved_phases();
   }
 }

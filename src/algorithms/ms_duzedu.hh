@@ -82,8 +82,13 @@ class MSUDUZEDU : public MSAlgoCG {
   // Gives a clause to the oracle and keeps a copy in the hard set.
   void keep_clause(const IntVector& cl);
   void keep_unit(LINT lit) { keep_clause(IntVector{lit}); }
-  // Negated blocking variables of the switched-on active soft clauses.
-  void soft_assumptions(IntVector& out) const;
+  // Negated blocking variables of the switched-on active soft clauses, and
+  // the clauses' indices, in index order.
+  void soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const;
+  // Brings that list up to date after the current core was processed: only
+  // the core's clauses can have been relaxed, set aside or made inactive, so
+  // only they are looked at (the whole list is not rebuilt for every call).
+  void update_soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const;
   // Preferred polarity of the input variables from `saved_phases`.
   void apply_saved_phases();
   void save_phases(const IntVector& model);

@@ -1,14 +1,15 @@
 #include "frontend/fmt_reader.hh"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <utility>
 
 #include "clset/vid_manager.hh"
 #include "frontend/tool_abort.hh"
@@ -38,6 +39,13 @@ bool is_stop(int c) { return c == StreamBuffer::kEnd || c == 255; }
 
 void StreamBuffer::refill() {
   pos = 0;
+  if (prefix_pos_ < prefix_.size()) {
+    const size_t n = std::min(prefix_.size() - prefix_pos_, static_cast<size_t>(capacity_));
+    std::memcpy(buf.get(), prefix_.data() + prefix_pos_, n);
+    prefix_pos_ += n;
+    size = static_cast<int>(n);
+    return;
+  }
   int n = gzread(in_, buf.get(), static_cast<unsigned>(capacity_));
   if (n < 0) {
     // A damaged compressed stream or a failing read must not pass for the end
@@ -112,44 +120,8 @@ LINT FMTUtils::parseLongInt(StreamBuffer& in) {
 
 namespace {
 
-// A descriptor that can be read from its first byte again: `fd` itself when it
-// is a regular file, otherwise (a pipe, a terminal, a FIFO) a private in-memory
-// copy of everything it delivers. Takes over `fd`; -1 when reading fails.
-int rewindable(int fd) {
-  struct stat st;
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::lseek(fd, 0, SEEK_CUR) >= 0) return fd;
-  int copy = ::memfd_create("trelvan-input", MFD_CLOEXEC);
-  if (copy < 0) {
-    FILE* tmp = std::tmpfile();
-    if (tmp != nullptr) {
-      copy = ::dup(::fileno(tmp));
-      std::fclose(tmp);
-    }
-  }
-  bool ok = copy >= 0;
-  static char chunk[1 << 16];
-  while (ok) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = (n == 0);
-      break;
-    }
-    for (ssize_t done = 0; ok && done < n;) {
-      ssize_t w = ::write(copy, chunk + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) ok = false;
-      else done += w;
-    }
-  }
-  ::close(fd);
-  if (ok && ::lseek(copy, 0, SEEK_SET) == 0) return copy;
-  if (copy >= 0) ::close(copy);
-  return -1;
-}
-
-// Opens the named file, or standard input when there is no name. The reader
-// reads its input twice, which a pipe alone does not allow.
+// Opens the named file, or standard input when there is none. Nothing is
+// read ahead: a pipe, a terminal or a device is read as it comes.
 gzFile open_input(const std::string* name) {
   const std::string msg = name ? "Unable to open file: " + *name : std::string("Unable to open file");
   int fd = name ? ::open(name->c_str(), O_RDONLY | O_CLOEXEC) : ::dup(STDIN_FILENO);
@@ -159,8 +131,6 @@ gzFile open_input(const std::string* name) {
     ::close(fd);
     tool_abort(msg.c_str());
   }
-  fd = rewindable(fd);
-  if (fd < 0) tool_abort(msg.c_str());
   gzFile gz = gzdopen(fd, "r");
   if (gz == nullptr) {
     ::close(fd);
@@ -170,9 +140,18 @@ gzFile open_input(const std::string* name) {
   return gz;
 }
 
+// The longest format word that can be valid ("wcnf").
+constexpr size_t kMaxFormatWord = 4;
+
 // First pass: the format word of the "p" line ("" when there is none). Text
-// other than comments ahead of it ends the run.
-std::string read_format_word(gzFile gz) {
+// other than comments ahead of it ends the run. The second pass must see the
+// input from its first byte again; what it would see ahead of the "p" are
+// comments and whitespace, which it skips alike, so instead of reading the
+// input twice it starts from the "p": `replay` receives "p", a blank, the word
+// and the bytes the pass has read beyond the word, and the handle goes on from
+// there. So the first pass never holds more than its small buffer, whatever
+// the input, and a stream need not be stored to be read twice.
+std::string read_format_word(gzFile gz, std::string& replay) {
   SmallStreamBuffer in(gz);
   std::string word;
   for (;;) {
@@ -189,17 +168,19 @@ std::string read_format_word(gzFile gz) {
     }
     in.advance();
     FMTUtils::skipWhitespace(in);
-    for (c = in.peek(); is_alnum(c) || c == '_'; c = in.peek()) {
+    // A longer word is no format word: stop collecting it.
+    for (c = in.peek(); (is_alnum(c) || c == '_') && word.size() <= kMaxFormatWord; c = in.peek()) {
       word.push_back(static_cast<char>(c));
       in.advance();
     }
+    replay = "p " + word + in.take_unread();
     return word;
   }
 }
 
 // Second pass: the whole formula with the grammar of its format.
-void read_formula(gzFile gz, bool weighted, SimpleClauseSet& store) {
-  StreamBuffer in(gz);
+void read_formula(gzFile gz, std::string replay, bool weighted, SimpleClauseSet& store) {
+  StreamBuffer in(gz, std::move(replay));
   VarIDManager* vmgr = VarIDManager::instance();
   ULINT max_var = weighted ? 0 : 1;
   bool format_seen = false;
@@ -270,12 +251,9 @@ void read_formula(gzFile gz, bool weighted, SimpleClauseSet& store) {
 void load_file(Options& opts, SimpleClauseSet& store) {
   const std::string* name = opts.input_files.empty() ? nullptr : &opts.input_files.front();
   gzFile gz = open_input(name);
-  std::string format = read_format_word(gz);
-  if (gzrewind(gz) != 0) {
-    std::string msg = name ? "Unable to open file: " + *name : std::string("Unable to open file");
-    tool_abort(msg.c_str());
-  }
+  std::string replay;
+  std::string format = read_format_word(gz, replay);
   if (format != "cnf" && format != "wcnf") tool_abort("Invalid file format. Should be <cnf|wcnf>");
-  read_formula(gz, format == "wcnf", store);
+  read_formula(gz, std::move(replay), format == "wcnf", store);
   gzclose(gz);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "clset/basic_types.hh"
 #include "frontend/options.hh"
@@ -18,6 +19,8 @@ class StreamBuffer {
   static constexpr int kEnd = -1;  // peek() at the end of the input
 
   explicit StreamBuffer(gzFile in) : StreamBuffer(in, kCapacity) {}
+  // Delivers the bytes of `prefix` first, then what the handle reads.
+  StreamBuffer(gzFile in, std::string prefix) : StreamBuffer(in, kCapacity) { prefix_ = std::move(prefix); }
   virtual ~StreamBuffer() = default;
   StreamBuffer(const StreamBuffer&) = delete;
   StreamBuffer& operator=(const StreamBuffer&) = delete;
@@ -42,6 +45,13 @@ class StreamBuffer {
     assureLookahead();
     return pos >= size;
   }
+  // The bytes read from the handle but not consumed yet; they count as
+  // consumed afterwards.
+  std::string take_unread() {
+    std::string rest(reinterpret_cast<const char*>(buf.get()) + pos, static_cast<size_t>(size - pos));
+    pos = size;
+    return rest;
+  }
 
  protected:
   StreamBuffer(gzFile in, int capacity) : in_(in) { allocate(capacity); }
@@ -55,6 +65,8 @@ class StreamBuffer {
   void refill();
 
   gzFile in_;
+  std::string prefix_;     // bytes delivered ahead of the handle's
+  size_t prefix_pos_ = 0;  // how many of them were delivered
   std::unique_ptr<unsigned char[]> buf;
   int capacity_ = 0;
   int pos = 0;

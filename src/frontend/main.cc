@@ -1,9 +1,12 @@
 // trelvan: core-guided MaxSAT solver, program entry.
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "frontend/options.hh"
+#include "frontend/tool_abort.hh"
 #include "frontend/trelvan.hh"
 
 // trelvan always runs in competition mode. The test and benchmark driver
@@ -16,6 +19,11 @@
 int main(int argc, char** argv) {
   // Whole lines reach the output before a time-out ends the process.
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  // Running out of memory ends the run with an "ERROR: " line, also where an
+  // exception cannot pass (the terminate handler) and before the process can
+  // take more than the machine has.
+  std::set_terminate(on_terminate);
+  limit_address_space();
 
   Options opts;
   opts.parse(argc, argv);  // after a bad option the run goes on with what was read
@@ -40,6 +48,10 @@ int main(int argc, char** argv) {
   if (opts.comp_mode) opts.verb = 2;
   if (opts.verb != 0) show_info("c ");
 
-  run_tool(opts);
+  try {
+    run_tool(opts);
+  } catch (const std::bad_alloc&) {  // the engines' out-of-memory exceptions too
+    abort_out_of_memory();
+  }
   std::exit(EXIT_SUCCESS);
 }

@@ -1,5 +1,6 @@
 #include "frontend/solve.hh"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <memory>
@@ -7,6 +8,7 @@
 
 #include "algorithms/ms_base.hh"
 #include "frontend/tool_abort.hh"
+#include "oracles/engine_adapter.hh"
 
 // Algorithm headers: include each one here as its class arrives.
 #include "algorithms/ms_cgr.hh"
@@ -24,8 +26,9 @@ LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
 
 bool process_clset(SimpleClauseSet& input, ClauseSet& hard, ClauseSet& soft, IntVector& weights) {
-  // CNF input keeps the top weight 1, which must not turn its clauses hard.
-  const LINT top = input.top == 1 ? 0 : input.top;
+  // CNF input keeps the top weight 1, which must not turn its clauses hard; a
+  // top weight written on a WCNF format line counts as it is, 1 included.
+  const LINT top = input.top == 1 && !input.has_top ? 0 : input.top;
   LINT soft_sum = 0;
   for (ClauseData& cd : input.clauses) {
     // A clause of weight 0 costs nothing whatever the model: leave it out.
@@ -194,19 +197,37 @@ MSAlgo* init_oracle(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDMana
 namespace {
 
 // "v" and the signed variable numbers 1..n; a variable without a value (in no
-// clause the oracle saw) is printed false so the line stays a valid model.
-void print_model(IntVector& solution, ULINT n) {
-  solution.resize(static_cast<size_t>(n) + 1, 0);
+// clause the oracle saw) is printed false so the line stays a valid model. The
+// line is written in pieces: it may list far more variables than the solution
+// holds values for.
+void print_model(const IntVector& solution, ULINT n) {
   std::string line = "v";
   char buf[32];
   for (ULINT i = 1; i <= n; ++i) {
     line += ' ';
-    if (solution[i] <= 0) line += '-';
+    if (i >= solution.size() || solution[i] <= 0) line += '-';
     auto res = std::to_chars(buf, buf + sizeof buf, i);
     line.append(buf, res.ptr);
+    if (line.size() >= (1u << 16)) {
+      std::fwrite(line.data(), 1, line.size(), stdout);
+      line.clear();
+    }
   }
   line += '\n';
   std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// Every variable of a kept clause becomes a variable of the SAT engine: a
+// formula whose engine cannot fit in the memory the process can get ends the
+// run at once rather than after the algorithm's own per-variable tables.
+void check_engine_memory(const ClauseSet& hard, const ClauseSet& soft) {
+  ULINT top = 0;
+  for (const ClauseSet* set : {&hard, &soft}) {
+    for (const IntVector& cl : set->clauses) {
+      for (LINT l : cl) top = std::max(top, engine_adapter::lit_var(l));
+    }
+  }
+  if (!fits_in_memory(top + 1, engine_adapter::kEngineBytesPerVar)) abort_out_of_memory();
 }
 
 }  // namespace
@@ -219,6 +240,7 @@ void solve(SimpleClauseSet& input, IDManager& idm, Options& opts) {
     std::fflush(stdout);
     return;
   }
+  check_engine_memory(hard, soft);
   if (opts.comp_mode) choose_compet15_config(hard, soft, weights, opts);
 
   std::unique_ptr<MSAlgo> algo(init_oracle(hard, soft, weights, idm, opts));

@@ -5,11 +5,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 
 #include "clset/vid_manager.hh"
 #include "frontend/fmt_reader.hh"
 #include "frontend/simple_clset.hh"
 #include "frontend/solve.hh"
+#include "frontend/tool_abort.hh"
 
 volatile std::sig_atomic_t global_timeout = 0;
 
@@ -77,4 +81,28 @@ void install_alarm_handler() {
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = SA_RESTART;
   sigaction(SIGALRM, &sa, nullptr);
+}
+
+void on_terminate() {
+  if (std::exception_ptr e = std::current_exception()) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::bad_alloc&) {
+      abort_out_of_memory();
+    } catch (...) {
+    }
+  }
+  std::abort();
+}
+
+void limit_address_space() {
+#if !defined(__SANITIZE_ADDRESS__)
+  struct rlimit rl;
+  if (getrlimit(RLIMIT_AS, &rl) != 0) return;
+  rlim_t target = static_cast<rlim_t>(memory_budget());
+  if (rl.rlim_max != RLIM_INFINITY && target > rl.rlim_max) target = rl.rlim_max;
+  if (rl.rlim_cur != RLIM_INFINITY && rl.rlim_cur <= target) return;
+  rl.rlim_cur = target;
+  setrlimit(RLIMIT_AS, &rl);
+#endif
 }

@@ -24,3 +24,12 @@ void init_alarm(int seconds);
 
 // Installs SIG_alarm_handler for SIGALRM.
 void install_alarm_handler();
+
+// Terminate handler: an uncaught std::bad_alloc (or engine out-of-memory
+// exception) ends the run through abort_out_of_memory; anything else aborts.
+[[noreturn]] void on_terminate();
+
+// Lowers the process's address-space limit to memory_budget() (unless a
+// sanitizer build needs the address space), so that an allocation beyond the
+// machine's memory fails instead of exhausting the machine.
+void limit_address_space();

@@ -13,12 +13,25 @@
 #include <new>
 
 #include "clset/basic_types.hh"
+#include "frontend/tool_abort.hh"
 #include "oracles/solver_ll_wrapper.hh"
 
 namespace engine_adapter {
 
 // The largest variable whose negative literal code fits a 32-bit engine code.
 constexpr ULINT kMaxEngineVar = (1ULL << 30) - 1;
+
+// Least memory one engine variable takes (assignment, reason, activity,
+// polarity, two watch lists, heap entry) in either engine family.
+constexpr ULINT kEngineBytesPerVar = 48;
+
+// Ends the run through E::out_of_memory when the engine variables up to v
+// cannot fit in the memory the process can get, before the engine tries
+// (overcommitted memory would exhaust the machine first).
+template <class E>
+void check_var_memory(ULINT v) {
+  if (!fits_in_memory(v + 1, kEngineBytesPerVar)) E::out_of_memory();
+}
 
 // User CPU time of the process in seconds.
 double user_cpu_time();
@@ -41,6 +54,27 @@ auto guarded(F&& f) -> decltype(f()) {
   } catch (const std::bad_alloc&) {
     E::out_of_memory();
   }
+}
+
+// Appends the engine literals of `lits` to the engine vector `buf`, in order.
+// The engine variables are created once, up to the largest (`grow_to(v)`
+// creates them up to v and ends the run on a variable out of range, so the
+// first such variable in order is checked first), rather than literal by
+// literal: the core loops pass every soft clause on every call.
+template <class E, class Buf, class Grow, class MkLit>
+void append_assumptions(Buf& buf, const IntVector& lits, Grow&& grow_to, MkLit&& mk_lit) {
+  if (lits.empty()) return;
+  guarded<E>([&] {
+    ULINT top = 0;
+    buf.capacity(buf.size() + static_cast<int>(lits.size()));
+    for (LINT l : lits) {
+      const ULINT v = lit_var(l);
+      if (v > kMaxEngineVar) grow_to(v);
+      if (v > top) top = v;
+      buf.push(mk_lit(static_cast<int>(v), l < 0));
+    }
+    grow_to(top);
+  });
 }
 
 // The answer code of an engine result.

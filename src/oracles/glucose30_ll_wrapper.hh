@@ -143,6 +143,11 @@ class Glucose30LowLevelWrapperTmpl : public EngineAdapter {
     guarded([&] { assump_buf.push(B::lit(static_cast<int>(var), flag == 0)); });
   }
 
+  void set_assumptions(IntVector& lits) override {
+    engine_adapter::append_assumptions<B>(
+        assump_buf, lits, [this](ULINT v) { update_maxvid(static_cast<LINT>(v)); }, B::lit);
+  }
+
   void clear_assumptions() override { assump_buf.clear(); }
 
   void add_clause(ULINT id, IntVector& lits) override { _add_clause(id, lits.begin(), lits.end()); }
@@ -199,6 +204,7 @@ class Glucose30LowLevelWrapperTmpl : public EngineAdapter {
     if (v < 0 || static_cast<ULINT>(v) > engine_adapter::kMaxEngineVar)
       glucose_adapter_detail::variable_out_of_range(static_cast<ULINT>(v));
     if (v < solver->nVars()) return;
+    engine_adapter::check_var_memory<B>(static_cast<ULINT>(v));
     bool sign = phase_mode == -1;
     guarded([&] {
       while (v >= solver->nVars()) solver->S::newVar(sign, true);

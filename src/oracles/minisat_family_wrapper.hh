@@ -125,6 +125,12 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
     });
   }
 
+  void set_assumptions(IntVector& lits) override {
+    engine_adapter::append_assumptions<T>(
+        assump_buf, lits, [this](ULINT v) { update_maxvid(v); },
+        [](int v, bool neg) { return T::mkLit(v, neg); });
+  }
+
   void clear_assumptions() override { assump_buf.clear(); }
 
   void add_clause(ULINT id, IntVector& lits) override { _add_clause(id, lits.begin(), lits.end()); }
@@ -233,6 +239,7 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
   // Creates engine variables up to v.
   void update_maxvid(ULINT v) {
     if (v > engine_adapter::kMaxEngineVar) T::variable_out_of_range(v);
+    if (v >= static_cast<ULINT>(solver->var_count)) engine_adapter::check_var_memory<T>(v);
     const lbool upol = phase_mode == -1 ? T::l_true : T::l_false;
     while (static_cast<ULINT>(solver->var_count) <= v) solver->newVar(upol, true);
   }

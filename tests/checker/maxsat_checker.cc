@@ -10,9 +10,9 @@
 //
 // Weights as the solver splits them: CNF clauses are soft with weight 1. In WCNF
 // a weight above the top weight is lowered to it (unless the top is 0), a clause
-// is hard when its weight equals the top, except that a top of 0 or 1 makes no
-// clause hard; a weight-0 clause is never hard and costs nothing. Without a top,
-// only the weight 2^63-1 is hard.
+// is hard when its weight equals the top (so a top of 1 makes every clause of a
+// positive weight hard); a weight-0 clause is never hard and costs nothing.
+// Without a top, only the weight 2^63-1 is hard.
 //
 // Exit status: 0 when everything holds, 1 on a wrong result, 2 on bad usage or
 // an unreadable formula or output.
@@ -138,7 +138,7 @@ Formula read_formula(const std::string& path) {
       if (wcnf) {
         if (cl.weight < 0) fail(2, "negative weight at line " + std::to_string(lineno));
         if (top != 0 && cl.weight > top) cl.weight = top;
-        cl.hard = top > 1 && cl.weight == top;
+        cl.hard = cl.weight != 0 && cl.weight == top;
       }
       f.clauses.push_back(std::move(cl));
       pending.clear();

@@ -1,6 +1,7 @@
 // Runs the trelvan binary on many small random formulas of every input class
 // (CNF, unweighted and weighted WCNF, with and without hard clauses, empty
-// clauses, top weights 0 and 1, weights above the top) and compares each
+// clauses, top weights 0 and 1, weights above the top, formulas whose top 1
+// leaves no soft clause) and compares each
 // answer with a brute-force optimum: the "s" line, the "o" value, and a "v"
 // model that satisfies the hard clauses and costs exactly "o".
 #include <gtest/gtest.h>
@@ -42,9 +43,8 @@ Role role_of(const Formula& f, const WClause& c) {
   long long top = f.write_top ? f.top : INT64_MAX;
   long long w = c.w;
   if (top != 0 && w > top) w = top;
-  long long t = top == 1 ? 0 : top;
   if (w == 0) return {-1, 0};
-  if (w == t) return {1, w};
+  if (w == top) return {1, w};
   return {0, w};
 }
 
@@ -110,13 +110,15 @@ Formula random_formula(std::mt19937& rng, int kind) {
     case 2:  // weighted WCNF with hard clauses
     case 3:  // weighted WCNF without a top weight
     case 4:  // WCNF with a top weight of 0 or 1 and weights up to 3
+    case 5:  // WCNF with the top weight 1 and no soft clause: every clause hard
       f.wcnf = true;
       f.write_top = kind != 3;
-      f.top = kind == 4 ? static_cast<long long>(rng() % 2) : 100;
+      f.top = kind == 4 ? static_cast<long long>(rng() % 2) : kind == 5 ? 1 : 100;
       for (int i = 0; i < ncls; ++i) {
         long long w;
         if (kind == 1) w = rng() % 3 == 0 ? 100 : 1;
         else if (kind == 4) w = rng() % 4;
+        else if (kind == 5) w = 1 + rng() % 3;  // lowered to the top
         else w = rng() % 4 == 0 ? 150 : 1 + rng() % 9;  // 150 is above the top
         f.cls.push_back({w, clause()});
       }
@@ -208,6 +210,6 @@ TEST_P(SolveRandom, MatchesBruteForce) {
   std::remove(path.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(InputClasses, SolveRandom, testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(InputClasses, SolveRandom, testing::Range(0, 6));
 
 }  // namespace

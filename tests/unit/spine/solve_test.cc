@@ -26,6 +26,13 @@ SimpleClauseSet make_store(LINT top, std::vector<WClause> cls) {
   return s;
 }
 
+// A store read from a WCNF file whose format line gives the top weight.
+SimpleClauseSet make_wcnf_store(LINT top, std::vector<WClause> cls) {
+  SimpleClauseSet s = make_store(top, std::move(cls));
+  s.has_top = true;
+  return s;
+}
+
 // What the fixed algorithm reports, and what the front end handed to it.
 struct Script {
   bool result = true;
@@ -96,6 +103,8 @@ TEST_F(FrontEnd, SplitsHardAndSoftClauses) {
   const LINT M = kMaxLINT;
   std::vector<Case> cases = {
       {"cnf", make_store(1, {{1, {1, 2}}, {1, {-1}}}), true, {}, {{1, 2}, {-1}}, {1, 1}, 0},
+      {"wcnf top 1 is hard", make_wcnf_store(1, {{1, {1}}, {0, {2}}, {1, {-1, 3}}}), true, {{1}, {-1, 3}}, {}, {}, 0},
+      {"wcnf top 1 empty clause", make_wcnf_store(1, {{1, {1}}, {1, {}}, {1, {2}}}), false, {{1}}, {}, {}, 0},
       {"top 1 drops weight 0", make_store(1, {{0, {1}}, {0, {}}, {1, {2}}}), true, {}, {{2}}, {1}, 0},
       {"top 0 drops weight 0", make_store(0, {{0, {1}}, {3, {2}}, {0, {}}}), true, {}, {{2}}, {3}, 0},
       {"no top weight", make_store(M, {{M, {1}}, {5, {2}}, {M - 6, {3}}}), true, {{1}}, {{2}, {3}}, {5, M - 6}, 0},

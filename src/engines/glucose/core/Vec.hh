@@ -9,8 +9,9 @@
 
 namespace GLUCOSE_NS {
 
-// Thrown by value when a vector or the clause arena cannot grow.
-class OutOfMemoryException {};
+// Thrown by value when a vector or the clause arena cannot grow. It is a kind
+// of std::bad_alloc, so the program's out-of-memory exit also takes it.
+class OutOfMemoryException : public std::bad_alloc {};
 
 // Growable array owning its storage. Elements are moved bitwise when the block
 // is reallocated, so it may hold nested vectors.
