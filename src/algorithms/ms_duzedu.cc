@@ -62,7 +62,14 @@ void MSUDUZEDU::soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const 
   }
 }
 
-void MSUDUZEDU::update_soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const {
+void MSUDUZEDU::update_soft_assumptions(IntVector& out, std::vector<ULINT>& idx, ULINT& seen) const {
+  // Clauses added since the list was made come after every listed index.
+  for (ULINT i = seen; i < assumps.size(); ++i) {
+    if (!assumed(assumps, active, i)) continue;
+    out.push_back(assumps[i]);
+    idx.push_back(i);
+  }
+  seen = std::max<ULINT>(seen, assumps.size());
   bool dropped = false;
   for (ULINT i : core) {
     auto at = std::lower_bound(idx.begin(), idx.end(), i);
@@ -181,6 +188,7 @@ bool MSUDUZEDU::solve_loop(bool) {
   IntVector soft;
   std::vector<ULINT> soft_idx;
   soft_assumptions(soft, soft_idx);
+  ULINT soft_seen = assumps.size();
   if (opts.psave == 1 && !saved_phases.empty()) apply_saved_phases();
   while (true) {
     SATSolverLowLevelWrapper* s = oracle->solver;
@@ -201,7 +209,7 @@ bool MSUDUZEDU::solve_loop(bool) {
     unsat_calls += 1;
     if (!process_unsat_core(true)) return false;
     if (verbose) print_progress_line();
-    update_soft_assumptions(soft, soft_idx);
+    update_soft_assumptions(soft, soft_idx, soft_seen);
     if (opts.psave == 1 && !saved_phases.empty()) apply_saved_phases();
   }
 }

@@ -86,9 +86,11 @@ class MSUDUZEDU : public MSAlgoCG {
   // the clauses' indices, in index order.
   void soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const;
   // Brings that list up to date after the current core was processed: only
-  // the core's clauses can have been relaxed, set aside or made inactive, so
-  // only they are looked at (the whole list is not rebuilt for every call).
-  void update_soft_assumptions(IntVector& out, std::vector<ULINT>& idx) const;
+  // the core's clauses can have been relaxed, set aside or made inactive, and
+  // new soft clauses (those from index `seen` on, as MaxSAT resolution makes
+  // them) can have been added, so only these are looked at (the whole list is
+  // not rebuilt for every call). `seen` becomes the number of soft clauses.
+  void update_soft_assumptions(IntVector& out, std::vector<ULINT>& idx, ULINT& seen) const;
   // Preferred polarity of the input variables from `saved_phases`.
   void apply_saved_phases();
   void save_phases(const IntVector& model);
