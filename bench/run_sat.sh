@@ -7,7 +7,8 @@
 #   -d dir      instance directory (default: ../shared/bench/sat from the repo root)
 #   -t seconds  time limit per instance (default 20)
 #   -j jobs     parallel runs (default 1, at most 2 recommended)
-#   -e engine   engine flag of tv_satbench (default glucose)
+#   -e engine   engine flag of tv_satbench (default glucose; also glucose-i, iminisat,
+#               iminisat-ps, lgl, lgl-nosimp)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names
@@ -27,7 +28,7 @@ while getopts "d:t:j:e:b:c" opt; do
     e) engine=$OPTARG ;;
     b) bin=$OPTARG ;;
     c) cadical=1 ;;
-    *) sed -n '2,14p' "$0"; exit 2 ;;
+    *) sed -n '2,15p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))

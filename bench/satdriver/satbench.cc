@@ -19,6 +19,7 @@
 
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
+#include "engines/lingeling/lglib.hh"
 #include "engines/minisat-gh/iminisat/Solver.hh"
 
 namespace {
@@ -180,6 +181,37 @@ int run_iminisat_with(const Cnf& cnf, bool q, IMinisat::lbool polarity) {
 int run_iminisat(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_False); }
 int run_iminisat_ps(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_Undef); }
 
+// Lingeling through its own interface; "lgl-nosimp" switches inprocessing
+// off as the adapter does.
+int run_lgl_with(const Cnf& cnf, bool q, bool simplify) {
+    using namespace LingelingALA;
+    LGL* lgl = lglinit();
+    if (!simplify) lglsetopt(lgl, "simplify", 0);
+    for (int l : cnf.lits) lgladd(lgl, l);
+    int res = lglsat(lgl);
+    if (res == 10) {
+        bool clause_sat = false;
+        for (int l : cnf.lits) {
+            if (l == 0) {
+                if (!clause_sat) fail("model does not satisfy a clause");
+                clause_sat = false;
+            } else if (lglderef(lgl, l) > 0) {
+                clause_sat = true;
+            }
+        }
+        std::printf("s SATISFIABLE\n");
+    } else if (res == 20) {
+        std::printf("s UNSATISFIABLE\n");
+    } else {
+        std::printf("s UNKNOWN\n");
+    }
+    if (!q) std::printf("c conflicts %lld\n", (long long)lglgetconfs(lgl));
+    lglrelease(lgl);
+    return res;
+}
+int run_lgl(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, true); }
+int run_lgl_nosimp(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, false); }
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -189,6 +221,8 @@ const Engine engines[] = {
     {"glucose-i", run_glucose_i},
     {"iminisat", run_iminisat},
     {"iminisat-ps", run_iminisat_ps},
+    {"lgl", run_lgl},
+    {"lgl-nosimp", run_lgl_nosimp},
 };
 
 }  // namespace
