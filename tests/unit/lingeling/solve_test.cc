@@ -1,46 +1,15 @@
 // Solving through the public interface: answers, models and failed
 // assumptions against brute force, incremental use, and every schedule.
+#include "settings.hh"
 #include "solve_util.hh"
 
 namespace {
 
 using namespace solve_util;
 
-struct Setting {
-  const char* name;
-  std::vector<std::pair<const char*, int>> opts;
-};
-
-// Option settings that exercise every schedule; answers never change.
-const std::vector<Setting> kSettings = {
-    {"defaults", {}},
-    {"reduce1", {{"redlinit", 1}, {"reduce", 1}}},
-    {"reduce2", {{"redlinit", 1}, {"reduce", 2}}},
-    {"reduce3", {{"redlinit", 1}, {"reduce", 3}}},
-    {"reduce4", {{"redlinit", 1}, {"reduce", 4}, {"acts", 0}}},
-    {"reduce-bound", {{"redlinit", 1}, {"redlbound", 1}, {"redfixed", 1}}},
-    {"restart0", {{"restart", 0}}},
-    {"restart1", {{"restart", 1}, {"restartint", 1}}},
-    {"restart2", {{"restart", 2}, {"restartint", 1}}},
-    {"restart3", {{"restart", 3}, {"restartint", 1}, {"agile", 100}}},
-    {"phase-neg", {{"phase", -1}}},
-    {"phase-pos", {{"phase", 1}, {"phaseneginit", 5}}},
-    {"randec", {{"randec", 1}, {"randecint", 2}}},
-    {"norandec", {{"randec", 0}}},
-    {"flipping", {{"flipping", 1}, {"flipint", 0}, {"flipdur", 3}, {"fliptop", 0}}},
-    {"bias-1", {{"bias", -1}}},
-    {"bias0", {{"bias", 0}}},
-    {"bias1", {{"bias", 1}}},
-    {"bias2", {{"bias", 2}}},
-    {"sortlits", {{"sortlits", 1}, {"redlinit", 1}}},
-    {"compact1", {{"compact", 1}}},
-    {"compact2", {{"compact", 2}, {"defragint", 100}, {"defragfree", 10}}},
-    {"queue", {{"queuemergelim", 1}, {"queuefactor", 500}, {"gluescale", 1}}},
-};
-
-void apply(LGL* lgl, const Setting& s) {
-  for (const auto& [name, value] : s.opts) lglsetopt(lgl, name, value);
-}
+using lgl_settings::apply;
+using lgl_settings::Setting;
+using lgl_settings::settings;
 
 // Random formulas of up to 14 variables, each solved incrementally: clauses
 // and assumptions are added between the calls.
@@ -73,27 +42,54 @@ void differential(const Setting& setting, unsigned seed, int count) {
   }
 }
 
-TEST(LglSolve, AnswersMatchBruteForce) { differential(kSettings[0], 1, rounds(400)); }
+TEST(LglSolve, AnswersMatchBruteForce) { differential(settings()[0], 1, rounds(400)); }
 
 TEST(LglSolve, EverySettingKeepsTheAnswers) {
-  for (size_t i = 1; i < kSettings.size(); i++) differential(kSettings[i], 100 + (unsigned)i, rounds(60));
+  for (size_t i = 1; i < settings().size(); i++)
+    differential(settings()[i], 100 + (unsigned)i, rounds(60));
 }
 
-// Harder formulas near the threshold, so that reductions, restarts and
-// defragmentation really happen.
-TEST(LglSolve, ThresholdFormulasUnderEverySetting) {
-  for (const Setting& s : kSettings) {
-    std::mt19937 rng(7);
-    for (int round = 0; round < rounds(6); round++) {
-      const int n = 14;
-      Formula f;
-      for (int i = 0; i < 60; i++) f.push_back(random_clause(rng, n, 3));
-      LGL* lgl = lglinit();
-      apply(lgl, s);
-      for (const Clause& c : f) add(lgl, c);
-      solve_and_check(lgl, f, n, {}, std::string(s.name) + " threshold " + std::to_string(round));
-      lglrelease(lgl);
-    }
+}  // namespace
+
+namespace {
+
+using namespace solve_util;
+
+// Search statistics on fixed formulas: any change of the search shows here.
+TEST(LglSolve, SearchStatisticsOnFixedFormulas) {
+  struct Row {
+    unsigned seed;
+    int n, m;
+    const char* setting;
+    int res;
+    int64_t confs, decs, props;
+  };
+  const Row rows[] = {
+      {1, 100, 426, "defaults", 10, 671, 998, 16783},
+      {3, 120, 511, "defaults", 10, 396, 616, 10302},
+      {4, 80, 400, "defaults", 20, 45, 59, 821},
+      {1, 100, 426, "restart3", 10, 223, 372, 5398},
+      {4, 80, 400, "restart1", 20, 50, 112, 1058},
+      {2, 100, 426, "randec", 10, 7, 66, 272},
+      {5, 80, 400, "reduce2", 20, 71, 106, 1338},
+      {1, 100, 426, "flipping", 10, 406, 623, 9864},
+      {5, 80, 400, "bias-1", 20, 68, 97, 1152},
+      {5, 80, 400, "phase-pos", 20, 58, 77, 1026},
+  };
+  for (const Row& row : rows) {
+    std::mt19937 rng(row.seed);
+    LGL* lgl = lglinit();
+    for (const auto& s : lgl_settings::settings())
+      if (!strcmp(s.name, row.setting)) lgl_settings::apply(lgl, s);
+    for (int i = 0; i < row.m; i++) add(lgl, random_clause(rng, row.n, 3));
+    int res = lglsat(lgl);
+    const Stats* s = lgl->stats;
+    SCOPED_TRACE(std::to_string(row.seed) + " " + row.setting);
+    EXPECT_EQ(res, row.res);
+    EXPECT_EQ(s->confs, row.confs);
+    EXPECT_EQ(s->decs.decisions, row.decs);
+    EXPECT_EQ(s->props.search, row.props);
+    lglrelease(lgl);
   }
 }
 

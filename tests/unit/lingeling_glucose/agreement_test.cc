@@ -8,6 +8,7 @@
 
 #include "engines/glucose/Glucose.hh"
 #include "engines/lingeling/lglib.hh"
+#include "unit/lingeling/settings.hh"
 
 namespace {
 
@@ -70,6 +71,35 @@ TEST(LglAgreement, Random3SatAgreesWithGlucose) {
   }
   EXPECT_GT(sat, 0);
   EXPECT_GT(unsat, 0);
+}
+
+// Every schedule runs on these formulas and leaves the answers unchanged.
+TEST(LglAgreement, EverySettingAgreesWithGlucose) {
+  for (const auto& setting : lgl_settings::settings()) {
+    std::mt19937 rng(77);
+    int64_t ran = 0;
+    for (int round = 0; round < rounds(3); round++) {
+      int n = 90 + 10 * round;
+      Formula f = random_3sat(rng, n, (int)(n * 4.26));
+      LingelingALA::LGL* lgl = LingelingALA::lglinit();
+      lgl_settings::apply(lgl, setting);
+      for (const auto& c : f) {
+        for (int lit : c) LingelingALA::lgladd(lgl, lit);
+        LingelingALA::lgladd(lgl, 0);
+      }
+      int res = LingelingALA::lglsat(lgl);
+      ASSERT_EQ(res, glucose_sat(f, n) ? 10 : 20) << setting.name << " round " << round;
+      if (res == 10)
+        for (const auto& c : f) {
+          bool ok = false;
+          for (int lit : c) ok = ok || LingelingALA::lglderef(lgl, lit) > 0;
+          ASSERT_TRUE(ok) << setting.name << " round " << round;
+        }
+      ran += setting.ran(lgl->stats);
+      LingelingALA::lglrelease(lgl);
+    }
+    EXPECT_GT(ran, 0) << setting.name << ": its schedule never ran";
+  }
 }
 
 }  // namespace
