@@ -1371,21 +1371,31 @@ int lglirepr(LGL* lgl, int elit) {
 
 }  // namespace
 
-int lglmaxvar(LGL* lgl) {
-  REQINIT();
-  TRAPI("maxvar");
-  int res = lgl->maxext;
+namespace {
+
+// The frame of a traced query without argument: the call and result lines of
+// the trace around the computation.
+template <typename Fun>
+int lglquery(LGL* lgl, const char* fun, const char* trace, Fun compute) {
+  if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
+  TRAPI("%s", trace);
+  int res = compute();
   TRAPI("return %d", res);
   return res;
 }
 
+}  // namespace
+
+int lglmaxvar(LGL* lgl) {
+  return lglquery(lgl, __func__, "maxvar", [=] { return lgl->maxext; });
+}
+
 int lglincvar(LGL* lgl) {
-  REQINIT();
-  TRAPI("incvar");
-  int res = lgl->maxext + 1;
-  lglimport(lgl, res);
-  TRAPI("return %d", res);
-  return res;
+  return lglquery(lgl, __func__, "incvar", [=] {
+    int res = lgl->maxext + 1;
+    lglimport(lgl, res);
+    return res;
+  });
 }
 
 namespace {
@@ -1588,6 +1598,17 @@ namespace {
 inline int lglwchsize(int wch) {
   int tag = wch & MASKCS;
   return tag == TRNCS || tag == LRGCS ? 2 : 1;
+}
+
+// Calls fun(lit, entry) for every watch entry of both literals of a variable.
+template <typename Fun>
+void lglforvarwchs(LGL* lgl, int idx, Fun fun) {
+  for (int sign = -1; sign <= 1; sign += 2) {
+    int lit = sign * idx;
+    HTS* hts = lglhts(lgl, lit);
+    const int* w = lglhts2wchs(lgl, hts);
+    for (int i = 0; i < hts->count; i += lglwchsize(w[i])) fun(lit, w + i);
+  }
 }
 
 // Removes the first entry of lit's list that the predicate accepts.
@@ -3625,20 +3646,14 @@ int lglderef(LGL* lgl, int elit) {
 }
 
 int lglchanged(LGL* lgl) {
-  REQINIT();
-  TRAPI("changed");
-  REQUIRE(EXTENDED, "EXTENDED");
-  int res = lgl->changed;
-  TRAPI("return %d", res);
-  return res;
+  return lglquery(lgl, __func__, "changed", [=] {
+    if (!(lgl->state & EXTENDED)) lglapierr(lgl, "lglchanged", "!(%s)", "EXTENDED");
+    return lgl->changed;
+  });
 }
 
 int lglinconsistent(LGL* lgl) {
-  REQINIT();
-  TRAPI("inconsistent");
-  int res = lgl->mt;
-  TRAPI("return %d", res);
-  return res;
+  return lglquery(lgl, __func__, "inconsistent", [=] { return lgl->mt; });
 }
 
 namespace {
@@ -4035,22 +4050,20 @@ void lglcount(LGL* lgl) {
   int irrcls = 0, redbin = 0, redtrn = 0;
   int64_t irrlits = 0;
   for (int idx = 2; idx < lgl->nvars; idx++)
-    for (int sign = -1; sign <= 1; sign += 2) {
-      int lit = sign * idx;
-      HTS* hts = lglhts(lgl, lit);
-      const int* w = lglhts2wchs(lgl, hts);
-      for (int i = 0; i < hts->count; i += lglwchsize(w[i])) {
-        int tag = w[i] & MASKCS, red = w[i] & REDCS;
-        if (tag == BINCS && lglabs(lit) < lglabs(w[i] >> 4)) {
-          if (red) redbin++;
-          else irrcls++, irrlits += 2;
-        } else if (tag == TRNCS && lglabs(lit) < lglabs(w[i] >> 4) &&
-                   lglabs(lit) < lglabs(w[i + 1])) {
-          if (red) redtrn++;
-          else irrcls++, irrlits += 3;
-        }
+    lglforvarwchs(lgl, idx, [&](int, const int* w) {
+      int tag = w[0] & MASKCS, red = w[0] & REDCS;
+      if (tag == BINCS && idx < lglabs(w[0] >> 4)) {
+        if (red)
+          redbin++;
+        else
+          irrcls++, irrlits += 2;
+      } else if (tag == TRNCS && idx < lglabs(w[0] >> 4) && idx < lglabs(w[1])) {
+        if (red)
+          redtrn++;
+        else
+          irrcls++, irrlits += 3;
       }
-    }
+    });
   for (const int* p = lgl->irr.start; p < lgl->irr.top; p++) {
     if (*p == REMOVED || !*p) continue;
     int size = 0;
@@ -4629,18 +4642,12 @@ bool lglfreevar(LGL* lgl, int idx) {
 template <typename Bin, typename Trn, typename Lrg>
 void lglforirr(LGL* lgl, Bin bin, Trn trn, Lrg lrg) {
   for (int idx = 2; idx < lgl->nvars; idx++)
-    for (int sign = -1; sign <= 1; sign += 2) {
-      int lit = sign * idx;
-      HTS* hts = lglhts(lgl, lit);
-      const int* w = lglhts2wchs(lgl, hts);
-      for (int i = 0; i < hts->count; i += lglwchsize(w[i])) {
-        int tag = w[i] & MASKCS;
-        if (w[i] & REDCS) continue;
-        if (tag == BINCS && idx < lglabs(w[i] >> 4)) bin(lit, w[i] >> 4);
-        if (tag == TRNCS && idx < lglabs(w[i] >> 4) && idx < lglabs(w[i + 1]))
-          trn(lit, w[i] >> 4, w[i + 1]);
-      }
-    }
+    lglforvarwchs(lgl, idx, [&](int lit, const int* w) {
+      int tag = w[0] & MASKCS;
+      if (w[0] & REDCS) return;
+      if (tag == BINCS && idx < lglabs(w[0] >> 4)) bin(lit, w[0] >> 4);
+      if (tag == TRNCS && idx < lglabs(w[0] >> 4) && idx < lglabs(w[1])) trn(lit, w[0] >> 4, w[1]);
+    });
   for (const int* p = lgl->irr.start; p < lgl->irr.top; p++) {
     if (*p == REMOVED || !*p) continue;
     const int* c = p;
@@ -4849,24 +4856,19 @@ int lglcutwidth(LGL* lgl) {
       pending[(size_t)j]++;
     };
     for (int i = 2; i < n; i++) {
-      for (int sign = -1; sign <= 1; sign += 2) {
-        int lit = sign * i;
-        HTS* hts = lglhts(lgl, lit);
-        const int* w = lglhts2wchs(lgl, hts);
-        for (int k = 0; k < hts->count; k += lglwchsize(w[k])) {
-          int tag = w[k] & MASKCS;
-          if (w[k] & REDCS) continue;
-          if (tag == BINCS) {
-            cross(i, w[k] >> 4);
-          } else if (tag == TRNCS) {
-            cross(i, w[k] >> 4);
-            cross(i, w[k + 1]);
-          } else if (tag == LRGCS) {
-            for (const int* p = lglidx2lits(lgl, 0, w[k + 1]); *p; p++)
-              if (*p != lit) cross(i, *p);
-          }
+      lglforvarwchs(lgl, i, [&](int lit, const int* w) {
+        int tag = w[0] & MASKCS;
+        if (w[0] & REDCS) return;
+        if (tag == BINCS) {
+          cross(i, w[0] >> 4);
+        } else if (tag == TRNCS) {
+          cross(i, w[0] >> 4);
+          cross(i, w[1]);
+        } else if (tag == LRGCS) {
+          for (const int* p = lglidx2lits(lgl, 0, w[1]); *p; p++)
+            if (*p != lit) cross(i, *p);
         }
-      }
+      });
       running -= pending[(size_t)i];
       int width = (int)std::min<int64_t>(running, INT_MAX);
       if (width > max) max = width;

@@ -143,24 +143,15 @@ TEST(LglInterfaceDeath, UsageErrors) {
   EXPECT_DEATH(lglderef(fresh(), 0), "can not deref zero literal");
   EXPECT_DEATH(lglfailed(fresh(), 1), "lglfailed': !\\(UNSATISFIED \\| FAILED\\)");
   EXPECT_DEATH(lglchanged(fresh()), "!\\(EXTENDED\\)");
-  EXPECT_DEATH(
-      {
-        LGL* lgl = fresh();
-        lglassume(lgl, 1);
-        lglassume(lgl, -1);
-        lglsat(lgl);
-        lglfailed(lgl, 2);
-      },
-      "can not check unassumed failed literal");
-  EXPECT_DEATH(
-      {
-        LGL* lgl = fresh();
-        lglassume(lgl, 1);
-        lglassume(lgl, -1);
-        lglsat(lgl);
-        lglfailed(lgl, 9);
-      },
-      "can not check unimported failed literal");
+  auto failed = [&] {
+    LGL* lgl = fresh();
+    lglassume(lgl, 1);
+    lglassume(lgl, -1);
+    lglsat(lgl);
+    return lgl;
+  };
+  EXPECT_DEATH(lglfailed(failed(), 2), "can not check unassumed failed literal");
+  EXPECT_DEATH(lglfailed(failed(), 9), "can not check unimported failed literal");
   EXPECT_DEATH(
       {
         LGL* lgl = fresh();
