@@ -3365,7 +3365,8 @@ namespace {
 int lglphaseentry(LGL* lgl, const char* fun, const char* trace, int elit) {
   if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
   TRAPI("%s %d", trace, elit);
-  if (!elit || elit == INT_MIN) lglapierr(lgl, fun, "invalid literal argument");
+  if (elit == INT_MIN) lglapierr(lgl, fun, "invalid literal %d", elit);
+  if (!elit) lglapierr(lgl, fun, "invalid literal argument");
   return lglimport(lgl, elit);
 }
 

@@ -249,15 +249,57 @@ TEST(LglInterface, TerminationHookStopsEveryLaterCall) {
 }
 
 TEST(LglInterface, UnknownEnvironmentEntriesWarnOnce) {
-  ScopedEnv bad("LGLNOSUCHOPTION", "1");
-  ScopedEnv trace("LGLAPITRACE", nullptr);
-  ScopedEnv seed("LGLSEED", "3");
+  char name[] = "/tmp/lglenvtraceXXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    ScopedEnv bad("LGLNOSUCHOPTION", "1");
+    ScopedEnv trace("LGLAPITRACE", name);
+    ScopedEnv seed("LGLSEED", "3");
+    Instance in;
+    add(in.lgl, {1});
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    std::string out = in.out.take();
+    EXPECT_EQ(out, "*** warning in 'lglib': invalid 'LGL...' environment 'LGLNOSUCHOPTION=1'\n");
+  }
+  unlink(name);
+}
+
+TEST(LglInterfaceDeath, MostNegativeLiteralIsRefused) {
+  EXPECT_DEATH(lgladd(lglinit(), INT_MIN), "lgladd': invalid literal -2147483648");
+  EXPECT_DEATH(lglassume(lglinit(), INT_MIN), "lglassume': invalid literal -2147483648");
+  EXPECT_DEATH(lglsetphase(lglinit(), INT_MIN), "lglsetphase': invalid literal -2147483648");
+  EXPECT_DEATH(
+      {
+        LGL* lgl = lglinit();
+        lglsat(lgl);
+        lglderef(lgl, INT_MIN);
+      },
+      "lglderef': invalid literal -2147483648");
+}
+
+// Messages of the schedules, and software floats printed in bounded buffers.
+TEST(LglInterface, ScheduleMessages) {
   Instance in;
-  add(in.lgl, {1});
-  EXPECT_EQ(lglsat(in.lgl), 10);
-  EXPECT_EQ(lglsat(in.lgl), 10);
+  LGL* lgl = in.lgl;
+  add(lgl, {1, 2});
+  lglsetopt(lgl, "verbose", 2);
+  EXPECT_EQ(lglookahead(lgl), 1);
+  EXPECT_NE(in.out.take().find("c [jwhlook] best look-ahead 2 score 1.000000d-02\n"),
+            std::string::npos);
+  lglflushcache(lgl);
   std::string out = in.out.take();
-  EXPECT_EQ(out, "*** warning in 'lglib': invalid 'LGL...' environment 'LGLNOSUCHOPTION=1'\n");
+  for (const char* want : {"c [needacts-1] existing clauses glue standard deviation 0.0\n",
+                           "c new reduce limit of 1000 redundant clauses after 0 conflicts\n",
+                           "c [flush-cache] new limit 1000\n"})
+    EXPECT_NE(out.find(want), std::string::npos) << want << " in\n" << out;
+  lglsetopt(lgl, "verbose", 1);
+  lglsimp(lgl, 0);
+  out = in.out.take();
+  EXPECT_NE(out.find("c [simplification-1] new irredundant limit 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("c [simplification-1] new conflict limit 10000\n"), std::string::npos) << out;
 }
 
 }  // namespace
