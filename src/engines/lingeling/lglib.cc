@@ -3673,6 +3673,7 @@ void lglanafailed(LGL* lgl) {
     return;
   }
   int failed = lgl->failed;
+  if (!failed) return;
   AVar* fav = lglavar(lgl, failed);
   if (fav->assumed == 3) {
     fav->failed = 3;
@@ -4432,15 +4433,13 @@ void lglsetup(LGL* lgl) {
 }  // namespace
 
 int lglisat(LGL* lgl, Lim* lim, int rounds) {
-  if (lgl->state == RESET) {
-    lgl->state = SEARCHING;
-  } else if (lgl->state > USED) {
-    lglreset(lgl);
-    lgl->state = SEARCHING;
-  } else {
+  // The set-up belongs to the first search, also when a look-ahead ran before.
+  if (!lgl->setup) {
     lglsetup(lgl);
-    lgl->state = SEARCHING;
+    lgl->setup = 1;
   }
+  if (lgl->state != RESET && lgl->state > USED) lglreset(lgl);
+  lgl->state = SEARCHING;
   if (lgl->szvars != lgl->nvars && lgl->nvars) lglrszvars(lgl, lgl->nvars);
   lglshrstk(lgl, &lgl->irr, lglcntstk(&lgl->irr));
   lglrep(lgl, 1, '*');

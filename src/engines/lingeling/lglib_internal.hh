@@ -373,6 +373,7 @@ struct LGL {
   int flushphases;    // the default phase changed: saved phases are dropped
   int notfullyconnected, forcegc;
   int simprounds;     // inprocessing rounds run so far
+  int setup;          // the limits of the first search are set
 };
 
 // Memory manager.

@@ -255,6 +255,12 @@ TEST(LglLookahead, ReturnsALiteralOfTheFormula) {
     }
   Instance empty;
   EXPECT_EQ(lglookahead(empty.lgl), 0);
+  // A search after a look-ahead still gets the limits of a first search.
+  add(empty.lgl, {1, 2});
+  EXPECT_EQ(lglookahead(empty.lgl), 1);
+  EXPECT_EQ(lglsat(empty.lgl), 10);
+  EXPECT_EQ(empty.lgl->limits->redl, 1000);
+  EXPECT_EQ(empty.lgl->limits->fliplim, 2);
 }
 
 TEST(LglLookaheadDeath, UsageErrors) {
