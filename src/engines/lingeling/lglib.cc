@@ -3286,7 +3286,6 @@ int lglrandomvar(LGL* lgl) {
   unsigned h = lglrand(lgl) % m;
   if (!h) h = 1;
   while (std::gcd(h, m) != 1) h = h + 1 >= m ? 1 : h + 1;
-  if (m == 1) h = 1;
   do g = (g + h) % m;
   while (lgl->vals[g + 2]);
   return (int)g + 2;
