@@ -303,3 +303,32 @@ TEST(LglInterface, ScheduleMessages) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace solve_util;
+
+// Every block of the search (queue lines, stacks of the interface) goes back
+// to the memory manager with its size.
+TEST(LglInterface, SolvingReturnsEveryBlock) {
+  std::mt19937 rng(12);
+  for (int compact = 0; compact <= 2; compact++) {
+    CountingMem mem;
+    LGL* lgl = mem.init();
+    lglsetopt(lgl, "compact", compact);
+    lglsetopt(lgl, "queuemergelim", 2);
+    for (int call = 0; call < 3; call++) {
+      for (int i = 0; i < 150; i++) add(lgl, random_clause(rng, 60, 3));
+      lglassume(lgl, 1 + (int)(rng() % 60));
+      int res = lglsat(lgl);
+      if (res == 20) lglfailed(lgl, lgl->eassume.start[0]);
+      EXPECT_EQ(mem.bytes, lglbytes(lgl));
+    }
+    lglflushcache(lgl);
+    lglrelease(lgl);
+    EXPECT_TRUE(mem.live.empty());
+    EXPECT_EQ(mem.mismatches, 0u);
+  }
+}
+
+}  // namespace
