@@ -94,3 +94,94 @@ TEST(LglSolve, SearchStatisticsOnFixedFormulas) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace solve_util;
+
+// Random sequences of every interface operation between the calls; the
+// answers of the solving calls stay right.
+// The assumptions a solving call would use: none after an answer (the call
+// resets it first), otherwise those given since.
+std::vector<int> pending(LGL* lgl) {
+  if (lgl->state != RESET && lgl->state > USED) return {};
+  return std::vector<int>(lgl->eassume.start, lgl->eassume.top);
+}
+
+std::vector<int> given(LGL* lgl) { return std::vector<int>(lgl->eassume.start, lgl->eassume.top); }
+
+TEST(LglSolve, MixedIncrementalOperations) {
+  std::mt19937 rng(31);
+  for (int round = 0; round < rounds(150); round++) {
+    const int n = 4 + (int)(rng() % 9);
+    LGL* lgl = lglinit();
+    Formula f;
+    for (int step = 0; step < 25 && !::testing::Test::HasFailure(); step++) {
+      std::string where = "round " + std::to_string(round) + " step " + std::to_string(step);
+      int lit = random_clause(rng, n, 1)[0];
+      switch (rng() % 11) {
+        case 0:
+        case 1:
+        case 2: {
+          Clause c = random_clause(rng, n, 1 + (int)(rng() % 4));
+          add(lgl, c);
+          f.push_back(c);
+          break;
+        }
+        case 3:
+          lglassume(lgl, lit);
+          break;
+        case 4:
+          lglsetphase(lgl, lit);
+          break;
+        case 5:
+          lglfreeze(lgl, lit);
+          break;
+        case 6:
+          if (!lglinconsistent(lgl) && !given(lgl).empty()) {
+            Clause c;
+            for (int a : given(lgl)) c.push_back(-a);
+            lglnegass(lgl);
+            f.push_back(c);
+          }
+          break;
+        case 7:
+          if (!lglinconsistent(lgl)) {
+            for (int a : given(lgl)) f.push_back({a});
+            lglfixate(lgl);
+          }
+          break;
+        case 8:
+          if (pending(lgl).empty()) lglookahead(lgl);
+          lglflushcache(lgl);
+          break;
+        case 9: {
+          std::vector<int> a = pending(lgl);
+          if (lglsimp(lgl, (int)(rng() % 2)) == 20) EXPECT_FALSE(brute_sat(f, n, a)) << where;
+          break;
+        }
+        default: {
+          std::vector<int> a = pending(lgl);
+          int res = lglsat(lgl);
+          EXPECT_EQ(res, brute_sat(f, n, a) ? 10 : 20) << where;
+          if (res == 10)
+            for (const Clause& c : f) {
+              bool ok = false;
+              for (int x : c) ok = ok || lglderef(lgl, x) > 0;
+              EXPECT_TRUE(ok) << where;
+            }
+          if (res == 20 && !a.empty()) {
+            std::vector<int> failed;
+            for (int x : a)
+              if (lglfailed(lgl, x)) failed.push_back(x);
+            EXPECT_FALSE(brute_sat(f, n, failed)) << where;
+          }
+        }
+      }
+    }
+    lglrelease(lgl);
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
