@@ -1,5 +1,6 @@
 // The Lingeling CDCL engine: instance, memory manager, options, messages,
-// statistics, API trace and hooks.
+// statistics, API trace, hooks, variables, clause store, propagation,
+// conflict analysis, search and the incremental interface.
 #include "engines/lingeling/lglib_internal.hh"
 
 #include <fcntl.h>
