@@ -3042,7 +3042,9 @@ void lglqsched(LGL* lgl, int idx) {
   }
   QVar* q = lgl->qvars + idx;
   if (lgl->bias < 0) {
+    bool empty = !l->first;
     lglappendqvar(lgl, l, idx);
+    if (!empty && l->search == idx) l->search = 0;
   } else {
     q->prev = 0;
     q->next = l->first;
@@ -3054,8 +3056,6 @@ void lglqsched(LGL* lgl, int idx) {
     l->search = idx;
     q->line = l;
   }
-  // Keeps every unassigned variable reachable from the search line.
-  if (!lgl->qsearch) lgl->qsearch = l;
 }
 
 void lglqschedall(LGL* lgl) {

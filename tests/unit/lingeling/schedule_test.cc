@@ -90,6 +90,22 @@ TEST(LglSchedule, BumpDecayAndMerge) {
   lglrelease(lgl);
 }
 
+// Variables added after every queued variable was fixed are decided, whether
+// they go to the front or the end of the bottom line.
+TEST(LglSchedule, NewVariablesAfterAnExhaustedQueue) {
+  for (int bias : {-1, 1}) {
+    Instance in;
+    lglsetopt(in.lgl, "bias", bias);
+    add(in.lgl, {1});
+    add(in.lgl, {2});
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    add(in.lgl, {3, 4});
+    EXPECT_NE(lglqnext(in.lgl), 0) << bias;
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    EXPECT_EQ(lglgetdecs(in.lgl), 1);
+  }
+}
+
 TEST(LglSchedule, ReduceTargets) {
   EXPECT_EQ(lglreducetarget(1000, 1000), 500);
   EXPECT_EQ(lglreducetarget(1000, 3000), 2500);
