@@ -106,6 +106,40 @@ TEST(LglSchedule, NewVariablesAfterAnExhaustedQueue) {
   }
 }
 
+// A restart keeps the decisions whose variables rank at least as high as the
+// next decision; a high agility skips it.
+TEST(LglSchedule, RestartReusesTheTrail) {
+  LGL* lgl = make_instance(5);  // variables 2..6
+  Output out;
+  lglsetout(lgl, out.file());
+  lglsetopt(lgl, "log", 5);
+  lglqschedall(lgl);
+  bump(lgl, {2});     // 17
+  bump(lgl, {2, 3});  // 2 at 31, 3 at 17
+  bump(lgl, {4});     // 2 at 26, 4 at 17, 3 at 15
+  out.take();
+  bump(lgl, {});
+  EXPECT_EQ(out.take(), "c queue[22] 2\nc queue[15] 4\nc queue[13] 3\nc queue[0] 6 5\n");
+  lglsetopt(lgl, "log", -1);
+  for (int lit : {2, 4, -5}) lgliassume(lgl, lit);
+  lgl->limits->rstconfs = 0;
+  lgl->agility = 0;
+  lglrestart(lgl);
+  EXPECT_EQ(lgl->level, 2);  // 2 and 4 rank at least as high as 3, 5 does not
+  EXPECT_EQ(lgl->stats->restarts.count, 1);
+  EXPECT_EQ(lgl->stats->restarts.kept, 1);
+  EXPECT_EQ(lgl->stats->restarts.keptsum, 66);
+  lgl->agility = 1000000000;
+  lglrestart(lgl);
+  EXPECT_EQ(lgl->level, 2);
+  EXPECT_EQ(lgl->stats->restarts.skipped, 1);
+  lglsetopt(lgl, "restart", 1);
+  lgl->agility = 0;
+  lglrestart(lgl);
+  EXPECT_EQ(lgl->level, 0);  // fixed restarts do not reuse the trail
+  lglrelease(lgl);
+}
+
 TEST(LglSchedule, ReduceTargets) {
   EXPECT_EQ(lglreducetarget(1000, 1000), 500);
   EXPECT_EQ(lglreducetarget(1000, 3000), 2500);
