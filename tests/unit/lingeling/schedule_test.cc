@@ -140,6 +140,50 @@ TEST(LglSchedule, RestartReusesTheTrail) {
   lglrelease(lgl);
 }
 
+// Defragmentation lays the lists out in queue order from the bottom line up,
+// last variable of a line first, each in a power-of-two block; propagation
+// works on the new layout.
+TEST(LglSchedule, DefragmentationLayout) {
+  std::mt19937 rng(13);
+  const int n = 12;
+  LGL* lgl = make_instance(n);
+  core_util::Formula f;
+  for (int i = 0; i < 40; i++) {
+    f.push_back(core_util::random_clause(rng, n, 2 + (int)(rng() % 4)));
+    add_clause(lgl, f.back());
+  }
+  lglqschedall(lgl);
+  bump(lgl, {5, 7});
+  lgldefrag(lgl);
+  const Wchs* w = lgl->wchs;
+  EXPECT_EQ(w->free, 0);
+  for (int start : w->start) EXPECT_EQ(start, INT_MAX);
+  int expected = 1;
+  for (QLine* l = lgl->qbottom; l; l = l->higher)
+    for (int v = l->last; v; v = lgl->qvars[v].prev)
+      for (int lit : {v, -v}) {
+        const HTS* h = lglhts(lgl, lit);
+        if (!h->count) continue;
+        EXPECT_EQ(h->offset, expected) << lit;
+        int size = 1;
+        while (size < h->count) size *= 2;
+        for (int i = h->count; i < size; i++) EXPECT_EQ(w->stk.start[h->offset + i], 0);
+        expected += size;
+      }
+  EXPECT_EQ(lglcntstk(&w->stk), expected + 1);
+  EXPECT_EQ(w->stk.top[-1], INT_MAX);
+  for (int round = 0; round < 20; round++) {
+    std::vector<int> dec = {core_util::random_clause(rng, n, 1)[0]};
+    std::set<int> want;
+    bool ok = core_util::unit_propagate(f, dec, want);
+    lgliassume(lgl, dec[0]);
+    EXPECT_EQ(lglbcpsearch(lgl) != 0, ok);
+    if (ok) EXPECT_EQ(core_util::trail_of(lgl), want);
+    lglbacktrack(lgl, 0);
+  }
+  lglrelease(lgl);
+}
+
 TEST(LglSchedule, ReduceTargets) {
   EXPECT_EQ(lglreducetarget(1000, 1000), 500);
   EXPECT_EQ(lglreducetarget(1000, 3000), 2500);
