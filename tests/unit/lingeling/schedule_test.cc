@@ -227,6 +227,40 @@ TEST(LglSchedule, ReductionKeepsReasonsAndClassZero) {
   }
 }
 
+// By activity: the least active clauses go first, among equal activities the
+// longer ones.
+TEST(LglSchedule, ReductionByActivity) {
+  for (bool equal : {false, true}) {
+    std::mt19937 rng(5);
+    const int n = 12;
+    LGL* lgl = make_instance(n);
+    lglsetopt(lgl, "acts", 1);
+    for (int i = 0; i < 10; i++) {
+      int size = i % 2 ? 5 : 4;
+      int lidx = add_clause(lgl, core_util::random_clause(rng, n, size), 1, 3);
+      lglidx2lits(lgl, 1, lidx)[-1] = HEADER + (equal ? 1 : i);
+    }
+    lgl->limits->redl = 10;  // target 5 of 10
+    lglreduce(lgl);
+    std::vector<int> acts, sizes;
+    const Stk* stk = &lgl->red[2];
+    for (const int* p = stk->start; p < stk->top; p++) {
+      if (*p < HEADER) continue;
+      acts.push_back(*p - HEADER);
+      int size = 0;
+      while (p[1 + size]) size++;
+      sizes.push_back(size);
+    }
+    if (equal)
+      EXPECT_EQ(sizes, (std::vector<int>{4, 4, 4, 4, 4}));
+    else
+      EXPECT_EQ(acts, (std::vector<int>{5, 6, 7, 8, 9}));
+    EXPECT_EQ(lgl->stats->lir[2].reduced, 5);
+    EXPECT_EQ(lgl->stats->reduced.acts, 1);
+    lglrelease(lgl);
+  }
+}
+
 TEST(LglSchedule, CollectionRemovesFixedLiterals) {
   std::mt19937 rng(4);
   for (int round = 0; round < 20; round++) {
