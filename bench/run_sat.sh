@@ -10,7 +10,7 @@
 #   -e engine   engine of tv_satbench (default glucose): a solver name of the
 #               oracle factory (through its adapter) or an engine-direct mode
 #               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps,
-#               minisat-gh-direct, minisat-gh-ps)
+#               minisat-gh-direct, minisat-gh-ps, lgl, lgl-nosimp)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names

@@ -27,6 +27,7 @@
 
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
+#include "engines/lingeling/lglib.hh"
 #include "engines/minisat-gh/iminisat/Solver.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
@@ -246,6 +247,37 @@ int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
     return code;
 }
 
+// Lingeling through its own interface; "lgl-nosimp" switches inprocessing
+// off as the adapter does.
+int run_lgl_with(const Cnf& cnf, bool q, bool simplify) {
+    using namespace LingelingALA;
+    LGL* lgl = lglinit();
+    if (!simplify) lglsetopt(lgl, "simplify", 0);
+    for (int l : cnf.lits) lgladd(lgl, l);
+    int res = lglsat(lgl);
+    if (res == 10) {
+        bool clause_sat = false;
+        for (int l : cnf.lits) {
+            if (l == 0) {
+                if (!clause_sat) fail("model does not satisfy a clause");
+                clause_sat = false;
+            } else if (lglderef(lgl, l) > 0) {
+                clause_sat = true;
+            }
+        }
+        std::printf("s SATISFIABLE\n");
+    } else if (res == 20) {
+        std::printf("s UNSATISFIABLE\n");
+    } else {
+        std::printf("s UNKNOWN\n");
+    }
+    if (!q) std::printf("c conflicts %lld\n", (long long)lglgetconfs(lgl));
+    lglrelease(lgl);
+    return res;
+}
+int run_lgl(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, true); }
+int run_lgl_nosimp(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, false); }
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -257,6 +289,9 @@ const Engine engines[] = {
     {"iminisat-ps", run_iminisat_ps},
     {"minisat-gh-direct", run_minisatgh},
     {"minisat-gh-ps", run_minisatgh_ps},
+
+    {"lgl", run_lgl},
+    {"lgl-nosimp", run_lgl_nosimp},
 };
 
 }  // namespace

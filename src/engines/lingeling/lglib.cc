@@ -1,5 +1,6 @@
 // The Lingeling CDCL engine: instance, memory manager, options, messages,
-// statistics, API trace and hooks.
+// statistics, API trace, hooks, variables, clause store, propagation,
+// conflict analysis, search and the incremental interface.
 #include "engines/lingeling/lglib_internal.hh"
 
 #include <fcntl.h>
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <string>
 #include <initializer_list>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -440,6 +442,7 @@ void lglsetopt(LGL* lgl, const char* name, int value) {
   int val = lglclamp(opt, value);
   opt->val = val;
   if (opt == &lgl->opts->flipping && !old) lgl->flips.countdown = lgl->flips.count = 0;
+  if (opt == &lgl->opts->phase && val != old) lgl->flushphases = 1;
   if (opt == &lgl->opts->plain) {
     if (val > 0 && !old) lglsetplain(lgl, 1);
     if (!val && old) lglsetplain(lgl, 0);
@@ -643,8 +646,10 @@ void lglrelease(LGL* lgl) {
   lgldel(lgl, lgl->ext, (size_t)lgl->szext * sizeof(ExtVar));
   lgldel(lgl, lgl->tds, (size_t)lgl->sztds * sizeof(TD));
   for (Stk* s : {&lgl->control, &lgl->trail, &lgl->clause, &lgl->irr, &lgl->seen, &lgl->levels,
-                 &lgl->poisoned})
+                 &lgl->poisoned, &lgl->eclause, &lgl->eassume, &lgl->assume, &lgl->extend,
+                 &lgl->cassume})
     lglrelstk(lgl, s);
+  lglqrelease(lgl);
   lglrelstk(lgl, &lgl->wchs->stk);
   for (int glue = 0; glue <= MAXGLUE; glue++) lglrelstk(lgl, &lgl->red[glue]);
   lgldel(lgl, lgl->limits, sizeof(Limits));
@@ -1275,21 +1280,6 @@ void lglsetid(LGL* lgl, int tid, int tids) {
 
 namespace {
 
-// Decision-queue entry points; the queue stays off until it is set up.
-void lglqsched(LGL* lgl, int idx) {
-  if (!lgl->queueenabled) return;
-  (void)idx;
-}
-
-void lglqunassign(LGL* lgl, int idx) {
-  if (!lgl->queueenabled) return;
-  (void)idx;
-}
-
-void lglbumplits(LGL* lgl) {
-  if (!lgl->queueenabled) return;
-}
-
 // Follows the equivalence chain of an external literal to its end and points
 // every record on the way directly at it.
 int lglerepr(LGL* lgl, int elit) {
@@ -1347,6 +1337,7 @@ int lglimport(LGL* lgl, int elit) {
   lgl->nvars = idx + 1;
   lgl->dvars[idx] = DVar{};
   lgl->avars[idx] = AVar{};
+  lgl->jwh[2 * idx] = lgl->jwh[2 * idx + 1] = FLTMIN;
   lglqsched(lgl, idx);
   lgl->unassigned++;
   lgl->allphases = 0;
@@ -1381,21 +1372,31 @@ int lglirepr(LGL* lgl, int elit) {
 
 }  // namespace
 
-int lglmaxvar(LGL* lgl) {
-  REQINIT();
-  TRAPI("maxvar");
-  int res = lgl->maxext;
+namespace {
+
+// The frame of a traced query without argument: the call and result lines of
+// the trace around the computation.
+template <typename Fun>
+int lglquery(LGL* lgl, const char* fun, const char* trace, Fun compute) {
+  if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
+  TRAPI("%s", trace);
+  int res = compute();
   TRAPI("return %d", res);
   return res;
 }
 
+}  // namespace
+
+int lglmaxvar(LGL* lgl) {
+  return lglquery(lgl, __func__, "maxvar", [=] { return lgl->maxext; });
+}
+
 int lglincvar(LGL* lgl) {
-  REQINIT();
-  TRAPI("incvar");
-  int res = lgl->maxext + 1;
-  lglimport(lgl, res);
-  TRAPI("return %d", res);
-  return res;
+  return lglquery(lgl, __func__, "incvar", [=] {
+    int res = lgl->maxext + 1;
+    lglimport(lgl, res);
+    return res;
+  });
 }
 
 namespace {
@@ -1598,6 +1599,17 @@ namespace {
 inline int lglwchsize(int wch) {
   int tag = wch & MASKCS;
   return tag == TRNCS || tag == LRGCS ? 2 : 1;
+}
+
+// Calls fun(lit, entry) for every watch entry of both literals of a variable.
+template <typename Fun>
+void lglforvarwchs(LGL* lgl, int idx, Fun fun) {
+  for (int sign = -1; sign <= 1; sign += 2) {
+    int lit = sign * idx;
+    HTS* hts = lglhts(lgl, lit);
+    const int* w = lglhts2wchs(lgl, hts);
+    for (int i = 0; i < hts->count; i += lglwchsize(w[i])) fun(lit, w + i);
+  }
 }
 
 // Removes the first entry of lit's list that the predicate accepts.
@@ -2886,6 +2898,2064 @@ RESTART:
   lgladdcls(lgl, REDCS, glue, 1);
   lgl->clause.top = lgl->clause.start;
   return lglanaend(lgl);
+}
+
+
+/*------------------------------------------------------------------------*/
+// Decision queue, decisions, phases and restarts.
+
+unsigned lglrand(LGL* lgl) {
+  unsigned z = lgl->rngz, w = lgl->rngw;
+  z = 36969u * (z & 65535u) + (z >> 16);
+  w = 18000u * (w & 65535u) + (w >> 16);
+  lgl->rngz = z;
+  lgl->rngw = w;
+  return (z << 16) + w;
+}
+
+namespace {
+
+// The live line a (possibly merged) line was merged into; compresses the path.
+QLine* lglqlive(QLine* l) {
+  QLine* r = l;
+  while (r->merged != r) r = r->merged;
+  while (l != r) {
+    QLine* n = l->merged;
+    l->merged = r;
+    l = n;
+  }
+  return r;
+}
+
+QLine* lglnewqline(LGL* lgl, int prior) {
+  QLine* l = lgl->qfree;
+  if (l)
+    lgl->qfree = l->higher;
+  else
+    l = (QLine*)lglnew(lgl, sizeof(QLine));
+  *l = QLine{prior, 0, 0, 0, nullptr, nullptr, nullptr};
+  l->merged = l;
+  lgl->nqlines++;
+  lgl->stats->queue.nw++;
+  return l;
+}
+
+// Links a new line just below 'above' (on top when 'above' is null).
+void lgllinkqline(LGL* lgl, QLine* l, QLine* above) {
+  QLine* below = above ? above->lower : lgl->qtop;
+  l->higher = above;
+  l->lower = below;
+  if (above)
+    above->lower = l;
+  else
+    lgl->qtop = l;
+  if (below)
+    below->higher = l;
+  else
+    lgl->qbottom = l;
+}
+
+void lglunlinkqvar(LGL* lgl, QLine* l, int v) {
+  QVar* q = lgl->qvars + v;
+  if (q->prev)
+    lgl->qvars[q->prev].next = q->next;
+  else
+    l->first = q->next;
+  if (q->next)
+    lgl->qvars[q->next].prev = q->prev;
+  else
+    l->last = q->prev;
+  if (l->search == v) l->search = q->next;
+  q->prev = q->next = 0;
+}
+
+void lglappendqvar(LGL* lgl, QLine* l, int v) {
+  QVar* q = lgl->qvars + v;
+  q->prev = l->last;
+  q->next = 0;
+  if (l->last)
+    lgl->qvars[l->last].next = v;
+  else
+    l->first = v;
+  l->last = v;
+  if (!l->search) l->search = v;
+  q->line = l;
+}
+
+void lglfreeqchain(LGL* lgl, QLine* l) {
+  while (l) {
+    QLine* n = l->higher;
+    lgldel(lgl, l, sizeof(QLine));
+    l = n;
+  }
+}
+
+// Frees the merged lines after pointing every variable at its live line.
+void lglqflushmerged(LGL* lgl) {
+  for (int v = 2; v < lgl->nvars; v++)
+    if (lgl->qvars[v].line) lgl->qvars[v].line = lglqlive(lgl->qvars[v].line);
+  lgl->stats->queue.collected += lgl->nqmerged;
+  lgl->stats->queue.gcs++;
+  lglfreeqchain(lgl, lgl->qmerged);
+  lgl->qmerged = nullptr;
+  lgl->nqmerged = 0;
+}
+
+void lglqlog(LGL* lgl) {
+  if (lgl->opts->log.val <= 4) return;
+  for (QLine* l = lgl->qtop; l; l = l->lower) {
+    fprintf(lgl->out, "c queue[%d]", l->prior);
+    for (int v = l->first; v; v = lgl->qvars[v].next) fprintf(lgl->out, " %d", v);
+    fputc('\n', lgl->out);
+  }
+  fflush(lgl->out);
+}
+
+}  // namespace
+
+QLine* lglqline(LGL* lgl, int idx) {
+  QVar* q = lgl->qvars + idx;
+  return q->line ? (q->line = lglqlive(q->line)) : nullptr;
+}
+
+void lglqrelease(LGL* lgl) {
+  QLine* l = lgl->qbottom;
+  while (l) {
+    QLine* n = l->higher;
+    lgldel(lgl, l, sizeof(QLine));
+    l = n;
+  }
+  lglfreeqchain(lgl, lgl->qfree);
+  lglfreeqchain(lgl, lgl->qmerged);
+  lgl->qtop = lgl->qbottom = lgl->qsearch = lgl->qfree = lgl->qmerged = nullptr;
+  lgl->nqmerged = lgl->nqlines = 0;
+}
+
+void lglqsched(LGL* lgl, int idx) {
+  if (!lgl->queueenabled) return;
+  QLine* l = lgl->qbottom;
+  if (!l || l->prior) {
+    bool first = !l;
+    l = lglnewqline(lgl, 0);
+    lgllinkqline(lgl, l, lgl->qbottom);
+    if (first) lgl->qsearch = l;
+  }
+  QVar* q = lgl->qvars + idx;
+  if (lgl->bias < 0) {
+    bool empty = !l->first;
+    lglappendqvar(lgl, l, idx);
+    if (!empty && l->search == idx) l->search = 0;
+  } else {
+    q->prev = 0;
+    q->next = l->first;
+    if (l->first)
+      lgl->qvars[l->first].prev = idx;
+    else
+      l->last = idx;
+    l->first = idx;
+    l->search = idx;
+    q->line = l;
+  }
+}
+
+void lglqschedall(LGL* lgl) {
+  lgl->queueenabled = 1;
+  for (int idx = 2; idx < lgl->nvars; idx++) lglqsched(lgl, idx);
+  lglprt(lgl, 1, "[queue-schedule-all-variables]");
+}
+
+void lglqunassign(LGL* lgl, int idx) {
+  if (!lgl->queueenabled) return;
+  QLine* l = lglqline(lgl, idx);
+  if (!l) return;
+  l->search = l->first;
+  if (!lgl->qsearch || l->prior > lgl->qsearch->prior) lgl->qsearch = l;
+}
+
+void lglbumplits(LGL* lgl) {
+  if (!lgl->queueenabled) return;
+  lglstart(lgl, &lgl->times->bump);
+  Stats* s = lgl->stats;
+  const int inc = lgl->opts->queueinc.val;
+  for (int* p = lgl->seen.start; p < lgl->seen.top; p++) {
+    int v = lglabs(*p);
+    QLine* f = lglqline(lgl, v);
+    int h = (int)std::min<int64_t>((int64_t)f->prior + inc, INT_MAX);
+    if (h > s->queue.mp) {
+      s->queue.mp = h;
+      lglprt(lgl, 2, "[queue] maximum priority %d", h);
+    }
+    QLine* t = f;
+    while (t && t->prior < h) t = t->higher;
+    if (!t || t->prior != h) {
+      QLine* l = lglnewqline(lgl, h);
+      lgllinkqline(lgl, l, t);
+      t = l;
+    }
+    lglunlinkqvar(lgl, f, v);
+    lglappendqvar(lgl, t, v);
+    if (!lgl->vals[v] && (!lgl->qsearch || lgl->qsearch->prior < h)) lgl->qsearch = t;
+    if (!f->first) {
+      if (f->higher)
+        f->higher->lower = f->lower;
+      else
+        lgl->qtop = f->lower;
+      if (f->lower)
+        f->lower->higher = f->higher;
+      else
+        lgl->qbottom = f->higher;
+      if (lgl->qsearch == f) lgl->qsearch = f->lower;
+      f->higher = lgl->qfree;
+      lgl->qfree = f;
+      lgl->nqlines--;
+      s->queue.del++;
+    }
+  }
+  s->queue.deprioritized++;
+  s->queue.lines += lgl->nqlines;
+  const int64_t factor = lgl->opts->queuefactor.val;
+  for (QLine* l = lgl->qbottom; l; l = l->higher)
+    if (l->prior > 0) l->prior = (int)(((int64_t)l->prior * factor + 999) / 1000);
+  for (QLine* l = lgl->qbottom; l;) {
+    QLine* next = l->higher;
+    QLine* lower = l->lower;
+    if (lower && lower->prior >= l->prior) {
+      if (l->first) {
+        lgl->qvars[l->last].next = lower->first;
+        if (lower->first)
+          lgl->qvars[lower->first].prev = l->last;
+        else
+          lower->last = l->last;
+        lower->first = l->first;
+      }
+      if (l->search) lower->search = l->search;
+      if (lgl->qsearch == l) lgl->qsearch = lower;
+      lower->higher = next;
+      if (next)
+        next->lower = lower;
+      else
+        lgl->qtop = lower;
+      l->merged = lower;
+      l->higher = lgl->qmerged;
+      lgl->qmerged = l;
+      lgl->nqlines--;
+      s->queue.merged++;
+      if (++lgl->nqmerged >= lgl->opts->queuemergelim.val) lglqflushmerged(lgl);
+    }
+    l = next;
+  }
+  lglqlog(lgl);
+  lglstop(lgl);
+}
+
+int lglqnext(LGL* lgl) {
+  QLine* l = lgl->qsearch;
+  while (l) {
+    int v = l->search;
+    while (v && lgl->vals[v]) v = lgl->qvars[v].next;
+    l->search = v;
+    if (v) return v;
+    l = l->lower;
+    lgl->qsearch = l;
+  }
+  return 0;
+}
+
+int64_t lglubyrec(LGL* lgl, int64_t i) {
+  (void)lgl;
+  for (;;) {
+    int k;
+    for (k = 1; k < 32; k++)
+      if (i == (1ll << k) - 1) return 1ll << (k - 1);
+    for (k = 1; !((1ll << (k - 1)) <= i && i < (1ll << k) - 1); k++)
+      ;
+    i = i - (1ll << (k - 1)) + 1;
+  }
+}
+
+// The inner value of the inner/outer sequence after n steps with the relative
+// increment 'inc' in percent.
+int lglinoutinner(int64_t n, int inc) {
+  int64_t inner = 1, outer = 1;
+  for (int64_t i = 0; i < n; i++) {
+    int64_t g = ((inc + 100) * inner + 99) / 100;
+    if (g < outer) {
+      inner = g;
+    } else {
+      inner = 1;
+      outer = ((inc + 100) * outer + 99) / 100;
+      if (outer > INT_MAX) outer = INT_MAX;
+    }
+  }
+  return (int)inner;
+}
+
+void lglincrestartl(LGL* lgl, int skipped) {
+  Limits* lim = lgl->limits;
+  Stats* s = lgl->stats;
+  const int mode = lgl->opts->restart.val;
+  const int64_t interval = lgl->opts->restartint.val;
+  if (mode == 1) {
+    lim->rstconfs = s->confs + interval;
+    lglrep(lgl, 1, 'R');
+    return;
+  }
+  int64_t delta;
+  if (mode == 2) {
+    lim->luby++;
+    s->luby.count++;
+    delta = interval * lglubyrec(lgl, lim->luby);
+  } else if (mode == 3) {
+    lim->inout++;
+    s->inout.count++;
+    s->inout.steps += lim->inout;
+    delta = interval * lglinoutinner(lim->inout, lgl->opts->rstinoutinc.val);
+  } else {
+    return;
+  }
+  if (delta > INT_MAX) delta = INT_MAX;
+  lim->rstconfs = s->confs + delta;
+  if (lim->newmax)
+    lglrep(lgl, skipped + 1, skipped ? 'N' : 'R');
+  else
+    lglrep(lgl, 2, skipped ? 'n' : 'r');
+  lim->newmax = delta > lim->maxdelta;
+  if (delta > lim->maxdelta) lim->maxdelta = (int)delta;
+}
+
+namespace {
+
+// Whether some assumption is still to be decided in this call.
+bool lglassumptionpending(LGL* lgl) {
+  if (lglmtstk(&lgl->assume)) return false;
+  return lgl->assumed < lglcntstk(&lgl->assume) || lgl->level == lgl->alevel;
+}
+
+}  // namespace
+
+int lglrestartdue(LGL* lgl) {
+  return lgl->opts->restart.val && lgl->level > 0 && !lglassumptionpending(lgl) &&
+         lgl->stats->confs >= lgl->limits->rstconfs;
+}
+
+void lglrestart(LGL* lgl) {
+  lglstart(lgl, &lgl->times->restart);
+  Stats* s = lgl->stats;
+  int skipped = 0;
+  if (lgl->agility >= (uint64_t)lgl->opts->agile.val * 10000000ull) {
+    s->restarts.skipped++;
+    skipped = 1;
+  } else {
+    int target = lgl->alevel;
+    if (lgl->opts->restart.val > 1 && lgl->unassigned > 0) {
+      int next = lglqnext(lgl);
+      int prior = next ? lglqline(lgl, next)->prior : INT_MIN;
+      int kept = 0;
+      for (int level = 1; level <= lgl->level; level++) {
+        int dec = lglctrllit(lgl->control.start[level]);
+        if (!lglisassumed(lgl, dec) && lglqline(lgl, lglabs(dec))->prior < prior) break;
+        kept = level;
+      }
+      if (kept > 0) lglprt(lgl, 2, "reuse trail level %d from current level %d", kept, lgl->level);
+      if (kept > lgl->alevel) {
+        s->restarts.kept++;
+        s->restarts.keptsum += (int64_t)kept * 100 / lgl->level;
+        target = kept;
+      }
+    }
+    if (target < lgl->level) {
+      lglbacktrack(lgl, target);
+      s->restarts.count++;
+    } else {
+      s->restarts.skipped++;
+    }
+  }
+  lglincrestartl(lgl, skipped);
+  lglstop(lgl);
+}
+
+namespace {
+
+// A random unassigned variable (there is one).
+int lglrandomvar(LGL* lgl) {
+  Limits* lim = lgl->limits;
+  const unsigned interval = (unsigned)lgl->opts->randecint.val;
+  lim->randecs = lgl->stats->decs.decisions + interval / 2 + lglrand(lgl) % interval;
+  const unsigned m = (unsigned)(lgl->nvars - 2);
+  unsigned g = lglrand(lgl) % m;
+  if (!lgl->vals[g + 2]) return (int)g + 2;
+  unsigned h = lglrand(lgl) % m;
+  if (!h) h = 1;
+  while (std::gcd(h, m) != 1) h = h + 1 >= m ? 1 : h + 1;
+  do g = (g + h) % m;
+  while (lgl->vals[g + 2]);
+  return (int)g + 2;
+}
+
+}  // namespace
+
+int lgldecide(LGL* lgl) {
+  if (!lgl->unassigned) return 10;
+  while (lgl->assumed < lglcntstk(&lgl->assume)) {
+    int lit = lgl->assume.start[lgl->assumed++];
+    if (lglabs(lit) == 1 || lglval(lgl, lit)) continue;
+    lgl->alevel = lgl->level + 1;
+    lgliassume(lgl, lit);
+    return 0;
+  }
+  Stats* s = lgl->stats;
+  const Opts* o = lgl->opts;
+  int idx;
+  if (o->randec.val && s->decs.decisions >= lgl->limits->randecs && lgl->nvars > 2) {
+    idx = lglrandomvar(lgl);
+    s->decs.random++;
+  } else {
+    lglstart(lgl, &lgl->times->decide);
+    idx = lglqnext(lgl);
+    lglstop(lgl);
+    if (!idx) {
+      // Only reached when the queue is off (a search without set-up).
+      for (idx = 2; idx < lgl->nvars && lgl->vals[idx]; idx++)
+        ;
+    }
+  }
+  AVar* av = lgl->avars + idx;
+  int lit;
+  if (av->usr) {
+    lit = av->usr > 0 ? idx : -idx;
+  } else {
+    if (lgl->phaseneg > 0) {
+      lit = -idx;
+    } else {
+      int p = av->phase;
+      if (!p) {
+        p = o->phase.val ? o->phase.val : av->bias ? av->bias : lglsetjwhbias(lgl, idx);
+        av->phase = p;
+      }
+      lit = p > 0 ? idx : -idx;
+    }
+    if (lgl->flips.countdown > 0) {
+      lit = -lit;
+      s->decs.flipped++;
+    } else if (lgl->phaseneg <= 0 && o->flipping.val && lgl->level >= lgl->alevel &&
+               (!o->fliptop.val || lgl->level == lgl->alevel)) {
+      if (lgl->flips.count < lgl->limits->fliplim) {
+        lgl->flips.count++;
+      } else {
+        s->decs.flipphases++;
+        lgl->limits->fliplim = o->flipint.val;
+        lgl->flips.count = 0;
+        lgl->flips.countdown = o->flipdur.val;
+        if (lgl->flips.countdown) {
+          lit = -lit;
+          s->decs.flipped++;
+        }
+      }
+    }
+  }
+  s->decs.decisions++;
+  s->heightsum += lgl->level;
+  lgliassume(lgl, lit);
+  return 0;
+}
+
+namespace {
+
+// The entry of the three phase functions: literal checks, trace and import.
+int lglphaseentry(LGL* lgl, const char* fun, const char* trace, int elit) {
+  if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
+  TRAPI("%s %d", trace, elit);
+  if (elit == INT_MIN) lglapierr(lgl, fun, "invalid literal %d", elit);
+  if (!elit) lglapierr(lgl, fun, "invalid literal argument");
+  return lglimport(lgl, elit);
+}
+
+}  // namespace
+
+void lglsetphase(LGL* lgl, int elit) {
+  int ilit = lglphaseentry(lgl, __func__, "setphase", elit);
+  if (lglabs(ilit) > 1) lglavar(lgl, ilit)->usr = lglsgn(ilit);
+}
+
+void lglresetphase(LGL* lgl, int elit) {
+  int ilit = lglphaseentry(lgl, __func__, "resetphase", elit);
+  if (lglabs(ilit) > 1) lglavar(lgl, ilit)->usr = 0;
+}
+
+/*------------------------------------------------------------------------*/
+// Adding clauses, assumptions and reading results.
+
+namespace {
+
+// Value of an internal literal, the constants included.
+int lglivalue(LGL* lgl, int ilit) {
+  if (ilit == 1) return 1;
+  if (ilit == -1) return -1;
+  return lglval(lgl, ilit);
+}
+
+// Model value of an external variable: the stored value, else through its
+// internal literal (none is false).
+int lglderefext(LGL* lgl, int eidx) {
+  const ExtVar* e = lgl->ext + eidx;
+  if (e->val) return e->val;
+  if (!e->repr) return -1;
+  return lglivalue(lgl, e->repr);
+}
+
+// Model value of an external literal (variables above 'maxext' are false).
+int lglderefelit(LGL* lgl, int elit) {
+  int v = lglabs(elit);
+  if (v > lgl->maxext) return elit < 0 ? 1 : -1;
+  int res = lglderefext(lgl, v);
+  return elit < 0 ? -res : res;
+}
+
+inline int lglsignbit(int lit) { return lit < 0 ? 2 : 1; }
+
+void lglresetifdone(LGL* lgl) {
+  if (lgl->state > USED && lgl->state != RESET) lglreset(lgl);
+}
+
+void lglused(LGL* lgl) {
+  if (lgl->state & (UNUSED | OPTSET)) lgl->state = USED;
+}
+
+}  // namespace
+
+void lgleadd(LGL* lgl, int elit) {
+  lglresetifdone(lgl);
+  auto& f = lgl->stats->features;
+  if (elit) {
+    int ilit = lglimport(lgl, elit);
+    if (lglabs(elit) > f.vars) f.vars = lglabs(elit);
+    f.litstotal++;
+    if (elit > 0)
+      f.litspos++;
+    else
+      f.litsneg++;
+    lglpushstk(lgl, &lgl->eclause, elit);
+    lglpushstk(lgl, &lgl->clause, ilit);
+    return;
+  }
+  f.clstotal++;
+  int k = lglcntstk(&lgl->eclause);
+  if (k == 1)
+    f.clsunit++;
+  else if (k == 2)
+    f.clsbin++;
+  else if (k == 3)
+    f.clstrn++;
+  else if (k > 3)
+    f.clslrg++;
+  if (k) {
+    int64_t sum = 0;
+    for (const int* p = lgl->eclause.start; p < lgl->eclause.top; p++) sum += lglabs(*p);
+    int64_t add = (sum * 10 / k + 5) / 10;
+    for (const int* p = lgl->eclause.start; p < lgl->eclause.top; p++) {
+      ExtVar* e = lgl->ext + lglabs(*p);
+      e->sum += add;
+      e->occs++;
+    }
+  }
+  lgl->eclause.top = lgl->eclause.start;
+  lglpushstk(lgl, &lgl->clause, 0);
+  if (!lglsimpcls(lgl)) {
+    int size = lglcntstk(&lgl->clause) - 1;
+    lgladdcls(lgl, 0, 0, 1);
+    lgl->addedlits += 1 + size;
+  }
+  lgl->clause.top = lgl->clause.start;
+}
+
+void lgladd(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("add %d", elit);
+  ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
+  ABORTIF(lgl->forked, "can not add literal to forked instance");
+  lgl->stats->calls.add++;
+  lgleadd(lgl, elit);
+  lglused(lgl);
+}
+
+namespace {
+
+void lgleassume(LGL* lgl, int elit) {
+  lglresetifdone(lgl);
+  int ilit = lglimport(lgl, elit);
+  ExtVar* e = lgl->ext + lglabs(elit);
+  if (!(e->assumed & lglsignbit(elit))) {
+    e->assumed |= lglsignbit(elit);
+    lglpushstk(lgl, &lgl->eassume, elit);
+  }
+  int val = lglivalue(lgl, ilit);
+  if (val <= 0 && ilit != -1) {
+    AVar* av = lglavar(lgl, ilit);
+    if (!(av->assumed & lglsignbit(ilit))) {
+      av->assumed |= lglsignbit(ilit);
+      lglpushstk(lgl, &lgl->assume, ilit);
+    }
+  }
+  if (val < 0 && !lgl->failed) lgl->failed = ilit;
+  lglused(lgl);
+}
+
+}  // namespace
+
+void lglassume(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("assume %d", elit);
+  ABORTIF(lgl->forked, "can not assume literal in forked instance");
+  ABORTIF(!elit, "can not assume invalid literal 0");
+  ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
+  ABORTIF(lglabs(elit) <= lgl->maxext && lgl->ext[lglabs(elit)].melted,
+          "assuming melted literal %d", elit);
+  lgl->stats->calls.assume++;
+  lgleassume(lgl, elit);
+}
+
+void lglcassume(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("cassume %d", elit);
+  ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
+  lgl->stats->calls.cassume++;
+  ABORTIF(elit && lglabs(elit) <= lgl->maxext && lgl->ext[lglabs(elit)].melted,
+          "assuming melted literal %d", elit);
+  lglused(lgl);
+}
+
+namespace {
+
+// The current external assumptions, kept aside before a clause resets them.
+std::vector<int> lglcopyeassume(LGL* lgl) {
+  return std::vector<int>(lgl->eassume.start, lgl->eassume.top);
+}
+
+}  // namespace
+
+void lglnegass(LGL* lgl) {
+  REQINIT();
+  TRAPI("negass");
+  if (lgl->mt) return;
+  std::vector<int> copy = lglcopyeassume(lgl);
+  for (int lit : copy) lgleadd(lgl, -lit);
+  lgleadd(lgl, 0);
+  for (int lit : copy) lgleassume(lgl, lit);
+  lglused(lgl);
+}
+
+void lglfixate(LGL* lgl) {
+  REQINIT();
+  TRAPI("fixate");
+  if (lgl->mt) return;
+  std::vector<int> copy = lglcopyeassume(lgl);
+  for (int lit : copy) {
+    lgleadd(lgl, lit);
+    lgleadd(lgl, 0);
+  }
+  lglused(lgl);
+}
+
+void lglreset(LGL* lgl) {
+  if (lgl->level > 0) lglbacktrack(lgl, 0);
+  while (!lglmtstk(&lgl->eassume)) {
+    int elit = *--lgl->eassume.top;
+    ExtVar* e = lgl->ext + lglabs(elit);
+    e->assumed &= ~lglsignbit(elit);
+    if (e->failed) {
+      e->failed = 0;
+      if (e->equiv) {
+        int repr = lglerepr(lgl, elit);
+        lgl->ext[lglabs(repr)].failed = 0;
+      }
+    }
+  }
+  while (!lglmtstk(&lgl->assume)) {
+    int ilit = *--lgl->assume.top;
+    AVar* av = lglavar(lgl, ilit);
+    av->assumed &= ~lglsignbit(ilit);
+    av->failed &= ~lglsignbit(ilit);
+  }
+  lgl->cassume.top = lgl->cassume.start;
+  lgl->ncassume[0] = lgl->ncassume[1] = 0;
+  lgl->failed = 0;
+  lgl->assumed = 0;
+  for (int idx = 1; idx <= lgl->maxext; idx++) lgl->ext[idx].val = 0;
+  lgl->state = RESET;
+}
+
+void lglepush(LGL* lgl, int ilit) {
+  int elit = ilit ? lglsgn(ilit) * lgl->i2e[lglabs(ilit)] : 0;
+  lglpushstk(lgl, &lgl->extend, elit);
+}
+
+void lglextend(LGL* lgl) {
+  const int maxext = lgl->maxext;
+  for (int idx = 1; idx <= maxext; idx++) lgl->ext[idx].val = 0;
+  for (int idx = 1; idx <= maxext; idx++) {
+    ExtVar* e = lgl->ext + idx;
+    if (!e->imported || e->equiv) continue;
+    e->val = lglivalue(lgl, e->repr) >= 1 ? 1 : -1;
+  }
+  for (int idx = 1; idx <= maxext; idx++) {
+    ExtVar* e = lgl->ext + idx;
+    if (!e->imported || !e->equiv) continue;
+    int repr = lglerepr(lgl, idx);
+    int val = lglderefext(lgl, lglabs(repr));
+    e->val = repr < 0 ? -val : val;
+  }
+  const int* start = lgl->extend.start;
+  const int* p = lgl->extend.top;
+  while (p > start) {
+    const int* end = p;
+    while (p > start && p[-1]) p--;
+    // p[0] .. end[-1] is the group after its 0: witness first.
+    const int* group = p;
+    if (p > start) p--;  // the 0
+    if (group == end) continue;
+    bool sat = false;
+    for (const int* q = end - 1; q > group && !sat; q--) {
+      int lit = *q;
+      if (lglabs(lit) > maxext) continue;
+      sat = lglderefelit(lgl, lit) > 0;
+    }
+    int witness = *group;
+    if (!sat && lglderefelit(lgl, witness) <= 0 && lglabs(witness) <= maxext)
+      lgl->ext[lglabs(witness)].val = lglsgn(witness);
+  }
+  int changed = 0;
+  for (int idx = 1; idx <= maxext; idx++) {
+    ExtVar* e = lgl->ext + idx;
+    if (e->oldval && e->oldval != e->val) changed++;
+    e->oldval = e->val;
+  }
+  lgl->changed = changed;
+  lgl->state = EXTENDED;
+}
+
+int lglderef(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("deref %d", elit);
+  ABORTIF(!elit, "can not deref zero literal");
+  ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
+  REQUIRE(SATISFIED | EXTENDED, "SATISFIED | EXTENDED");
+  lgl->stats->calls.deref++;
+  if (lgl->state != EXTENDED) lglextend(lgl);
+  int res = lglabs(elit) > lgl->maxext ? -1 : lglderefelit(lgl, elit);
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglchanged(LGL* lgl) {
+  return lglquery(lgl, __func__, "changed", [=] {
+    if (!(lgl->state & EXTENDED)) lglapierr(lgl, "lglchanged", "!(%s)", "EXTENDED");
+    return lgl->changed;
+  });
+}
+
+int lglinconsistent(LGL* lgl) {
+  return lglquery(lgl, __func__, "inconsistent", [=] { return lgl->mt; });
+}
+
+namespace {
+
+// The failed assumptions of the last unsatisfiable call.
+void lglanafailed(LGL* lgl) {
+  if (lgl->mt) return;
+  if (lgl->failed == -1) {
+    for (const int* p = lgl->eassume.start; p < lgl->eassume.top; p++) {
+      int ilit = lglimport(lgl, *p);
+      if (lglivalue(lgl, ilit) < 0) {
+        lgl->ext[lglabs(*p)].failed |= lglsignbit(*p);
+        break;
+      }
+    }
+    return;
+  }
+  int failed = lgl->failed;
+  if (!failed) return;
+  AVar* fav = lglavar(lgl, failed);
+  if (fav->assumed == 3) {
+    fav->failed = 3;
+  } else {
+    int t = -failed;
+    lgl->clause.top = lgl->clause.start;
+    lgl->seen.top = lgl->seen.start;
+    lglpushstk(lgl, &lgl->clause, t);
+    lglavar(lgl, t)->mark = 1;
+    lglpushstk(lgl, &lgl->seen, t);
+    for (int i = 0; i < lglcntstk(&lgl->seen); i++) {
+      int lit = lgl->seen.start[i];
+      const TD* td = lgltd(lgl, lit);
+      if (!td->level || !td->rsn[0]) continue;
+      lglforantecedent(lgl, td->rsn[0], td->rsn[1], [&](int other) {
+        if (other == lit) return;
+        AVar* av = lglavar(lgl, other);
+        if (av->mark || !lglevel(lgl, other)) return;
+        av->mark = 1;
+        const TD* otd = lgltd(lgl, other);
+        if (otd->rsn[0])
+          lglpushstk(lgl, &lgl->seen, -other);
+        else
+          lglpushstk(lgl, &lgl->clause, other);
+      });
+    }
+    for (const int* p = lgl->clause.start; p < lgl->clause.top; p++) {
+      int a = -*p;
+      lglavar(lgl, a)->failed |= lglsignbit(a);
+      lglavar(lgl, a)->mark = 0;
+    }
+    int size = lglcntstk(&lgl->clause);
+    lglpushstk(lgl, &lgl->clause, 0);
+    lglprt(lgl, 2, "[analyze-final] learned clause with size %d out of %d", size,
+           lglcntstk(&lgl->eassume));
+    lgladdcls(lgl, REDCS, size, 0);
+    lgl->clause.top = lgl->clause.start;
+    for (const int* p = lgl->seen.start; p < lgl->seen.top; p++) lglavar(lgl, *p)->mark = 0;
+    lgl->seen.top = lgl->seen.start;
+  }
+  for (const int* p = lgl->eassume.start; p < lgl->eassume.top; p++) {
+    int elit = *p;
+    ExtVar* e = lgl->ext + lglabs(elit);
+    if (e->failed & lglsignbit(elit)) continue;
+    int repr = e->equiv ? lglerepr(lgl, elit) : elit;
+    ExtVar* r = lgl->ext + lglabs(repr);
+    int ilit = r->repr ? (repr < 0 ? -r->repr : r->repr) : 0;
+    if (lglabs(ilit) <= 1) continue;
+    if (!(lglavar(lgl, ilit)->failed & lglsignbit(ilit))) continue;
+    e->failed |= lglsignbit(elit);
+    if (e->equiv) r->failed |= lglsignbit(repr);
+  }
+}
+
+}  // namespace
+
+int lglfailed(LGL* lgl, int elit) {
+  REQINIT();
+  TRAPI("failed %d", elit);
+  ABORTIF(!elit, "can not check zero failed literal");
+  ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
+  REQUIRE(UNSATISFIED | FAILED, "UNSATISFIED | FAILED");
+  ABORTIF(lglabs(elit) > lgl->maxext, "can not check unimported failed literal");
+  ABORTIF(!(lgl->ext[lglabs(elit)].assumed & lglsignbit(elit)),
+          "can not check unassumed failed literal");
+  lgl->stats->calls.failed++;
+  if (lgl->state == UNSATISFIED) {
+    lglstart(lgl, &lgl->times->all);
+    lglanafailed(lgl);
+    lgl->state = FAILED;
+    lglstop(lgl);
+  }
+  int res = (lgl->ext[lglabs(elit)].failed & lglsignbit(elit)) != 0;
+  TRAPI("return %d", res);
+  return res;
+}
+
+void lglsetphases(LGL* lgl) {
+  REQINIT();
+  TRAPI("setphases");
+  REQUIRE(SATISFIED | EXTENDED, "SATISFIED | EXTENDED");
+  if (lgl->state != EXTENDED) lglextend(lgl);
+  for (int eidx = 1; eidx <= lgl->maxext; eidx++) {
+    int val = lglderefext(lgl, eidx);
+    int ilit = lglimport(lgl, eidx);
+    if (lglabs(ilit) <= 1) continue;
+    lglavar(lgl, ilit)->usr = (ilit < 0 ? -val : val);
+  }
+}
+
+/*------------------------------------------------------------------------*/
+// Clause reduction, garbage collection and compaction.
+
+int lglreducetarget(int limit, int count) {
+  if (3 * (int64_t)limit / 2 >= count) return count / 2;
+  return count - limit / 2;
+}
+
+void lglboundredl(LGL* lgl) {
+  Limits* lim = lgl->limits;
+  const Opts* o = lgl->opts;
+  if (o->redlbound.val) {
+    int64_t I = ((int64_t)lgl->stats->irr.clauses.cur + 99) / 100;
+    lglprt(lgl, 2, "preliminary reduce limit %d before bounding", lim->redl);
+    int64_t minrel = o->redlminrel.val * I, minabs = o->redlminabs.val;
+    lglprt(lgl, 2, "minrel = %d, minabs = %d", (int)std::min<int64_t>(minrel, INT_MAX), (int)minabs);
+    if (minrel < minabs) {
+      if (lim->redl < minrel) {
+        lim->redl = (int)minrel;
+        lglprt(lgl, 2, "relative minimum reduce limit %d hit", lim->redl);
+      }
+    } else if (lim->redl < minabs) {
+      lim->redl = (int)minabs;
+      lglprt(lgl, 2, "absolute minimum reduce limit of %d hit", lim->redl);
+    }
+    int64_t maxrel = (int64_t)lim->relmax * o->redlmininc.val + o->redlmaxrel.val * I;
+    int64_t maxabs = o->redlmaxabs.val;
+    lglprt(lgl, 2, "maxrel = %d, maxabs = %d", (int)std::min<int64_t>(maxrel, INT_MAX), (int)maxabs);
+    if (maxrel < maxabs) {
+      lim->relmax++;
+      if (lim->redl > maxrel) {
+        lim->redl = (int)maxrel;
+        lglprt(lgl, 2, "relative maximum reduce limit %d hit", lim->redl);
+      }
+    } else if (lim->redl > maxabs) {
+      lim->redl = (int)maxabs;
+      lglprt(lgl, 2, "absolute maximum reduce limit of %d hit", lim->redl);
+    }
+  }
+  lglprt(lgl, 2, "new reduce limit of %d redundant clauses after %lld conflicts", lim->redl,
+         (long long)lgl->stats->confs);
+}
+
+namespace {
+
+// Whether a word of a redundant stack starts a clause (its activity header).
+inline bool lglisheader(int word) { return word >= HEADER && word != REMOVED; }
+
+// Rewrites reasons and watches of redundant large clauses of the classes
+// marked in 'moved' through the per-class maps from old to new first-literal
+// index (-1 = deleted).
+void lglremapred(LGL* lgl, const bool* moved, std::vector<int>* maps) {
+  auto mapped = [&](int lidx) {
+    int cls = lidx & MAXGLUE;
+    int res = maps[cls][(size_t)(lidx >> 4) / 6];
+    return res < 0 ? -1 : (int)((unsigned)res << 4) | cls;
+  };
+  for (int* p = lgl->trail.start; p < lgl->trail.top; p++) {
+    TD* td = lgltd(lgl, *p);
+    if (!td->level) continue;
+    int r0 = td->rsn[0];
+    if ((r0 & MASKCS) != LRGCS || !(r0 & REDCS) || !moved[td->rsn[1] & MAXGLUE]) continue;
+    td->rsn[1] = mapped(td->rsn[1]);
+  }
+  for (int idx = 2; idx < lgl->nvars; idx++)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      HTS* hts = lglhts(lgl, sign * idx);
+      if (!hts->count) continue;
+      int* w = lglhts2wchs(lgl, hts);
+      int *eow = w + hts->count, *p = w, *q = w;
+      while (p < eow) {
+        int wch = *p++;
+        int tag = wch & MASKCS;
+        if (tag == BINCS || tag == OCCS) {
+          *q++ = wch;
+          continue;
+        }
+        int other = *p++;
+        if (tag == LRGCS && (wch & REDCS) && moved[other & MAXGLUE]) {
+          int nidx = mapped(other);
+          if (nidx < 0) continue;
+          other = nidx;
+        }
+        *q++ = wch;
+        *q++ = other;
+      }
+      lglshrinkhts(lgl, hts, (int)(q - w));
+    }
+}
+
+// Integer square root rounded up, by bisection.
+int64_t lglceilsqrt(int64_t x) {
+  int64_t lo = 0, hi = 3037000500ll;
+  while (lo < hi) {
+    int64_t mid = lo + (hi - lo) / 2;
+    if (mid * mid >= x)
+      hi = mid;
+    else
+      lo = mid + 1;
+  }
+  return lo;
+}
+
+struct RedCand {
+  int act, size, cls, pos;
+};
+
+}  // namespace
+
+void lglreduce(LGL* lgl) {
+  lglstart(lgl, &lgl->times->reduce);
+  Stats* s = lgl->stats;
+  const Opts* o = lgl->opts;
+  Limits* lim = lgl->limits;
+  s->reduced.count++;
+  int64_t sum = 0, cnt = 0;
+  for (int k = 0; k <= MAXGLUE; k++) sum += k * s->lir[k].clauses, cnt += s->lir[k].clauses;
+  int64_t A = cnt ? sum * 10 / cnt : 0, S = 0;
+  if (cnt) {
+    int64_t var = 0;
+    for (int k = 1; k <= MAXGLUE; k++) var += s->lir[k].clauses * (10 * k - A) * (10 * k - A);
+    S = lglceilsqrt(var / cnt);
+  }
+  lglprt(lgl, 2, "[needacts-%d] existing clauses glue average %.1f", s->reduced.count, A / 10.0);
+  lglprt(lgl, 2, "[needacts-%d] existing clauses glue standard deviation %.1f", s->reduced.count,
+         S / 10.0);
+  bool acts = o->acts.val == 2 ? (A > o->actavgmax.val || S <= o->actstdmin.val ||
+                                  S > o->actstdmax.val)
+                               : o->acts.val != 0;
+  if (acts) {
+    s->reduced.acts++;
+    lglprt(lgl, 2, "[needacts-%d] using primarily activities for reduction", s->reduced.count);
+  } else {
+    lglprt(lgl, 2, "[needacts-%d] using primarily glues for reduction", s->reduced.count);
+  }
+  int r = lim->redl;
+  int c = s->red.lrg - lgl->locked;
+  int target = lglreducetarget(r, c);
+  int M = -1;
+  for (int k = MAXGLUE - 1; k >= 0 && M < 0; k--)
+    if (s->lir[k].clauses > 0) M = k;
+  bool window[MAXGLUE + 1] = {}, cand[MAXGLUE + 1] = {};
+  if (M >= 0 && target > 0) {
+    if (acts) {
+      for (int k = 1; k <= M; k++) window[k] = cand[k] = true;
+    } else {
+      int k = M;
+      while (k > 1 && s->lir[k].clauses < target) {
+        window[k] = true;
+        target -= (int)s->lir[k].clauses;
+        k--;
+      }
+      if (k < 1) k = 1;
+      window[k] = cand[k] = true;
+    }
+  }
+  std::vector<int> maps[MAXGLUE + 1];
+  std::vector<char> keep[MAXGLUE + 1];
+  bool any = false;
+  for (int k = 1; k < MAXGLUE; k++) {
+    if (!window[k]) continue;
+    any = true;
+    Stk* stk = &lgl->red[k];
+    lglshrstk(lgl, stk, lglcntstk(stk));
+    maps[k].assign((size_t)(lglcntstk(stk) + 5) / 6, -1);
+    keep[k].assign(maps[k].size(), 0);
+  }
+  if (any) {
+    // Reasons survive.
+    for (int* p = lgl->trail.start; p < lgl->trail.top; p++) {
+      const TD* td = lgltd(lgl, *p);
+      int r0 = td->rsn[0];
+      if (!td->level || (r0 & MASKCS) != LRGCS || !(r0 & REDCS)) continue;
+      int k = td->rsn[1] & MAXGLUE;
+      if (window[k]) keep[k][(size_t)(td->rsn[1] >> 4) / 6] = 1;
+    }
+    std::vector<RedCand> cands;
+    for (int k = 1; k < MAXGLUE; k++) {
+      if (!cand[k]) continue;
+      Stk* stk = &lgl->red[k];
+      for (int i = 0; i < lglcntstk(stk); i++) {
+        int word = stk->start[i];
+        if (!lglisheader(word)) continue;
+        int size = 0;
+        while (stk->start[i + 1 + size]) size++;
+        cands.push_back({word - HEADER, size, k, i + 1});
+        i += size + 1;
+      }
+    }
+    std::sort(cands.begin(), cands.end(), [](const RedCand& a, const RedCand& b) {
+      if (a.act != b.act) return a.act < b.act;
+      if (a.size != b.size) return a.size > b.size;
+      if (a.cls != b.cls) return a.cls > b.cls;
+      return a.pos < b.pos;
+    });
+    for (size_t i = (size_t)std::max(target, 0); i < cands.size(); i++)
+      keep[cands[i].cls][(size_t)cands[i].pos / 6] = 1;
+    int64_t deleted = 0;
+    for (int k = 1; k < MAXGLUE; k++) {
+      if (!window[k]) continue;
+      Stk* stk = &lgl->red[k];
+      int *q = stk->start, n = lglcntstk(stk);
+      int64_t del = 0;
+      for (int i = 0; i < n; i++) {
+        int word = stk->start[i];
+        if (!lglisheader(word)) continue;
+        int size = 0;
+        while (stk->start[i + 1 + size]) size++;
+        size_t slot = (size_t)(i + 1) / 6;
+        if (keep[k][slot]) {
+          *q++ = word;
+          maps[k][slot] = (int)(q - stk->start);
+          memmove(q, stk->start + i + 1, (size_t)size * sizeof(int));
+          q += size;
+          *q++ = 0;
+        } else {
+          del++;
+        }
+        i += size + 1;
+      }
+      stk->top = q;
+      s->lir[k].clauses -= del;
+      s->lir[k].reduced += del;
+      deleted += del;
+      lglshrstk(lgl, stk, lglcntstk(stk));
+    }
+    s->red.lrg -= (int)deleted;
+    lglremapred(lgl, window, maps);
+  }
+  // The next limit.
+  if (o->redfixed.val) {
+    lglrep(lgl, 1, '-');
+  } else {
+    int maxcls = -1;
+    for (int k = MAXGLUE; k >= 0 && maxcls < 0; k--)
+      if (s->lir[k].clauses > 0) maxcls = k;
+    int64_t inc;
+    if (maxcls >= 4) {
+      inc = 2 * (int64_t)o->redlinc.val;
+      s->reduced.dbl++;
+      s->reduced.arith++;
+      lglprt(lgl, 2, "double arithmetic increase of reduce limit");
+    } else {
+      inc = std::max<int64_t>(((int64_t)o->redlexpfac.val * r + 99) / 100, 1);
+      s->reduced.exp++;
+      lglprt(lgl, 2, "exponential increase of reduce limit");
+    }
+    lim->redl = (int)std::min<int64_t>((int64_t)lim->redl + inc, INT_MAX);
+    if (o->reduce.val < 2 || lim->redl < lim->redlout) {
+      lglboundredl(lgl);
+      lglrep(lgl, 1, '-');
+    } else {
+      s->reduced.reset++;
+      lim->redl = o->redlinit.val;
+      lglboundredl(lgl);
+      int64_t base = (int64_t)lim->redl << o->redldoutfac.val, out;
+      if (o->reduce.val == 2)
+        out = lglubyrec(lgl, s->reduced.reset) * base;
+      else if (o->reduce.val == 3)
+        out = lglinoutinner(s->reduced.reset, o->redinoutinc.val) * base;
+      else
+        out = std::max<int64_t>(lim->redl, (int64_t)lim->redlout + o->redloutinc.val);
+      lim->redlout = (int)std::min<int64_t>(out, INT_MAX);
+      lglrep(lgl, 1, '/');
+    }
+  }
+  lglstop(lgl);
+}
+
+void lglflushcache(LGL* lgl) {
+  REQINIT();
+  TRAPI("flush");
+  if (lgl->mt) return;
+  Limits* lim = lgl->limits;
+  lim->redl = lgl->opts->redlinit.val;
+  lglboundredl(lgl);
+  lglreduce(lgl);
+  lim->redl = lgl->opts->redlinit.val;
+  lglboundredl(lgl);
+  lim->redlout = (int)std::min<int64_t>(2 * (int64_t)lim->redl, INT_MAX);
+  lglprt(lgl, 1, "[flush-cache] new limit %d", lim->redl);
+}
+
+void lglcount(LGL* lgl) {
+  Stats* s = lgl->stats;
+  int irrcls = 0, redbin = 0, redtrn = 0;
+  int64_t irrlits = 0;
+  for (int idx = 2; idx < lgl->nvars; idx++)
+    lglforvarwchs(lgl, idx, [&](int, const int* w) {
+      int tag = w[0] & MASKCS, red = w[0] & REDCS;
+      if (tag == BINCS && idx < lglabs(w[0] >> 4)) {
+        if (red)
+          redbin++;
+        else
+          irrcls++, irrlits += 2;
+      } else if (tag == TRNCS && idx < lglabs(w[0] >> 4) && idx < lglabs(w[1])) {
+        if (red)
+          redtrn++;
+        else
+          irrcls++, irrlits += 3;
+      }
+    });
+  for (const int* p = lgl->irr.start; p < lgl->irr.top; p++) {
+    if (*p == REMOVED || !*p) continue;
+    int size = 0;
+    while (p[size]) size++;
+    irrcls++;
+    irrlits += size;
+    p += size;
+  }
+  int redlrg = 0;
+  for (int k = 0; k <= MAXGLUE; k++) {
+    int n = 0;
+    const Stk* stk = &lgl->red[k];
+    for (const int* p = stk->start; p < stk->top; p++)
+      if (lglisheader(*p)) n++;
+    s->lir[k].clauses = n;
+    if (k < MAXGLUE) redlrg += n;
+  }
+  s->irr.clauses.cur = irrcls;
+  s->irr.lits.cur = irrlits;
+  s->red.bin = redbin;
+  s->red.trn = redtrn;
+  s->red.lrg = redlrg;
+}
+
+namespace {
+
+bool lglgone(LGL* lgl, int lit) {
+  return lglval(lgl, lit) > 0 || lglavar(lgl, lit)->type == ELIMVAR;
+}
+
+// Collection step a: binary and ternary watches without fixed literals.
+void lglgcwchs(LGL* lgl) {
+  std::vector<int> bins, trns;
+  for (int idx = 2; idx < lgl->nvars; idx++)
+    for (int sign = -1; sign <= 1; sign += 2) {
+      int lit = sign * idx;
+      HTS* hts = lglhts(lgl, lit);
+      if (!hts->count) continue;
+      if (lglval(lgl, lit) || lglavar(lgl, lit)->type == ELIMVAR) {
+        lglshrinkhts(lgl, hts, 0);
+        continue;
+      }
+      bins.clear();
+      trns.clear();
+      int* w = lglhts2wchs(lgl, hts);
+      for (int i = 0; i < hts->count; i += lglwchsize(w[i])) {
+        int tag = w[i] & MASKCS, red = w[i] & REDCS;
+        if (tag == BINCS) {
+          if (!lglgone(lgl, w[i] >> 4)) bins.push_back(w[i]);
+        } else if (tag == TRNCS) {
+          int o1 = w[i] >> 4, o2 = w[i + 1];
+          if (lglgone(lgl, o1) || lglgone(lgl, o2)) continue;
+          if (lglval(lgl, o1) < 0)
+            bins.push_back((int)((unsigned)o2 << 4) | red | BINCS);
+          else if (lglval(lgl, o2) < 0)
+            bins.push_back((int)((unsigned)o1 << 4) | red | BINCS);
+          else
+            trns.push_back(w[i]), trns.push_back(o2);
+        }
+      }
+      int n = 0;
+      for (int x : bins) w[n++] = x;
+      for (int x : trns) w[n++] = x;
+      lglshrinkhts(lgl, hts, n);
+    }
+}
+
+// Collection step b for one stack of large clauses (headers when red).
+void lglgclrg(LGL* lgl, Stk* stk, int red, int cls) {
+  int *start = stk->start, *q = start, n = lglcntstk(stk);
+  std::vector<int> lits;
+  for (int i = 0; i < n; i++) {
+    int word = start[i], header = 0;
+    if (word == REMOVED || (!red && !word)) continue;
+    if (red) {
+      if (!lglisheader(word)) continue;
+      header = word;
+      i++;
+    }
+    lits.clear();
+    bool sat = false;
+    for (; start[i]; i++) {
+      int lit = start[i];
+      if (lglgone(lgl, lit)) sat = true;
+      else if (!lglval(lgl, lit)) lits.push_back(lit);
+    }
+    if (sat) continue;
+    int size = (int)lits.size();
+    if (!size) {
+      lgl->mt = 1;
+      continue;
+    }
+    if (size == 1) {
+      lglunit(lgl, lits[0]);
+      continue;
+    }
+    const int redcs = red ? REDCS : 0;
+    if (size == 2) {
+      lglwchbin(lgl, lits[0], lits[1], redcs);
+      lglwchbin(lgl, lits[1], lits[0], redcs);
+      continue;
+    }
+    if (size == 3) {
+      lglwchtrn(lgl, lits[0], lits[1], lits[2], redcs);
+      lglwchtrn(lgl, lits[1], lits[0], lits[2], redcs);
+      lglwchtrn(lgl, lits[2], lits[0], lits[1], redcs);
+      continue;
+    }
+    if (lgl->opts->sortlits.val)
+      std::stable_sort(lits.begin(), lits.end(), [lgl](int a, int b) {
+        bool ta = lglavar(lgl, a)->phase == lglsgn(a), tb = lglavar(lgl, b)->phase == lglsgn(b);
+        return ta && !tb;
+      });
+    if (red) *q++ = header;
+    int lidx = (int)(q - start);
+    for (int lit : lits) *q++ = lit;
+    *q++ = 0;
+    int wlidx = red ? (int)((unsigned)lidx << 4) | cls : lidx;
+    lglwchlrg(lgl, lits[0], lits[1], redcs, wlidx);
+    lglwchlrg(lgl, lits[1], lits[0], redcs, wlidx);
+  }
+  stk->top = q;
+  lglshrstk(lgl, stk, lglcntstk(stk));
+}
+
+}  // namespace
+
+void lglgc(LGL* lgl) {
+  if (lgl->mt) return;
+  if (!lgl->notfullyconnected && !lgl->forcegc &&
+      lgl->stats->fixed.sum == lgl->limits->gcfixed)
+    return;
+  lglstart(lgl, &lgl->times->gc);
+  lglrep(lgl, 2, 'g');
+  lgl->stats->coll.gcs++;
+  if (lgl->level > 0) lglbacktrack(lgl, 0);
+  for (;;) {
+    lglgcwchs(lgl);
+    lglgclrg(lgl, &lgl->irr, 0, 0);
+    for (int k = 0; k < MAXGLUE; k++) lglgclrg(lgl, &lgl->red[k], 1, k);
+    lgl->notfullyconnected = 0;
+    if (lgl->mt) break;
+    int n = lglcntstk(&lgl->trail);
+    if (lgl->next2 == n && lgl->next == n) break;
+    if (!lglbcp(lgl)) {
+      lgl->mt = 1;
+      break;
+    }
+  }
+  lglcount(lgl);
+  lglcompact(lgl);
+  lgl->forcegc = 0;
+  lgl->limits->gcfixed = lgl->stats->fixed.sum;
+  lglrep(lgl, 2, 'c');
+  lglstop(lgl);
+}
+
+void lglcompact(LGL* lgl) {
+  for (Stk* s : {&lgl->eassume, &lgl->assume, &lgl->clause, &lgl->extend, &lgl->trail,
+                 &lgl->control, &lgl->cassume, &lgl->eclause})
+    lglshrstk(lgl, s, lglcntstk(s));
+  if (lgl->queueenabled) lgldefrag(lgl);
+  lglshrstk(lgl, &lgl->wchs->stk, lglcntstk(&lgl->wchs->stk));
+  lglshrstk(lgl, &lgl->irr, lglcntstk(&lgl->irr));
+  for (int k = 0; k < MAXGLUE; k++) lglshrstk(lgl, &lgl->red[k], lglcntstk(&lgl->red[k]));
+  lglrelstk(lgl, &lgl->seen);
+  lglrelstk(lgl, &lgl->poisoned);
+  lglrelstk(lgl, &lgl->levels);
+}
+
+void lgldefrag(LGL* lgl) {
+  lglstart(lgl, &lgl->times->defrag);
+  lgl->stats->wchs.defrags++;
+  Wchs* w = lgl->wchs;
+  std::vector<int> old(w->stk.start, w->stk.top);
+  for (int& start : w->start) start = INT_MAX;
+  w->free = 0;
+  w->stk.top = w->stk.start + 1;
+  auto place = [&](int lit) {
+    HTS* hts = lglhts(lgl, lit);
+    if (!hts->count) {
+      hts->offset = 0;
+      return;
+    }
+    int size = 1 << lglceilld(hts->count);
+    int offset = lglcntstk(&w->stk);
+    for (int i = 0; i < size; i++)
+      lglpushstk(lgl, &w->stk, i < hts->count ? old[(size_t)hts->offset + i] : 0);
+    hts->offset = offset;
+  };
+  std::vector<char> done((size_t)lgl->nvars, 0);
+  for (QLine* l = lgl->qbottom; l; l = l->higher)
+    for (int v = l->last; v; v = lgl->qvars[v].prev) {
+      place(v);
+      place(-v);
+      done[(size_t)v] = 1;
+    }
+  for (int v = 2; v < lgl->nvars; v++)
+    if (!done[(size_t)v]) place(v), place(-v);
+  lglpushstk(lgl, &w->stk, INT_MAX);
+  lglshrstk(lgl, &w->stk, lglcntstk(&w->stk));
+  lgl->limits->defrag = lgl->stats->wchs.pushed + lgl->opts->defragint.val;
+  lglrep(lgl, 2, 'F');
+  lglstop(lgl);
+}
+
+/*------------------------------------------------------------------------*/
+// Search loop and solving entry points.
+
+int64_t lglwork(LGL* lgl) {
+  const Stats* s = lgl->stats;
+  return s->props.search + s->props.simp + s->props.lkhd + s->trd.steps + s->unhd.steps +
+         s->elm.steps;
+}
+
+int lglterminate(LGL* lgl) {
+  Cbs* cbs = lgl->cbs;
+  if (!cbs || !cbs->term.fun) return 0;
+  if (cbs->term.done) return cbs->term.done;
+  int64_t work = lglwork(lgl);
+  if (work < lgl->limits->term) return 0;
+  int res = cbs->term.fun(cbs->term.state);
+  if (res) {
+    cbs->term.done = res;
+    return res;
+  }
+  lgl->limits->term = work + lgl->opts->termint.val;
+  return 0;
+}
+
+int lglsimplimhit(LGL* lgl) {
+  if (!lgl->opts->inprocessing.val) return !lgl->simprounds;
+  Stats* s = lgl->stats;
+  if (s->confs < lgl->limits->simpconfs) return 0;
+  s->simp.clim++;
+  lglprt(lgl, 1, "[simplification-%d] limit hit at %lld conflicts", lgl->simprounds + 1,
+         (long long)s->confs);
+  if (lgl->limits->simppen > 0)
+    lglprt(lgl, 1, "[simplification-%d] simplification penalty of %d", lgl->simprounds + 1,
+           lgl->limits->simppen);
+  else
+    lglprt(lgl, 1, "[simplification-%d] no simplification penalty", lgl->simprounds + 1);
+  return 1;
+}
+
+void lglupdprepint(LGL* lgl, int percent) {
+  Limits* lim = lgl->limits;
+  const int round = lgl->simprounds;
+  if (percent > 100) {
+    lglprt(lgl, 1, "[simplification-%d] no increase of limit increments", round);
+  } else {
+    int a = percent / 2 + 1;
+    if (percent < 2)
+      lglprt(lgl, 1, "[simplification-%d] no reduction of limit increments", round);
+    else
+      lglprt(lgl, 1, "[simplification-%d] limit increments divided by %d", round, a);
+    if (lgl->opts->simplify.val) {
+      int64_t inc = lgl->opts->cintinc.val / a;
+      lim->cinc += inc;
+      lglprt(lgl, 1, "[simplification-%d] arithmetic increase of conflict limit interval by %lld",
+             round, (long long)inc);
+    } else {
+      lglprt(lgl, 1, "[simplification-%d] limit does not change", round);
+    }
+  }
+  lim->simpconfs = lgl->stats->confs + lim->cinc;
+  int64_t c = lgl->addedlits;
+  lim->irr = std::max((c * (lgl->opts->irrlim.val + 100) + 99) / 100, c + 1);
+  lglprt(lgl, 2, "[irrlim] %lld", (long long)lim->irr);
+  lglprt(lgl, 1, "[simplification-%d] new irredundant limit %lld", round, (long long)lim->irr);
+  lglprt(lgl, 1, "[simplification-%d] new conflict limit %lld", round,
+         (long long)lim->simpconfs);
+  lim->prgss = lgl->stats->prgss;
+  if (lim->simppen > 0) {
+    lim->simppen--;
+    lglprt(lgl, 1, "[simplification-%d] simplification penalty reduced to %d", round,
+           lim->simppen);
+  }
+}
+
+// The inprocessing round; no pass is run yet, so the formula stays as it is.
+// Returns 0 exactly when the formula is inconsistent.
+int lglisimp(LGL* lgl) { return !lgl->mt; }
+
+namespace {
+
+bool lglfailedatalevel(LGL* lgl) { return lgl->failed && lgl->level == lgl->alevel; }
+
+// One inprocessing round with its removal message; the percentage of removed
+// variables is returned through 'percent'.
+int lglsimpround(LGL* lgl, int* percent) {
+  int before = lglnvars(lgl);
+  lgl->simprounds++;
+  lgl->stats->simp.count++;
+  lglstart(lgl, &lgl->times->inprocessing);
+  int res = lglisimp(lgl);
+  lglstop(lgl);
+  int removed = before - lglnvars(lgl);
+  *percent = before && removed > 0 ? (int)((int64_t)removed * 100 / before) : 0;
+  lglprt(lgl, 1, "[simplification-%d] removed %d variables %d%%", lgl->simprounds, removed,
+         *percent);
+  return res;
+}
+
+// Level-0 propagation of the driver; a conflict makes the formula inconsistent.
+int lglinitprop(LGL* lgl) {
+  if (lgl->mt || lglfailedatalevel(lgl)) return 20;
+  if (!lglbcp(lgl)) {
+    lglana(lgl);
+    if (lgl->conf.lit && !lgl->mt) lgl->mt = 1;
+    if (lgl->conf.lit || lgl->mt) return 20;
+  }
+  if (lglfailedatalevel(lgl)) return 20;
+  return 0;
+}
+
+// Enables the queue (the first time with the decision-order bias) and runs
+// the search loop.
+int lglsearch(LGL* lgl, Lim* lim) {
+  if (!lgl->queueenabled) {
+    if (!lgl->stats->confs) lglcutwidth(lgl);
+    lglqschedall(lgl);
+  }
+  lglrep(lgl, 1, 's');
+  lgl->searching = 1;
+  lglstart(lgl, &lgl->times->search);
+  int res = lgloop(lgl, lim);
+  lglstop(lgl);
+  lgl->searching = 0;
+  return res;
+}
+
+// Warns about "LGL..." environment entries that name no option.
+void lglcheckenv(LGL* lgl) {
+  for (char** p = environ; *p; p++) {
+    const char* entry = *p;
+    if (strncmp(entry, "LGL", 3)) continue;
+    std::string name;
+    for (const char* c = entry + 3; *c && *c != '='; c++) name += (char)tolower((unsigned char)*c);
+    if (name == "apitrace" || lglfindopt(lgl, name.c_str())) continue;
+    lglwrn(lgl, "invalid 'LGL...' environment '%s'", entry);
+  }
+}
+
+// Set-up at the first search of the instance.
+void lglsetup(LGL* lgl) {
+  Limits* lim = lgl->limits;
+  const Opts* o = lgl->opts;
+  lim->defrag = lgl->stats->wchs.pushed + o->defragint.val;
+  lim->redl = o->redlinit.val;
+  lglboundredl(lgl);
+  lim->redlout = (int)std::min<int64_t>(2 * (int64_t)lim->redl, INT_MAX);
+  lim->prgss = lim->passes[0] = lim->passes[1] = lim->term = -1;
+  lim->fliplim = o->flipint.val;
+  lgl->phaseneg = o->phaseneginit.val;
+  lglincrestartl(lgl, 0);
+  unsigned seed = (unsigned)o->seed.val;
+  lgl->rngz = (unsigned)(-2 * seed - 1) * 1000632769u;
+  lgl->rngw = (2 * seed + 1) * 2019164533u;
+  unsigned interval = (unsigned)o->randecint.val;
+  lim->randecs = interval / 2 + lglrand(lgl) % interval;
+  lglcheckenv(lgl);
+}
+
+}  // namespace
+
+int lglisat(LGL* lgl, Lim* lim, int rounds) {
+  // The set-up belongs to the first search, also when a look-ahead ran before.
+  if (!lgl->setup) {
+    lglsetup(lgl);
+    lgl->setup = 1;
+  }
+  if (lgl->state != RESET && lgl->state > USED) lglreset(lgl);
+  lgl->state = SEARCHING;
+  if (lgl->szvars != lgl->nvars && lgl->nvars) lglrszvars(lgl, lgl->nvars);
+  lglshrstk(lgl, &lgl->irr, lglcntstk(&lgl->irr));
+  lglrep(lgl, 1, '*');
+  lgl->limits->simppen = lgl->opts->simpen.val;
+  lglstart(lgl, &lgl->times->preprocessing);
+  int res = lglinitprop(lgl);
+  if (!res && !lglterminate(lgl) && lgl->opts->simplify.val && !lgl->simprounds &&
+      lglsimplimhit(lgl)) {
+    int percent;
+    if (!lglsimpround(lgl, &percent)) res = 20;
+    lglupdprepint(lgl, percent);
+    if (!res && lglfailedatalevel(lgl)) res = 20;
+  }
+  lglstop(lgl);
+  if (!res) res = lglsearch(lgl, lim);
+  for (int round = 0; !res && round < rounds; round++) {
+    lglprt(lgl, 1, "next forced simplification iteration %d", round);
+    lgl->limits->simppen = lgl->opts->simpen.val;
+    if ((res = lglinitprop(lgl))) break;
+    if (!lglterminate(lgl)) {
+      int percent;
+      if (!lglsimpround(lgl, &percent)) res = 20;
+      lglupdprepint(lgl, 101);
+      if (res || lglfailedatalevel(lgl)) {
+        res = 20;
+        break;
+      }
+    }
+    res = lglsearch(lgl, lim);
+  }
+  const int compact = lgl->opts->compact.val;
+  if (compact == 2 || (compact == 1 && res != 10)) lglcompact(lgl);
+  if (res == 10) {
+    lgl->state = SATISFIED;
+    lglrep(lgl, 1, '1');
+  } else if (res == 20) {
+    lgl->state = UNSATISFIED;
+    lglrep(lgl, 1, '0');
+  } else {
+    lgl->state = UNKNOWN;
+    lglrep(lgl, 1, '?');
+  }
+  if (lgl->opts->verbose.val >= 1 && lgl->stats->reported) {
+    if (!(lgl->stats->reported % 23))
+      lglprt(lgl, 1, "%s", "");
+    else if (lgl->tid <= 0)
+      lglrephead(lgl);
+  }
+  if (res == 10) lglextend(lgl);
+  return res;
+}
+
+int lgloop(LGL* lgl, Lim* lim) {
+  Stats* s = lgl->stats;
+  for (;;) {
+    if (!lglbcpsearch(lgl)) {
+      lgl->failed = 0;
+      if (!lglana(lgl)) return 20;
+      continue;
+    }
+    if (lgl->failed && lgl->level) {
+      lglana(lgl);
+      return 20;
+    }
+    if (lgl->opts->simplify.val && lglsimplimhit(lgl)) {
+      int percent;
+      int ok = lglsimpround(lgl, &percent);
+      lglupdprepint(lgl, percent);
+      if (!ok) return 20;
+    }
+    if (lgl->cbs && lgl->cbs->term.fun) {
+      if (lgl->cbs->term.done) return 0;
+      if (lglterminate(lgl)) return 0;
+    }
+    if (!lglsyncunits(lgl)) return 20;
+    if (lglfailedatalevel(lgl)) return 20;
+    if (lgl->opts->reduce.val && s->red.lrg - lgl->locked >= lgl->limits->redl) lglreduce(lgl);
+    if (s->wchs.pushed >= lgl->limits->defrag && lgl->nvars > 0 && lgl->queueenabled &&
+        ((int64_t)lgl->wchs->free * 100 + 99) / lgl->nvars >= lgl->opts->defragfree.val)
+      lgldefrag(lgl);
+    if (lim) {
+      if (lim->decs >= 0 && s->decs.decisions >= lim->decs) {
+        lglprt(lgl, 1, "[limits] decision limit %lld hit at %lld decisions", (long long)lim->decs,
+               (long long)s->decs.decisions);
+        return 0;
+      }
+      if (lim->confs >= 0 && s->confs >= lim->confs) {
+        lglprt(lgl, 1, "[limits] conflict limit %lld hit at %lld conflicts", (long long)lim->confs,
+               (long long)s->confs);
+        return 0;
+      }
+    }
+    if (lglrestartdue(lgl)) {
+      lglrestart(lgl);
+      continue;
+    }
+    if (lgldecide(lgl)) return 10;
+  }
+}
+
+namespace {
+
+constexpr int64_t LLMAX = INT64_MAX;
+
+// Conflict limit of a call from option 'clim' (-1 = none).
+int64_t lglclimit(LGL* lgl) {
+  int64_t clim = lgl->opts->clim.val, confs = lgl->stats->confs;
+  if (clim < 0) {
+    lglprt(lgl, 1, "[limits] no conflict limit");
+    return -1;
+  }
+  int64_t res = confs > LLMAX - clim ? LLMAX : confs + clim;
+  lglprt(lgl, 1, "[limits] conflict limit %lld after %lld conflicts", (long long)res,
+         (long long)confs);
+  return res;
+}
+
+}  // namespace
+
+int lglsat(LGL* lgl) {
+  REQINIT();
+  TRAPI("sat");
+  ABORTIF(!lglmtstk(&lgl->eclause), "clause terminating zero missing");
+  lgl->stats->calls.sat++;
+  lglstart(lgl, &lgl->times->all);
+  Lim lim = {lglclimit(lgl), -1};
+  int64_t delay = lgl->opts->simpdelay.val;
+  if (delay <= 0) {
+    lglprt(lgl, 1, "[limits] simplification not delayed since 'simpdelay == 0'");
+  } else {
+    int64_t d = lgl->stats->confs + delay;
+    if (lgl->limits->simpconfs < d) {
+      lgl->limits->simpconfs = d;
+      lglprt(lgl, 1, "[limits] simplification delayed by %lld to %lld conflicts",
+             (long long)delay, (long long)d);
+    } else {
+      lglprt(lgl, 1, "[limits] simplification conflict limit already exceeds delay");
+    }
+  }
+  int res = lglisat(lgl, &lim, 0);
+  lglstop(lgl);
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglsimp(LGL* lgl, int rounds) {
+  REQINIT();
+  TRAPI("simp %d", rounds);
+  ABORTIF(rounds < 0, "negative number of simplification iterations");
+  ABORTIF(!lglmtstk(&lgl->eclause), "clause terminating zero missing");
+  lgl->stats->calls.simp++;
+  lglstart(lgl, &lgl->times->all);
+  Lim lim = {0, lgl->stats->decs.decisions};
+  int res = lglisat(lgl, &lim, rounds);
+  lglstop(lgl);
+  TRAPI("return %d", res);
+  return res;
+}
+
+/*------------------------------------------------------------------------*/
+// Initial phases, look-ahead, multiple targets and decision-order bias.
+
+Flt lglmulflt(Flt a, Flt b) {
+  if (a == FLTMIN || b == FLTMIN) return FLTMIN;
+  if (a == FLTMAX || b == FLTMAX) return FLTMAX;
+  int64_t e = lglexpflt(a) + lglexpflt(b);
+  unsigned __int128 m = (unsigned __int128)lglmntflt(a) * lglmntflt(b);
+  uint64_t n = (uint64_t)(m >> FLTPRC);
+  e += FLTPRC;
+  if (e > EXPMAX + 2) return FLTMAX;
+  return lglflt((int)std::max<int64_t>(e, INT_MIN), n);
+}
+
+namespace {
+
+// Formats a software float as mantissa fraction and binary exponent.
+std::string lglfltstr(Flt a) {
+  if (a == FLTMIN) return "0";
+  if (a == FLTMAX) return "inf";
+  char buf[100];
+  double m = (double)lglmntflt(a) / (double)MNTBIT;
+  double e = (double)(lglexpflt(a) + FLTPRC);
+  snprintf(buf, sizeof buf, "%.6fd%+03.0f", m, e);
+  return buf;
+}
+
+inline Flt* lgljwhscore(LGL* lgl, int lit) { return lgl->jwh + lglulit(lit); }
+
+void lgljwhinc(LGL* lgl, int lit, Flt w) {
+  Flt* s = lgljwhscore(lgl, lit);
+  *s = lgladdflt(*s, w);
+}
+
+bool lglfreevar(LGL* lgl, int idx) {
+  return lgl->avars[idx].type == FREEVAR && !lgl->vals[idx];
+}
+
+// Calls fun(lit, other...) once per irredundant binary and ternary clause
+// (from the literal of smallest variable index) and per large clause.
+template <typename Bin, typename Trn, typename Lrg>
+void lglforirr(LGL* lgl, Bin bin, Trn trn, Lrg lrg) {
+  for (int idx = 2; idx < lgl->nvars; idx++)
+    lglforvarwchs(lgl, idx, [&](int lit, const int* w) {
+      int tag = w[0] & MASKCS;
+      if (w[0] & REDCS) return;
+      if (tag == BINCS && idx < lglabs(w[0] >> 4)) bin(lit, w[0] >> 4);
+      if (tag == TRNCS && idx < lglabs(w[0] >> 4) && idx < lglabs(w[1])) trn(lit, w[0] >> 4, w[1]);
+    });
+  for (const int* p = lgl->irr.start; p < lgl->irr.top; p++) {
+    if (*p == REMOVED || !*p) continue;
+    const int* c = p;
+    while (*p) p++;
+    lrg(c);
+  }
+}
+
+}  // namespace
+
+void lgljwh(LGL* lgl) {
+  for (int i = 0; i < 2 * lgl->nvars; i++) lgl->jwh[i] = FLTMIN;
+  lglforirr(
+      lgl,
+      [&](int a, int b) {
+        if (lglval(lgl, a) > 0 || lglval(lgl, b) > 0) return;
+        Flt w = lglflt(-2, 1);
+        lgljwhinc(lgl, a, w);
+        lgljwhinc(lgl, b, w);
+      },
+      [&](int a, int b, int c) {
+        if (lglval(lgl, a) > 0 || lglval(lgl, b) > 0 || lglval(lgl, c) > 0) return;
+        int u = !lglval(lgl, a) + !lglval(lgl, b) + !lglval(lgl, c);
+        Flt w = lglflt(-u, 1);
+        lgljwhinc(lgl, a, w);
+        lgljwhinc(lgl, b, w);
+        lgljwhinc(lgl, c, w);
+      },
+      [&](const int* c) {
+        int u = 0;
+        for (const int* p = c; *p; p++) {
+          int val = lglval(lgl, *p);
+          if (val > 0) return;
+          if (!val) u++;
+        }
+        Flt w = lglflt(-u, 1);
+        for (const int* p = c; *p; p++)
+          if (!lglval(lgl, *p)) lgljwhinc(lgl, *p, w);
+      });
+}
+
+int lglsetjwhbias(LGL* lgl, int idx) {
+  AVar* av = lgl->avars + idx;
+  if (av->phase) return av->phase;
+  int res = *lgljwhscore(lgl, idx) > *lgljwhscore(lgl, -idx) ? 1 : -1;
+  if (res != av->bias) {
+    av->bias = res;
+    Stats* s = lgl->stats;
+    s->phases.set++;
+    if (res > 0)
+      s->phases.pos++;
+    else
+      s->phases.neg++;
+  }
+  return res;
+}
+
+void lglphase(LGL* lgl) {
+  lglstart(lgl, &lgl->times->phase);
+  if (lgl->flushphases) {
+    int reset = 0;
+    for (int idx = 2; idx < lgl->nvars; idx++) {
+      AVar* av = lgl->avars + idx;
+      if (av->type != FREEVAR || !av->phase) continue;
+      av->phase = 0;
+      reset++;
+    }
+    lglprt(lgl, 1, "[flushphases] %d saved phases reset", reset);
+    lgl->flushphases = 0;
+    if (!reset) lgl->allphases = 1;
+  }
+  if (!lgl->opts->phase.val) {
+    int idx;
+    for (idx = 2; idx < lgl->nvars; idx++)
+      if (lgl->avars[idx].type == FREEVAR && !lgl->avars[idx].phase) break;
+    if (idx >= lgl->nvars) {
+      lgl->allphases = 1;
+    } else {
+      lgl->allphases = 0;
+      Stats* s = lgl->stats;
+      s->phases.computed++;
+      lgljwh(lgl);
+      int64_t pos = s->phases.pos, neg = s->phases.neg;
+      for (idx = 2; idx < lgl->nvars; idx++) lglsetjwhbias(lgl, idx);
+      pos = s->phases.pos - pos;
+      neg = s->phases.neg - neg;
+      double all = (double)(pos + neg);
+      lglprt(lgl, 1, "[phase-%lld] phase bias: %lld positive %.0f%%, %lld negative %.0f%%",
+             (long long)s->phases.computed, (long long)pos, all ? 100.0 * pos / all : 0.0,
+             (long long)neg, all ? 100.0 * neg / all : 0.0);
+    }
+  }
+  lglstop(lgl);
+}
+
+int lgljwhlook(LGL* lgl) {
+  lgljwh(lgl);
+  if (lgl->nvars < 3) return 0;
+  int best = 0;
+  Flt bestscore = FLTMIN;
+  for (int idx = 2; idx < lgl->nvars; idx++) {
+    if (!lglfreevar(lgl, idx) || lgl->ext[lgl->i2e[idx]].blocking) continue;
+    Flt p = *lgljwhscore(lgl, idx), n = *lgljwhscore(lgl, -idx), score;
+    int cand;
+    if (p != FLTMAX && n == FLTMAX) {
+      score = FLTMAX;
+      cand = -idx;
+    } else {
+      score = p == FLTMAX ? FLTMAX : lgladdflt(lgladdflt(lglmulflt(p, n), p), n);
+      cand = n < p ? idx : -idx;
+    }
+    if (!best || score > bestscore) best = cand, bestscore = score;
+  }
+  if (!best) return 0;
+  lglprt(lgl, 1, "[jwhlook] best look-ahead %d score %s", best, lglfltstr(bestscore).c_str());
+  lgl->ext[lgl->i2e[lglabs(best)]].melted = 0;
+  return best;
+}
+
+namespace {
+
+// Look-ahead by literal occurrences in irredundant clauses.
+int lgllislook(LGL* lgl) {
+  std::vector<int64_t> occs((size_t)2 * lgl->nvars, 0);
+  auto count = [&](int lit) {
+    if (!lglval(lgl, lit)) occs[(size_t)lglulit(lit)]++;
+  };
+  auto sat = [&](std::initializer_list<int> lits) {
+    for (int lit : lits)
+      if (lglval(lgl, lit) > 0) return true;
+    return false;
+  };
+  lglforirr(
+      lgl,
+      [&](int a, int b) {
+        if (!sat({a, b})) count(a), count(b);
+      },
+      [&](int a, int b, int c) {
+        if (!sat({a, b, c})) count(a), count(b), count(c);
+      },
+      [&](const int* c) {
+        for (const int* p = c; *p; p++)
+          if (lglval(lgl, *p) > 0) return;
+        for (const int* p = c; *p; p++) count(*p);
+      });
+  int best = 0;
+  int64_t bestscore = 0;
+  for (int idx = 2; idx < lgl->nvars; idx++) {
+    if (!lglfreevar(lgl, idx) || lgl->ext[lgl->i2e[idx]].blocking) continue;
+    int64_t p = occs[(size_t)lglulit(idx)], n = occs[(size_t)lglulit(-idx)];
+    int64_t score = p * (n + 1) + n;
+    if (!best || score > bestscore) best = p > n ? idx : -idx, bestscore = score;
+  }
+  if (!best) return 0;
+  lglprt(lgl, 1, "[lislook] best look-ahead %ld score %d", (long)best, (int)bestscore);
+  lgl->ext[lgl->i2e[lglabs(best)]].melted = 0;
+  return best;
+}
+
+}  // namespace
+
+int lglookahead(LGL* lgl) {
+  REQINIT();
+  TRAPI("lkhd");
+  ABORTIF(!lglmtstk(&lgl->eassume) && (lgl->state <= USED || lgl->state == RESET),
+          "imcompatible with 'lglassume'");
+  ABORTIF(!lglmtstk(&lgl->eclause), "clause terminating zero missing");
+  lglstart(lgl, &lgl->times->all);
+  lglstart(lgl, &lgl->times->lookahead);
+  lglresetifdone(lgl);
+  lgl->lkhdmode = 1;
+  if (lgl->level > 0) lglbacktrack(lgl, 0);
+  int res = 0;
+  if (!lgl->mt && !lglbcp(lgl)) lgl->mt = 1;
+  if (!lgl->mt) {
+    int ilit = lgl->opts->lkhd.val ? lgljwhlook(lgl) : lgllislook(lgl);
+    if (ilit) res = lglsgn(ilit) * lgl->i2e[lglabs(ilit)];
+  }
+  lgl->lkhdmode = 0;
+  lgl->state = LOOKED;
+  lglstop(lgl);
+  lglstop(lgl);
+  TRAPI("return %d", res);
+  return res;
+}
+
+int lglcutwidth(LGL* lgl) {
+  const int n = lgl->nvars;
+  if (n < 3) return 0;
+  lglstart(lgl, &lgl->times->cutwidth);
+  const int bias = lgl->opts->bias.val, old = lgl->bias;
+  int64_t res = 0;
+  if (bias != 2) {
+    lgl->bias = bias;
+  } else {
+    std::vector<int> pending((size_t)n, 0);
+    std::vector<int> seen;
+    int64_t running = 0, sum = 0;
+    int max = 0, min4 = INT_MAX, min10 = INT_MAX, pos4 = 0, pos10 = 0;
+    const int lo4 = (n + 1) / 4 + 2, hi4 = (3 * n - 3) / 4 + 2;
+    const int lo10 = (n + 7) / 10 + 2, hi10 = (9 * n - 9) / 10 + 2;
+    auto cross = [&](int i, int lit) {
+      int j = lglabs(lit);
+      if (j <= i) return;
+      running++;
+      pending[(size_t)j]++;
+    };
+    for (int i = 2; i < n; i++) {
+      lglforvarwchs(lgl, i, [&](int lit, const int* w) {
+        int tag = w[0] & MASKCS;
+        if (w[0] & REDCS) return;
+        if (tag == BINCS) {
+          cross(i, w[0] >> 4);
+        } else if (tag == TRNCS) {
+          cross(i, w[0] >> 4);
+          cross(i, w[1]);
+        } else if (tag == LRGCS) {
+          for (const int* p = lglidx2lits(lgl, 0, w[1]); *p; p++)
+            if (*p != lit) cross(i, *p);
+        }
+      });
+      running -= pending[(size_t)i];
+      int width = (int)std::min<int64_t>(running, INT_MAX);
+      if (width > max) max = width;
+      sum += width;
+      if (i >= lo4 && i <= hi4 && width < min4) min4 = width, pos4 = i;
+      if (i >= lo10 && i <= hi10 && width < min10) min10 = width, pos10 = i;
+    }
+    res = sum / n;
+    if (min4 == INT_MAX) min4 = 0;
+    if (min10 == INT_MAX) min10 = 0;
+    lglprt(lgl, 1, "[cut-width] %d, max %d, min4 %d at %.0f%%, min10 %d at %.0f%%", (int)res, max,
+           min4, 100.0 * pos4 / n, min10, 100.0 * pos10 / n);
+    const int m = (n + 2) / 2;
+    if (pos4 < m && pos10 < m)
+      lgl->bias = -1;
+    else if (pos4 > m && pos10 > m)
+      lgl->bias = 1;
+  }
+  lglprt(lgl, 1, "[decision-order] bias %d, old %d", lgl->bias, old);
+  lglstop(lgl);
+  return (int)res;
+}
+
+int lglmosat(LGL* lgl, void* state, int (*report)(void*, int, int), int* targets) {
+  REQINIT();
+  TRAPI("mosat");
+  ABORTIF(!lglmtstk(&lgl->eclause), "clause terminating zero missing");
+  lglstart(lgl, &lgl->times->all);
+  Stats* s = lgl->stats;
+  s->calls.mosat++;
+  const long long call = s->calls.mosat;
+  int n = 0;
+  while (targets[n]) n++;
+  std::vector<char> settled((size_t)n, 0);
+  const int64_t clim = lgl->opts->clim.val;
+  const int64_t overall = clim < 0 ? -1 : s->confs + clim;
+  int64_t interval = lgl->opts->mocint.val;
+  lglprt(lgl, 1, "[mosat-%lld] given %d targets", call, n);
+  int res = 0, remain = n, stopped = 0, lastsat = 0, pick = n ? n - 1 : 0;
+  if (lgl->mt) {
+    res = !n;
+  } else {
+    for (int round = 1;; round++) {
+      for (int i = 0; i < n && !stopped; i++) {
+        if (settled[(size_t)i]) continue;
+        int t = targets[i], value = 0;
+        if (lglfixed(lgl, t) < 0)
+          value = -1;
+        else if (lastsat && lgl->state == EXTENDED && lglderefelit(lgl, t) > 0)
+          value = 1;
+        if (!value) continue;
+        settled[(size_t)i] = 1;
+        remain--;
+        if (!report(state, t, value)) stopped = 1;
+      }
+      lglprt(lgl, 1, "[mosat-%lld-%d] %d targets remain out of %d (%.0f%%)", call, round, remain,
+             n, n ? 100.0 * remain / n : 0.0);
+      if (!remain) {
+        res = 1;
+        break;
+      }
+      // Nothing more can be reported once the caller asked to stop.
+      if (stopped) break;
+      if (overall >= 0 && s->confs > overall) break;
+      int next = -1;
+      for (int k = 1; k <= n && next < 0; k++) {
+        int i = (pick + k) % n;
+        if (!settled[(size_t)i] && !lglfixed(lgl, targets[i])) next = i;
+      }
+      // Every unsettled target is fixed true without a model to report it.
+      if (next < 0) break;
+      pick = next;
+      lgleassume(lgl, targets[pick]);
+      int64_t add = clim >= 0 && clim < interval ? clim : interval;
+      Lim lim = {s->confs > INT64_MAX - add ? INT64_MAX : s->confs + add, -1};
+      lglprt(lgl, 1, "[limits] conflict limit %lld after %lld conflicts", (long long)lim.confs,
+             (long long)s->confs);
+      lastsat = lglisat(lgl, &lim, 0) == 10;
+      interval += lgl->opts->mocint.val;
+      if (lgl->mt) break;
+    }
+  }
+  lglprt(lgl, 1, "[mosat-%lld] solved %d targets out of %d, %d remain", call, n - remain, n,
+         remain);
+  lglstop(lgl);
+  TRAPI("return %d", res);
+  return res;
 }
 
 }  // namespace LingelingALA

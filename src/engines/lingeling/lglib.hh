@@ -70,6 +70,30 @@ int lglrepr(LGL* lgl, int elit);
 int lglitgone(LGL* lgl, int elit);
 int lglitcanbemelted(LGL* lgl, int elit);
 
+// Solving.
+int lglsat(LGL* lgl);
+int lglsimp(LGL* lgl, int rounds);
+
+// Clauses, assumptions and results.
+void lgladd(LGL* lgl, int elit);
+void lglassume(LGL* lgl, int elit);
+void lglcassume(LGL* lgl, int elit);
+void lglnegass(LGL* lgl);
+void lglfixate(LGL* lgl);
+int lglderef(LGL* lgl, int elit);
+int lglchanged(LGL* lgl);
+int lglinconsistent(LGL* lgl);
+int lglfailed(LGL* lgl, int elit);
+
+// Phases, cache flushing, look-ahead and multiple targets.
+void lglsetphase(LGL* lgl, int elit);
+void lglresetphase(LGL* lgl, int elit);
+void lglsetphases(LGL* lgl);
+void lglflushcache(LGL* lgl);
+int lglookahead(LGL* lgl);
+int lglmosat(LGL* lgl, void* state, int (*report)(void* state, int target, int value),
+             int* targets);
+
 // Callback hooks and thread id.
 void lglseterm(LGL* lgl, int (*fun)(void*), void* state);
 void lglsetproduceunit(LGL* lgl, void (*fun)(void*, int), void* state);

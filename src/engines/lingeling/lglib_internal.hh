@@ -227,7 +227,12 @@ struct TD {
   int rsn[2];
 };
 
-struct QLine;
+// A line of the decision queue: variables of one priority, linked through
+// their QVar records. 'merged' is the line itself while the line is live.
+struct QLine {
+  int prior, first, last, search;
+  QLine *higher, *lower, *merged;
+};
 struct QVar {
   int prev, next;
   QLine* line;
@@ -254,6 +259,22 @@ using Fun = uint64_t[64];
 struct Limits {
   int64_t confs, decs;
   int64_t sync;  // work count of the next unit synchronisation
+  // Restarts, random decisions and flipping.
+  int64_t rstconfs;       // conflicts of the next restart
+  int luby, inout;        // positions in the restart sequences
+  int maxdelta, newmax;   // largest restart delta, the last one was the largest
+  int64_t randecs;        // decisions of the next random decision
+  int fliplim;            // qualifying decisions before the next flipping period
+  // Reduction, collection and defragmentation.
+  int redl, redlout, relmax;
+  int64_t gcfixed, defrag;
+  // Inprocessing schedule and termination checks.
+  int64_t simpconfs, cinc, irr, prgss, term, passes[2];
+  int simppen;
+};
+// Search limits of one solving call (-1 = none).
+struct Lim {
+  int64_t confs, decs;
 };
 struct Lkhd {
   int64_t count;
@@ -336,6 +357,23 @@ struct LGL {
   int bias;
   struct { int countdown, count; } flips;
   uint64_t agility;
+
+  // Decision queue.
+  QLine *qtop, *qbottom, *qsearch, *qfree, *qmerged;
+  int nqmerged, nqlines;
+  unsigned rngz, rngw;  // random generator state
+
+  // Incremental interface.
+  Stk eclause, eassume, assume, extend, cassume;
+  int ncassume[2];
+  int changed;
+  int64_t addedlits;  // literals plus one per added input clause
+  int searching;      // the search loop runs
+  int forked;         // a forked instance refuses clauses and assumptions
+  int flushphases;    // the default phase changed: saved phases are dropped
+  int notfullyconnected, forcegc;
+  int simprounds;     // inprocessing rounds run so far
+  int setup;          // the limits of the first search are set
 };
 
 // Memory manager.
@@ -439,6 +477,54 @@ int lglca(LGL* lgl, int a, int b);
 void lglbacktrack(LGL* lgl, int level);
 void lglunassign(LGL* lgl, int lit);
 int lglsyncunits(LGL* lgl);
+
+// Decisions, phases and restarts.
+unsigned lglrand(LGL* lgl);
+void lglqsched(LGL* lgl, int idx);
+void lglqrelease(LGL* lgl);
+void lglqschedall(LGL* lgl);
+void lglqunassign(LGL* lgl, int idx);
+void lglbumplits(LGL* lgl);
+QLine* lglqline(LGL* lgl, int idx);
+int lglqnext(LGL* lgl);
+int lgldecide(LGL* lgl);
+void lglincrestartl(LGL* lgl, int skipped);
+int64_t lglubyrec(LGL* lgl, int64_t i);
+int lglinoutinner(int64_t n, int inc);
+void lglrestart(LGL* lgl);
+int lglrestartdue(LGL* lgl);
+
+// Reduction, collection and compaction.
+void lglreduce(LGL* lgl);
+void lglboundredl(LGL* lgl);
+void lglgc(LGL* lgl);
+void lglcount(LGL* lgl);
+void lglcompact(LGL* lgl);
+void lgldefrag(LGL* lgl);
+int lglreducetarget(int limit, int count);
+
+// Search and solving.
+int64_t lglwork(LGL* lgl);
+int lglterminate(LGL* lgl);
+int lglsimplimhit(LGL* lgl);
+void lglupdprepint(LGL* lgl, int percent);
+int lglisimp(LGL* lgl);
+int lglisat(LGL* lgl, Lim* lim, int rounds);
+int lgloop(LGL* lgl, Lim* lim);
+
+// Clauses, assumptions and results.
+void lgleadd(LGL* lgl, int elit);
+void lglreset(LGL* lgl);
+void lglextend(LGL* lgl);
+void lglepush(LGL* lgl, int ilit);
+
+// Initial phases, look-ahead and decision-order bias.
+Flt lglmulflt(Flt a, Flt b);
+void lglphase(LGL* lgl);
+void lgljwh(LGL* lgl);
+int lglsetjwhbias(LGL* lgl, int idx);
+int lgljwhlook(LGL* lgl);
+int lglcutwidth(LGL* lgl);
 
 // Conflict analysis.
 int lglana(LGL* lgl);

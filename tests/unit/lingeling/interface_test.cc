@@ -1,0 +1,334 @@
+// The incremental interface: states, assumptions, results, failed
+// assumptions, limits and hooks, and its usage errors.
+#include "solve_util.hh"
+
+namespace {
+
+using namespace solve_util;
+
+TEST(LglInterface, TraceOfASolvingCall) {
+  FILE* f = tmpfile();
+  LGL* lgl = lglinit();
+  lglwtrapi(lgl, f);
+  lglsetopt(lgl, "verbose", 1);
+  lglsetout(lgl, tmpfile());
+  lgladd(lgl, 1);
+  lgladd(lgl, 0);
+  EXPECT_EQ(lglsat(lgl), 10);
+  FILE* out = lglgetout(lgl);
+  lglrelease(lgl);
+  fclose(out);
+  rewind(f);
+  std::string text;
+  char buf[256];
+  while (fgets(buf, sizeof buf, f)) text += buf;
+  fclose(f);
+  EXPECT_EQ(text, "init\noption verbose 1\nadd 1\nadd 0\nsat\nreturn 10\nrelease\n");
+}
+
+TEST(LglInterface, StatesOfTheProtocol) {
+  Instance in;
+  LGL* lgl = in.lgl;
+  EXPECT_EQ(lgl->state, UNUSED);
+  lglsetopt(lgl, "seed", 1);
+  EXPECT_EQ(lgl->state, OPTSET);
+  add(lgl, {1, 2});
+  EXPECT_EQ(lgl->state, USED);
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lgl->state, EXTENDED);
+  EXPECT_EQ(lglchanged(lgl), 0);  // no earlier model
+  lglassume(lgl, -1);
+  EXPECT_EQ(lgl->state, RESET);
+  lglassume(lgl, -2);
+  EXPECT_EQ(lglsat(lgl), 20);
+  EXPECT_EQ(lgl->state, UNSATISFIED);
+  EXPECT_EQ(lglfailed(lgl, -1), 1);
+  EXPECT_EQ(lgl->state, FAILED);
+  EXPECT_EQ(lglfailed(lgl, -2), 1);
+  // Assumptions hold for one call only.
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglderef(lgl, 1) + lglderef(lgl, 2) > -2, true);
+  EXPECT_EQ(lglderef(lgl, 77), -1);  // never used
+  lglsetopt(lgl, "clim", 0);
+  lglassume(lgl, 1);
+  EXPECT_TRUE(lglsat(lgl) == 10 || lgl->state == UNKNOWN);
+}
+
+TEST(LglInterface, ResultEdgeCases) {
+  {
+    Instance in;
+    add(in.lgl, {1, -1});
+    EXPECT_EQ(in.lgl->stats->features.clstotal, 1);
+    EXPECT_EQ(in.lgl->stats->irr.clauses.cur, 0);
+    EXPECT_EQ(in.lgl->stats->irr.clauses.add, 0);
+    EXPECT_EQ(lglsat(in.lgl), 10);
+  }
+  {
+    Instance in;
+    EXPECT_EQ(lglsat(in.lgl), 10);  // empty formula
+    EXPECT_EQ(in.lgl->state, EXTENDED);
+    add(in.lgl, {});
+    EXPECT_EQ(lglinconsistent(in.lgl), 1);
+    EXPECT_EQ(lglsat(in.lgl), 20);
+    add(in.lgl, {3});
+    EXPECT_EQ(lglsat(in.lgl), 20);
+    EXPECT_EQ(lglsimp(in.lgl, 1), 20);
+  }
+  {
+    Instance in;
+    add(in.lgl, {1, 2});
+    lglassume(in.lgl, 3);
+    lglassume(in.lgl, -3);
+    EXPECT_EQ(lglsat(in.lgl), 20);
+    EXPECT_EQ(lglfailed(in.lgl, 3), 1);
+    EXPECT_EQ(lglfailed(in.lgl, -3), 1);
+    EXPECT_EQ(lglinconsistent(in.lgl), 0);
+  }
+  {
+    Instance in;
+    add(in.lgl, {-4});
+    add(in.lgl, {1, 2});
+    lglassume(in.lgl, 1);
+    lglassume(in.lgl, 4);
+    EXPECT_EQ(lglsat(in.lgl), 20);
+    EXPECT_EQ(lglfailed(in.lgl, 4), 1);
+    EXPECT_EQ(lglfailed(in.lgl, 1), 0);
+  }
+  {
+    // A second model: only variables that flip are counted.
+    Instance in;
+    add(in.lgl, {1, 2});
+    lglassume(in.lgl, 1);
+    lglassume(in.lgl, -2);
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    EXPECT_EQ(lglchanged(in.lgl), 0);
+    lglassume(in.lgl, -1);
+    lglassume(in.lgl, 2);
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    EXPECT_EQ(lglchanged(in.lgl), 2);
+  }
+}
+
+TEST(LglInterface, NegatedAssumptionsAndFixation) {
+  Instance in;
+  LGL* lgl = in.lgl;
+  add(lgl, {1, 2, 3});
+  lglassume(lgl, 1);
+  lglassume(lgl, 2);
+  lglnegass(lgl);
+  EXPECT_EQ(lglcntstk(&lgl->eassume), 2);
+  EXPECT_EQ(lglsat(lgl), 20);  // (-1 -2) with 1 and 2 assumed
+  EXPECT_TRUE(lglfailed(lgl, 1) || lglfailed(lgl, 2));
+  lglassume(lgl, 1);
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglderef(lgl, 2), -1);
+  lglassume(lgl, 3);
+  lglfixate(lgl);
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglfixed(lgl, 3), 1);
+  lglcassume(lgl, 0);  // accepted, no effect
+  lglcassume(lgl, 5);
+  EXPECT_EQ(lglsat(lgl), 10);
+}
+
+TEST(LglInterfaceDeath, UsageErrors) {
+  const char* prefix = "\\*\\*\\* API usage error of 'lglib' in '";
+  auto fresh = [] {
+    LGL* lgl = lglinit();
+    add(lgl, {1, 2});
+    return lgl;
+  };
+  EXPECT_DEATH(lglassume(fresh(), 0), std::string(prefix) + "lglassume': can not assume invalid literal 0");
+  EXPECT_DEATH(lglderef(fresh(), 1), "lglderef': !\\(SATISFIED \\| EXTENDED\\)");
+  EXPECT_DEATH(lglderef(fresh(), 0), "can not deref zero literal");
+  EXPECT_DEATH(lglfailed(fresh(), 1), "lglfailed': !\\(UNSATISFIED \\| FAILED\\)");
+  EXPECT_DEATH(lglchanged(fresh()), "!\\(EXTENDED\\)");
+  auto failed = [&] {
+    LGL* lgl = fresh();
+    lglassume(lgl, 1);
+    lglassume(lgl, -1);
+    lglsat(lgl);
+    return lgl;
+  };
+  EXPECT_DEATH(lglfailed(failed(), 2), "can not check unassumed failed literal");
+  EXPECT_DEATH(lglfailed(failed(), 9), "can not check unimported failed literal");
+  EXPECT_DEATH(
+      {
+        LGL* lgl = fresh();
+        lgladd(lgl, 3);
+        lglsat(lgl);
+      },
+      "lglsat': clause terminating zero missing");
+  EXPECT_DEATH(lglsimp(fresh(), -1), "negative number of simplification iterations");
+  EXPECT_DEATH(lglresetphase(fresh(), 0), "lglresetphase': invalid literal argument");
+  EXPECT_DEATH(
+      {
+        LGL* lgl = fresh();
+        lglfreeze(lgl, 2);
+        lgl->ext[2].melted = 1;
+        lglassume(lgl, -2);
+      },
+      "assuming melted literal -2");
+  EXPECT_DEATH(lglsetphases(fresh()), "!\\(SATISFIED \\| EXTENDED\\)");
+}
+
+TEST(LglInterface, PhasesSteerTheModel) {
+  Instance in;
+  LGL* lgl = in.lgl;
+  lglsetphase(lgl, -5);  // creates the variable
+  EXPECT_EQ(lglmaxvar(lgl), 5);
+  lglsetphase(lgl, 1);
+  lglsetphase(lgl, -2);
+  add(lgl, {1, 2});
+  add(lgl, {-1, -2, 3});
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglderef(lgl, 1), 1);
+  EXPECT_EQ(lglderef(lgl, 2), -1);
+  EXPECT_EQ(lglderef(lgl, 5), -1);
+  lglresetphase(lgl, 5);
+  lglsetphase(lgl, 2);
+  lglsetphase(lgl, -1);
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglderef(lgl, 1), -1);
+  EXPECT_EQ(lglderef(lgl, 2), 1);
+  // After 'lglsetphases' the model of the last call is decided again.
+  lglsetphases(lgl);
+  lglresetphase(lgl, 1);
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglderef(lgl, 2), 1);
+}
+
+TEST(LglInterface, ConflictAndDecisionLimits) {
+  std::mt19937 rng(5);
+  Formula f;
+  const int n = 60;
+  for (int i = 0; i < 260; i++) f.push_back(random_clause(rng, n, 3));
+  {
+    Instance in;
+    for (const Clause& c : f) add(in.lgl, c);
+    lglsetopt(in.lgl, "clim", 0);
+    EXPECT_EQ(lglsat(in.lgl), 0);
+    EXPECT_EQ(in.lgl->state, UNKNOWN);
+    EXPECT_LE(lglgetconfs(in.lgl), 1);
+    EXPECT_EQ(lglgetdecs(in.lgl), 0);
+    lglsetopt(in.lgl, "clim", 10);
+    EXPECT_EQ(lglsat(in.lgl), 0);
+    EXPECT_EQ(lglgetconfs(in.lgl), 10);
+    lglsetopt(in.lgl, "clim", -1);
+    EXPECT_NE(lglsat(in.lgl), 0);
+  }
+  {
+    Instance in;
+    for (const Clause& c : f) add(in.lgl, c);
+    EXPECT_EQ(lglsimp(in.lgl, 0), 0);  // the first round is due at once
+    EXPECT_EQ(lglgetdecs(in.lgl), 0);
+    EXPECT_EQ(in.lgl->simprounds, 1);
+    EXPECT_EQ(lglsimp(in.lgl, 2), 0);
+    EXPECT_EQ(lglgetdecs(in.lgl), 0);
+    EXPECT_EQ(in.lgl->simprounds, 3);
+  }
+}
+
+int stop_after(void* state) {
+  int* calls = static_cast<int*>(state);
+  return ++*calls >= 2;
+}
+
+TEST(LglInterface, TerminationHookStopsEveryLaterCall) {
+  std::mt19937 rng(9);
+  Instance in;
+  for (int i = 0; i < 420; i++) add(in.lgl, random_clause(rng, 100, 3));
+  int calls = 0;
+  lglseterm(in.lgl, stop_after, &calls);
+  lglsetopt(in.lgl, "termint", 0);
+  EXPECT_EQ(lglsat(in.lgl), 0);
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(lglsat(in.lgl), 0);
+  EXPECT_EQ(lglsimp(in.lgl, 1), 0);
+  EXPECT_EQ(calls, 2);
+}
+
+TEST(LglInterface, UnknownEnvironmentEntriesWarnOnce) {
+  char name[] = "/tmp/lglenvtraceXXXXXX";
+  int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  {
+    ScopedEnv bad("LGLNOSUCHOPTION", "1");
+    ScopedEnv trace("LGLAPITRACE", name);
+    ScopedEnv seed("LGLSEED", "3");
+    Instance in;
+    add(in.lgl, {1});
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    EXPECT_EQ(lglsat(in.lgl), 10);
+    std::string out = in.out.take();
+    EXPECT_EQ(out, "*** warning in 'lglib': invalid 'LGL...' environment 'LGLNOSUCHOPTION=1'\n");
+  }
+  unlink(name);
+}
+
+TEST(LglInterfaceDeath, MostNegativeLiteralIsRefused) {
+  EXPECT_DEATH(lgladd(lglinit(), INT_MIN), "lgladd': invalid literal -2147483648");
+  EXPECT_DEATH(lglassume(lglinit(), INT_MIN), "lglassume': invalid literal -2147483648");
+  EXPECT_DEATH(lglsetphase(lglinit(), INT_MIN), "lglsetphase': invalid literal -2147483648");
+  EXPECT_DEATH(
+      {
+        LGL* lgl = lglinit();
+        lglsat(lgl);
+        lglderef(lgl, INT_MIN);
+      },
+      "lglderef': invalid literal -2147483648");
+}
+
+// Messages of the schedules, and software floats printed in bounded buffers.
+TEST(LglInterface, ScheduleMessages) {
+  Instance in;
+  LGL* lgl = in.lgl;
+  add(lgl, {1, 2});
+  lglsetopt(lgl, "verbose", 2);
+  EXPECT_EQ(lglookahead(lgl), 1);
+  EXPECT_NE(in.out.take().find("c [jwhlook] best look-ahead 2 score 1.000000d-02\n"),
+            std::string::npos);
+  lglflushcache(lgl);
+  std::string out = in.out.take();
+  for (const char* want : {"c [needacts-1] existing clauses glue standard deviation 0.0\n",
+                           "c new reduce limit of 1000 redundant clauses after 0 conflicts\n",
+                           "c [flush-cache] new limit 1000\n"})
+    EXPECT_NE(out.find(want), std::string::npos) << want << " in\n" << out;
+  lglsetopt(lgl, "verbose", 1);
+  lglsimp(lgl, 0);
+  out = in.out.take();
+  EXPECT_NE(out.find("c [simplification-1] new irredundant limit 4\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("c [simplification-1] new conflict limit 10000\n"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace solve_util;
+
+// Every block of the search (queue lines, stacks of the interface) goes back
+// to the memory manager with its size.
+TEST(LglInterface, SolvingReturnsEveryBlock) {
+  std::mt19937 rng(12);
+  for (int compact = 0; compact <= 2; compact++) {
+    CountingMem mem;
+    LGL* lgl = mem.init();
+    lglsetopt(lgl, "compact", compact);
+    lglsetopt(lgl, "queuemergelim", 2);
+    for (int call = 0; call < 3; call++) {
+      for (int i = 0; i < 150; i++) add(lgl, random_clause(rng, 60, 3));
+      lglassume(lgl, 1 + (int)(rng() % 60));
+      int res = lglsat(lgl);
+      if (res == 20) lglfailed(lgl, lgl->eassume.start[0]);
+      EXPECT_EQ(mem.bytes, lglbytes(lgl));
+    }
+    lglflushcache(lgl);
+    lglrelease(lgl);
+    EXPECT_TRUE(mem.live.empty());
+    EXPECT_EQ(mem.mismatches, 0u);
+  }
+}
+
+}  // namespace
