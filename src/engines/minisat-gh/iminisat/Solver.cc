@@ -89,9 +89,13 @@ lbool Solver::solve_() {
   solve_calls++;
   const bool saved_incremental = incremental;
   if (incremental) {
-    if (solve_calls > 1)
-      for (Var v = 0; v < var_count; v++) assumption_flags[v] = 0;
-    for (int i = 0; i < assumptions.size(); i++) assumption_flags[var(assumptions[i])] = 1;
+    // Only the variables flagged by an earlier call can hold a flag.
+    for (int i = 0; i < flagged_vars.size(); i++) assumption_flags[flagged_vars[i]] = 0;
+    flagged_vars.clear();
+    for (int i = 0; i < assumptions.size(); i++) {
+      assumption_flags[var(assumptions[i])] = 1;
+      flagged_vars.push(var(assumptions[i]));
+    }
     if (assumptions.size() == 0) incremental = false;
   }
   // Every decision level can be counted by an LBD computation: levels go up

@@ -30,6 +30,7 @@ class Solver {
   double lbd_queue_size = 50;
   double trail_queue_size = 5000;
   vec<char> assumption_flags;
+  vec<Var> flagged_vars;  // variables whose assumption flag is set
   bool incremental;
   int reduce_first = 2000;
   int reduce_inc = 300;
