@@ -52,4 +52,71 @@ TYPED_TEST(EngineHeuristics, ClauseActivityIsComputedInDoubleAndRoundedOnce) {
   EXPECT_DOUBLE_EQ(s.clause_bump, 1e21 * 1e-20);
 }
 
+// ------------------------------------------------------ IMinisat only
+
+// Decides variables 0..n-1 true, one decision level each.
+void decide_all(IMinisat::Solver& s, int n) {
+  for (int v = 0; v < n; v++) {
+    s.newDecisionLevel();
+    s.uncheckedEnqueue(IMinisat::mkLit(v));
+  }
+}
+
+IMinisat::ClauseRef make_clause(IMinisat::Solver& s, const std::vector<int>& codes, bool learnt, unsigned lbd) {
+  IMinisat::vec<IMinisat::Lit> ps;
+  for (int c : codes) ps.push(IMinisat::toLit(c));
+  IMinisat::ClauseRef cr = s.arena.alloc(ps, learnt);
+  if (learnt) s.arena[cr].setLbd(lbd);
+  return cr;
+}
+
+unsigned analyze_conflict(IMinisat::Solver& s, IMinisat::ClauseRef cr) {
+  IMinisat::vec<IMinisat::Lit> learnt;
+  int bt;
+  unsigned lbd, size;
+  s.analyze(cr, learnt, bt, lbd, size);
+  return lbd;
+}
+
+// A learnt clause over n decision levels, recorded with LBD `old`, is the
+// conflict: its LBD is renewed when it drops by two or more, and a renewed
+// clause recorded at LBD 30 or less is protected from the next reduction.
+TEST(IMinisatHeuristics, RenewedLbdAndProtection) {
+  struct Case {
+    unsigned old, levels, lbd;
+    bool protect;
+  };
+  const Case cases[] = {{31, 29, 29, false}, {30, 28, 28, true}, {30, 29, 30, false}, {5, 3, 3, true}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.old);
+    IMinisat::Solver s;
+    while (s.nVars() < 40) s.newVar(IMinisat::l_Undef, true);
+    decide_all(s, (int)k.levels);
+    std::vector<int> codes;
+    for (int v = 0; v < (int)k.levels; v++) codes.push_back(2 * v + 1);
+    IMinisat::ClauseRef cr = make_clause(s, codes, true, k.old);
+    EXPECT_EQ(analyze_conflict(s, cr), k.levels);
+    EXPECT_EQ(s.arena[cr].lbd(), k.lbd);
+    EXPECT_EQ(s.arena[cr].protect(), k.protect);
+  }
+}
+
+// Decisions x0, x1, x2; y (3) implied at level 3 by the learnt clause
+// (y or -x2) of LBD `reason_lbd`; conflict (-y or -x0 or -x2). The learnt
+// clause (-x2, -x0) has LBD 2: y gets a second bump only when its reason's
+// LBD is below 2.
+TEST(IMinisatHeuristics, LastLevelBumpForReasonsOfLowerLbd) {
+  for (unsigned reason_lbd : {1u, 2u}) {
+    IMinisat::Solver s;
+    while (s.nVars() < 4) s.newVar(IMinisat::l_Undef, true);
+    decide_all(s, 3);
+    IMinisat::ClauseRef reason = make_clause(s, {6, 5}, true, reason_lbd);
+    s.uncheckedEnqueue(IMinisat::mkLit(3), reason);
+    IMinisat::ClauseRef confl = make_clause(s, {7, 1, 5}, false, 0);
+    EXPECT_EQ(analyze_conflict(s, confl), 2u);
+    EXPECT_EQ(s.activity[3], reason_lbd < 2 ? 2.0 : 1.0) << reason_lbd;
+    EXPECT_EQ(s.activity[0], 1.0);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,94 @@
+// Heuristic rules of conflict analysis, each checked on a hand-built
+// assignment where it is decided: the renewed LBD of a learnt clause met in a
+// conflict (and its protection from the next reduction), and the extra bump
+// of last-level variables implied by learnt clauses of low LBD.
+#include <cstdint>
+#include <vector>
+
+#include "engine_traits.hh"
+
+namespace {
+
+// Opens the engine's analysis state to the tests.
+template <class E>
+struct Probe : E::Solver {
+    using S = typename E::Solver;
+    using S::activity;
+    using S::analyze;
+    using S::ca;
+    using S::newDecisionLevel;
+    using S::uncheckedEnqueue;
+
+    explicit Probe(int nvars) {
+        while (this->nVars() < nvars) this->newVar(true, true);
+    }
+    // Decides variables 1..n true, one decision level each.
+    void decideAll(int n) {
+        for (int v = 1; v <= n; v++) {
+            newDecisionLevel();
+            uncheckedEnqueue(E::lit(v));
+        }
+    }
+    uint32_t clause(const std::vector<int>& lits, bool learnt, unsigned lbd) {
+        typename E::template vec<typename E::Lit> ps;
+        for (int l : lits) ps.push(E::lit(l));
+        uint32_t cr = ca.alloc(ps, learnt);
+        if (learnt) ca[cr].setLBD(lbd);
+        return cr;
+    }
+    // Analyses a conflict on cr; returns the LBD of the learnt clause.
+    unsigned analyzeConflict(uint32_t cr) {
+        typename E::template vec<typename E::Lit> learnt, selectors;
+        int bt;
+        unsigned lbd, size;
+        analyze(cr, learnt, selectors, bt, lbd, size);
+        return lbd;
+    }
+};
+
+template <class E>
+class Heuristics : public ::testing::Test {};
+TYPED_TEST_SUITE(Heuristics, BothEngines, EngineNames);
+
+// A learnt clause over n decision levels, recorded with LBD `old`, is the
+// conflict: its LBD is renewed when it drops by two or more, and a renewed
+// clause recorded at LBD 30 or less is protected from the next reduction.
+TYPED_TEST(Heuristics, RenewedLbdAndProtection) {
+    using E = TypeParam;
+    struct Case {
+        unsigned old, levels, lbd;
+        bool protect;
+    };
+    const Case cases[] = {{31, 29, 29, false}, {30, 28, 28, true}, {30, 29, 30, false}, {5, 3, 3, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.old);
+        Probe<E> s(40);
+        s.decideAll((int)k.levels);
+        std::vector<int> lits;
+        for (int v = 1; v <= (int)k.levels; v++) lits.push_back(-v);
+        uint32_t cr = s.clause(lits, true, k.old);
+        EXPECT_EQ(s.analyzeConflict(cr), k.levels);
+        EXPECT_EQ(s.ca[cr].lbd(), k.lbd);
+        EXPECT_EQ(s.ca[cr].canBeDel(), !k.protect);
+    }
+}
+
+// Decisions x1, x2, x3; y (4) implied at level 3 by the learnt clause
+// (y or -x3) of LBD `reason_lbd`; conflict (-y or -x1 or -x3). The learnt
+// clause (-x3, -x1) has LBD 2: y gets a second bump only when its reason's
+// LBD is below 2.
+TYPED_TEST(Heuristics, LastLevelBumpForReasonsOfLowerLbd) {
+    using E = TypeParam;
+    for (unsigned reason_lbd : {1u, 2u}) {
+        Probe<E> s(4);
+        s.decideAll(3);
+        uint32_t reason = s.clause({4, -3}, true, reason_lbd);
+        s.uncheckedEnqueue(E::lit(4), reason);
+        uint32_t confl = s.clause({-4, -1, -3}, false, 0);
+        EXPECT_EQ(s.analyzeConflict(confl), 2u);
+        EXPECT_EQ(s.activity[3], reason_lbd < 2 ? 2.0 : 1.0) << reason_lbd;
+        EXPECT_EQ(s.activity[0], 1.0);
+    }
+}
+
+}  // namespace
