@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine_traits.hh"
+#include "support/restart_cases.hh"
 
 namespace {
 
@@ -16,6 +17,12 @@ struct Probe : E::Solver {
     using S::activity;
     using S::analyze;
     using S::ca;
+    using S::lbdQueue;
+    using S::lbdRestartDue;
+    using S::sumLBD;
+    using S::trail;
+    using S::trailBlocksRestart;
+    using S::trailQueue;
     using S::newDecisionLevel;
     using S::uncheckedEnqueue;
 
@@ -88,6 +95,21 @@ TYPED_TEST(Heuristics, LastLevelBumpForReasonsOfLowerLbd) {
         EXPECT_EQ(s.analyzeConflict(confl), 2u);
         EXPECT_EQ(s.activity[3], reason_lbd < 2 ? 2.0 : 1.0) << reason_lbd;
         EXPECT_EQ(s.activity[0], 1.0);
+    }
+}
+
+// The restart and blocking decisions over given queue states.
+TYPED_TEST(Heuristics, RestartAndBlockingDecisions) {
+    using E = TypeParam;
+    for (const RestartCase& k : kRestartCases) {
+        Probe<E> s(1);
+        for (int i = 0; i < k.fill; i++) s.lbdQueue.push(k.recent);
+        for (int i = 0; i < 5000; i++) s.trailQueue.push(100);
+        for (int i = 0; i < k.trail; i++) s.trail.push(E::lit(1));
+        s.sumLBD = k.sum;
+        s.conflicts = k.conflicts;
+        EXPECT_EQ(s.lbdRestartDue(), k.restart) << k.sum << " " << k.conflicts;
+        EXPECT_EQ(s.trailBlocksRestart(), k.block) << k.trail << " " << k.conflicts;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engines.hh"
+#include "support/restart_cases.hh"
 
 namespace {
 
@@ -116,6 +117,21 @@ TEST(IMinisatHeuristics, LastLevelBumpForReasonsOfLowerLbd) {
     EXPECT_EQ(analyze_conflict(s, confl), 2u);
     EXPECT_EQ(s.activity[3], reason_lbd < 2 ? 2.0 : 1.0) << reason_lbd;
     EXPECT_EQ(s.activity[0], 1.0);
+  }
+}
+
+// The restart and blocking decisions over given queue states.
+TEST(IMinisatHeuristics, RestartAndBlockingDecisions) {
+  for (const RestartCase& k : kRestartCases) {
+    IMinisat::Solver s;
+    s.newVar(IMinisat::l_Undef, true);
+    for (int i = 0; i < k.fill; i++) s.lbd_queue.push(k.recent);
+    for (int i = 0; i < 5000; i++) s.trail_queue.push(100);
+    for (int i = 0; i < k.trail; i++) s.trail.push(IMinisat::mkLit(0));
+    s.sum_lbd = k.sum;
+    s.conflicts = k.conflicts;
+    EXPECT_EQ(s.lbdRestartDue(), k.restart) << k.sum << " " << k.conflicts;
+    EXPECT_EQ(s.trailBlocksRestart(), k.block) << k.trail << " " << k.conflicts;
   }
 }
 

@@ -699,7 +699,7 @@ lbool Solver::search(int nof_conflicts) {
 
             trailQueue.push(trail.size());
             // Postpone the restart while the trail is much longer than usual.
-            if (conflicts > 10000 && lbdQueue.isvalid() && trail.size() > R * trailQueue.getavg()) {
+            if (trailBlocksRestart()) {
                 lbdQueue.fastclear();
                 nbstopsrestarts++;
                 if (!blocked) {
@@ -738,8 +738,7 @@ lbool Solver::search(int nof_conflicts) {
             claDecayActivity();
         } else {
             // Restart when the recent LBDs are worse than the overall average.
-            if (lbdQueue.isvalid() &&
-                ((double)lbdQueue.getavg() * K) > (double)(sumLBD / (float)conflicts)) {
+            if (lbdRestartDue()) {
                 lbdQueue.fastclear();
                 progress_estimate = progressEstimate();
                 int bt = 0;
