@@ -16,6 +16,8 @@ struct Probe : E::Solver {
     using S = typename E::Solver;
     using S::activity;
     using S::analyze;
+    using S::attachClause;
+    using S::propagate;
     using S::ca;
     using S::lbdQueue;
     using S::lbdRestartDue;
@@ -44,12 +46,21 @@ struct Probe : E::Solver {
         return cr;
     }
     // Analyses a conflict on cr; returns the LBD of the learnt clause.
-    unsigned analyzeConflict(uint32_t cr) {
+    unsigned analyzeConflict(uint32_t cr, int* learnt_size = nullptr) {
         typename E::template vec<typename E::Lit> learnt, selectors;
         int bt;
         unsigned lbd, size;
         analyze(cr, learnt, selectors, bt, lbd, size);
+        if (learnt_size != nullptr) *learnt_size = learnt.size();
         return lbd;
+    }
+    // Makes variable v (from 1, the last one) a selector in incremental mode.
+    void markSelector(int v) {
+        this->setIncrementalMode();
+        if constexpr (E::incremental_build)
+            this->assumptionFlags[v - 1] = 1;
+        else
+            this->initNbInitialVars(v - 2);
     }
 };
 
@@ -96,6 +107,38 @@ TYPED_TEST(Heuristics, LastLevelBumpForReasonsOfLowerLbd) {
         EXPECT_EQ(s.activity[3], reason_lbd < 2 ? 2.0 : 1.0) << reason_lbd;
         EXPECT_EQ(s.activity[0], 1.0);
     }
+}
+
+// Decisions x1, x2, x3 and the conflict (-x1 or -x2 or -x3) give the learnt
+// clause (-x3, -x1, -x2); the binary clause (-x3 or x2) resolves -x2 away,
+// except in incremental mode (the default of the incremental build).
+TYPED_TEST(Heuristics, BinaryResolutionShortensTheLearntClause) {
+    using E = TypeParam;
+    Probe<E> s(3);
+    const bool incremental = s.isIncremental();
+    EXPECT_EQ(incremental, E::incremental_build);
+    s.attachClause(s.clause({-3, 2}, false, 0));
+    s.decideAll(3);
+    int size = 0;
+    s.analyzeConflict(s.clause({-1, -2, -3}, false, 0), &size);
+    EXPECT_EQ(size, incremental ? 3 : 2);
+    EXPECT_EQ(s.nbReducedClauses, incremental ? 0u : 1u);
+}
+
+// While the assumptions are set, a clause looking for a new watch passes over
+// an unassigned selector (4) for an unassigned other literal (3).
+TYPED_TEST(Heuristics, NewWatchPrefersNonSelectorsWhileAssumptionsAreSet) {
+    using E = TypeParam;
+    Probe<E> s(4);
+    s.markSelector(4);
+    uint32_t cr = s.clause({1, 2, 4, 3}, false, 0);
+    s.attachClause(cr);
+    s.assumptions.push(E::lit(-2));
+    s.assumptions.push(E::lit(4));
+    s.newDecisionLevel();
+    s.uncheckedEnqueue(E::lit(-2));
+    EXPECT_EQ(s.propagate(), (uint32_t)-1);
+    EXPECT_EQ(E::dimacs(s.ca[cr][1]), 3);
 }
 
 // The restart and blocking decisions over given queue states.

@@ -120,6 +120,23 @@ TEST(IMinisatHeuristics, LastLevelBumpForReasonsOfLowerLbd) {
   }
 }
 
+// While the assumptions are set, a clause looking for a new watch passes over
+// an unassigned assumption variable (3) for an unassigned other literal (2).
+TEST(IMinisatHeuristics, NewWatchPassesOverAssumptionVariables) {
+  IMinisat::Solver s;
+  while (s.nVars() < 4) s.newVar(IMinisat::l_Undef, true);
+  s.incremental = true;
+  s.assumption_flags[3] = 1;
+  IMinisat::ClauseRef cr = make_clause(s, {0, 2, 6, 4}, false, 0);
+  s.attachClause(cr);
+  s.assumptions.push(IMinisat::mkLit(1, true));
+  s.assumptions.push(IMinisat::mkLit(3));
+  s.newDecisionLevel();
+  s.uncheckedEnqueue(IMinisat::mkLit(1, true));
+  EXPECT_EQ(s.propagate_incr(), IMinisat::ClauseRef_Undef);
+  EXPECT_EQ(IMinisat::toInt(s.arena[cr][1]), 4);
+}
+
 // The restart and blocking decisions over given queue states.
 TEST(IMinisatHeuristics, RestartAndBlockingDecisions) {
   for (const RestartCase& k : kRestartCases) {
