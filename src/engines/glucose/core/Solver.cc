@@ -509,29 +509,37 @@ void Solver::analyze(CRef confl, vec<Lit>& out_learnt, vec<Lit>& selectors, int&
 }
 
 bool Solver::litRedundant(Lit p, uint32_t abstract_levels) {
+    // The marks and reasons are reached through locals: the byte stores into
+    // `seen` would otherwise make the compiler reload them at every step.
+    char* const marks = seen;
+    const VarData* const vdata = vardata;
+    uint32_t* const arena = ca.memory;
     analyze_stack.clear();
     analyze_stack.push(p);
     int top = analyze_toclear.size();
     while (analyze_stack.size() > 0) {
-        CRef rc = reason(var(analyze_stack.last()));
+        CRef rc = vdata[var(analyze_stack.last())].reason;
         analyze_stack.pop();
-        Clause& c = ca[rc];
+        Clause& c = *reinterpret_cast<Clause*>(arena + rc);
+        Lit* lits = &c[0];
+        const int size = c.size();
 
-        if (c.size() == 2 && value(c[0]) == l_False) {
-            Lit tmp = c[0];
-            c[0] = c[1];
-            c[1] = tmp;
+        if (size == 2 && value(lits[0]) == l_False) {
+            Lit tmp = lits[0];
+            lits[0] = lits[1];
+            lits[1] = tmp;
         }
 
-        for (int i = 1; i < c.size(); i++) {
-            Lit q = c[i];
-            if (!seen[var(q)] && level(var(q)) > 0) {
-                if (reason(var(q)) != CRef_Undef && (abstractLevel(var(q)) & abstract_levels) != 0) {
-                    seen[var(q)] = 1;
+        for (int i = 1; i < size; i++) {
+            Lit q = lits[i];
+            const VarData& d = vdata[var(q)];
+            if (!marks[var(q)] && d.level > 0) {
+                if (d.reason != CRef_Undef && ((1u << (d.level & 31)) & abstract_levels) != 0) {
+                    marks[var(q)] = 1;
                     analyze_stack.push(q);
                     analyze_toclear.push(q);
                 } else {
-                    for (int j = top; j < analyze_toclear.size(); j++) seen[var(analyze_toclear[j])] = 0;
+                    for (int j = top; j < analyze_toclear.size(); j++) marks[var(analyze_toclear[j])] = 0;
                     analyze_toclear.shrink_(analyze_toclear.size() - top);
                     return false;
                 }
