@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine_traits.hh"
-#include "support/restart_cases.hh"
+#include "support/heuristic_cases.hh"
 
 namespace {
 
@@ -73,12 +73,7 @@ TYPED_TEST_SUITE(Heuristics, BothEngines, EngineNames);
 // clause recorded at LBD 30 or less is protected from the next reduction.
 TYPED_TEST(Heuristics, RenewedLbdAndProtection) {
     using E = TypeParam;
-    struct Case {
-        unsigned old, levels, lbd;
-        bool protect;
-    };
-    const Case cases[] = {{31, 29, 29, false}, {30, 28, 28, true}, {30, 29, 30, false}, {5, 3, 3, true}};
-    for (const Case& k : cases) {
+    for (const RenewedLbdCase& k : kRenewedLbdCases) {
         SCOPED_TRACE(k.old);
         Probe<E> s(40);
         s.decideAll((int)k.levels);
@@ -146,11 +141,7 @@ TYPED_TEST(Heuristics, RestartAndBlockingDecisions) {
     using E = TypeParam;
     for (const RestartCase& k : kRestartCases) {
         Probe<E> s(1);
-        for (int i = 0; i < k.fill; i++) s.lbdQueue.push(k.recent);
-        for (int i = 0; i < 5000; i++) s.trailQueue.push(100);
-        for (int i = 0; i < k.trail; i++) s.trail.push(E::lit(1));
-        s.sumLBD = k.sum;
-        s.conflicts = k.conflicts;
+        fill_restart_state(k, s.lbdQueue, s.trailQueue, s.trail, E::lit(1), s.sumLBD, s.conflicts);
         EXPECT_EQ(s.lbdRestartDue(), k.restart) << k.sum << " " << k.conflicts;
         EXPECT_EQ(s.trailBlocksRestart(), k.block) << k.trail << " " << k.conflicts;
     }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engines.hh"
-#include "support/restart_cases.hh"
+#include "support/heuristic_cases.hh"
 
 namespace {
 
@@ -83,12 +83,7 @@ unsigned analyze_conflict(IMinisat::Solver& s, IMinisat::ClauseRef cr) {
 // conflict: its LBD is renewed when it drops by two or more, and a renewed
 // clause recorded at LBD 30 or less is protected from the next reduction.
 TEST(IMinisatHeuristics, RenewedLbdAndProtection) {
-  struct Case {
-    unsigned old, levels, lbd;
-    bool protect;
-  };
-  const Case cases[] = {{31, 29, 29, false}, {30, 28, 28, true}, {30, 29, 30, false}, {5, 3, 3, true}};
-  for (const Case& k : cases) {
+  for (const RenewedLbdCase& k : kRenewedLbdCases) {
     SCOPED_TRACE(k.old);
     IMinisat::Solver s;
     while (s.nVars() < 40) s.newVar(IMinisat::l_Undef, true);
@@ -142,11 +137,7 @@ TEST(IMinisatHeuristics, RestartAndBlockingDecisions) {
   for (const RestartCase& k : kRestartCases) {
     IMinisat::Solver s;
     s.newVar(IMinisat::l_Undef, true);
-    for (int i = 0; i < k.fill; i++) s.lbd_queue.push(k.recent);
-    for (int i = 0; i < 5000; i++) s.trail_queue.push(100);
-    for (int i = 0; i < k.trail; i++) s.trail.push(IMinisat::mkLit(0));
-    s.sum_lbd = k.sum;
-    s.conflicts = k.conflicts;
+    fill_restart_state(k, s.lbd_queue, s.trail_queue, s.trail, IMinisat::mkLit(0), s.sum_lbd, s.conflicts);
     EXPECT_EQ(s.lbdRestartDue(), k.restart) << k.sum << " " << k.conflicts;
     EXPECT_EQ(s.trailBlocksRestart(), k.block) << k.trail << " " << k.conflicts;
   }
