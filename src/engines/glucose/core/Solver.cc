@@ -273,65 +273,85 @@ CRef Solver::propagate() {
     watches.cleanAll();
     watchesBin.cleanAll();
 
-    while (qhead < trail.size()) {
-        Lit p = trail[qhead++];
+    // The assignment, reasons, arena and trail are reached through locals:
+    // the stores into clauses and watch lists would otherwise make the
+    // compiler reload them from the solver at every step. None of them is
+    // reallocated here (the trail has room for every variable, see newVar).
+    lbool* const vals = assigns;
+    VarData* const vdata = vardata;
+    uint32_t* const arena = ca.memory;
+    Lit* const trail_lits = trail;
+    int trail_size = trail.size();
+    const int level = decisionLevel();
+    auto val = [vals](Lit q) { return vals[var(q)] ^ sign(q); };
+    auto enqueue = [&](Lit q, CRef from) {
+        vals[var(q)] = lbool((uint8_t)sign(q));
+        vdata[var(q)] = mkVarData(from, level);
+        trail_lits[trail_size++] = q;
+    };
+
+    while (qhead < trail_size) {
+        Lit p = trail_lits[qhead++];
         vec<Watcher>& ws = watches[p];
         Watcher *i, *j, *end;
         num_props++;
 
         // Binary clauses first: the blocker is the other literal.
         vec<Watcher>& wbin = watchesBin[p];
-        for (int k = 0; k < wbin.size(); k++) {
-            Lit imp = wbin[k].blocker;
-            lbool v = value(imp);
-            if (v == l_False) return wbin[k].cref;
-            if (v == l_Undef) uncheckedEnqueue(imp, wbin[k].cref);
+        for (Watcher *k = wbin, *kend = k + wbin.size(); k != kend; k++) {
+            Lit imp = k->blocker;
+            lbool v = val(imp);
+            if (v == l_False) {
+                trail.sz = trail_size;
+                return k->cref;
+            }
+            if (v == l_Undef) enqueue(imp, k->cref);
         }
 
         for (i = j = (Watcher*)ws, end = i + ws.size(); i != end;) {
             Lit blocker = i->blocker;
-            if (value(blocker) == l_True) {
+            if (val(blocker) == l_True) {
                 *j++ = *i++;
                 continue;
             }
 
             CRef cr = i->cref;
-            Clause& c = ca[cr];
+            Clause& c = *reinterpret_cast<Clause*>(arena + cr);
+            Lit* lits = &c[0];
             Lit false_lit = ~p;
-            if (c[0] == false_lit) c[0] = c[1], c[1] = false_lit;
+            if (lits[0] == false_lit) lits[0] = lits[1], lits[1] = false_lit;
             i++;
 
-            Lit first = c[0];
+            Lit first = lits[0];
             Watcher w = Watcher(cr, first);
-            if (first != blocker && value(first) == l_True) {
+            if (first != blocker && val(first) == l_True) {
                 *j++ = w;
                 continue;
             }
 
             // Look for a new literal to watch.
+            const int size = c.size();
             if (incremental) {
                 int choosenPos = -1;
-                for (int k = 2; k < c.size(); k++) {
-                    if (value(c[k]) != l_False) {
-                        if (decisionLevel() > assumptions.size()) {
+                for (int k = 2; k < size; k++) {
+                    if (val(lits[k]) != l_False) {
+                        if (level > assumptions.size()) {
                             choosenPos = k;
                             break;
                         }
                         choosenPos = k;
-                        if (value(c[k]) == l_True || !isSelector(var(c[k]))) break;
+                        if (val(lits[k]) == l_True || !isSelector(var(lits[k]))) break;
                     }
                 }
                 if (choosenPos != -1) {
-                    c[1] = c[choosenPos];
-                    c[choosenPos] = false_lit;
-                    watches[~c[1]].push(w);
+                    lits[1] = lits[choosenPos];
+                    lits[choosenPos] = false_lit;
+                    watches[~lits[1]].push(w);
                     goto NextClause;
                 }
             } else {
-                Lit* lits = &c[0];
-                int size = c.size();
                 for (int k = 2; k < size; k++)
-                    if (value(lits[k]) != l_False) {
+                    if (val(lits[k]) != l_False) {
                         lits[1] = lits[k];
                         lits[k] = false_lit;
                         watches[~lits[1]].push(w);
@@ -341,17 +361,18 @@ CRef Solver::propagate() {
 
             // No new watch: the clause is unit or conflicting.
             *j++ = w;
-            if (value(first) == l_False) {
+            if (val(first) == l_False) {
                 confl = cr;
-                qhead = trail.size();
+                qhead = trail_size;
                 while (i < end) *j++ = *i++;
             } else
-                uncheckedEnqueue(first, cr);
+                enqueue(first, cr);
 
         NextClause:;
         }
         ws.shrink_(int(i - j));
     }
+    trail.sz = trail_size;
     propagations += num_props;
     simpDB_props -= num_props;
 
@@ -488,29 +509,37 @@ void Solver::analyze(CRef confl, vec<Lit>& out_learnt, vec<Lit>& selectors, int&
 }
 
 bool Solver::litRedundant(Lit p, uint32_t abstract_levels) {
+    // The marks and reasons are reached through locals: the byte stores into
+    // `seen` would otherwise make the compiler reload them at every step.
+    char* const marks = seen;
+    const VarData* const vdata = vardata;
+    uint32_t* const arena = ca.memory;
     analyze_stack.clear();
     analyze_stack.push(p);
     int top = analyze_toclear.size();
     while (analyze_stack.size() > 0) {
-        CRef rc = reason(var(analyze_stack.last()));
+        CRef rc = vdata[var(analyze_stack.last())].reason;
         analyze_stack.pop();
-        Clause& c = ca[rc];
+        Clause& c = *reinterpret_cast<Clause*>(arena + rc);
+        Lit* lits = &c[0];
+        const int size = c.size();
 
-        if (c.size() == 2 && value(c[0]) == l_False) {
-            Lit tmp = c[0];
-            c[0] = c[1];
-            c[1] = tmp;
+        if (size == 2 && value(lits[0]) == l_False) {
+            Lit tmp = lits[0];
+            lits[0] = lits[1];
+            lits[1] = tmp;
         }
 
-        for (int i = 1; i < c.size(); i++) {
-            Lit q = c[i];
-            if (!seen[var(q)] && level(var(q)) > 0) {
-                if (reason(var(q)) != CRef_Undef && (abstractLevel(var(q)) & abstract_levels) != 0) {
-                    seen[var(q)] = 1;
+        for (int i = 1; i < size; i++) {
+            Lit q = lits[i];
+            const VarData& d = vdata[var(q)];
+            if (!marks[var(q)] && d.level > 0) {
+                if (d.reason != CRef_Undef && ((1u << (d.level & 31)) & abstract_levels) != 0) {
+                    marks[var(q)] = 1;
                     analyze_stack.push(q);
                     analyze_toclear.push(q);
                 } else {
-                    for (int j = top; j < analyze_toclear.size(); j++) seen[var(analyze_toclear[j])] = 0;
+                    for (int j = top; j < analyze_toclear.size(); j++) marks[var(analyze_toclear[j])] = 0;
                     analyze_toclear.shrink_(analyze_toclear.size() - top);
                     return false;
                 }
@@ -678,7 +707,7 @@ lbool Solver::search(int nof_conflicts) {
 
             trailQueue.push(trail.size());
             // Postpone the restart while the trail is much longer than usual.
-            if (conflicts > 10000 && lbdQueue.isvalid() && trail.size() > R * trailQueue.getavg()) {
+            if (trailBlocksRestart()) {
                 lbdQueue.fastclear();
                 nbstopsrestarts++;
                 if (!blocked) {
@@ -717,8 +746,7 @@ lbool Solver::search(int nof_conflicts) {
             claDecayActivity();
         } else {
             // Restart when the recent LBDs are worse than the overall average.
-            if (lbdQueue.isvalid() &&
-                ((double)lbdQueue.getavg() * K) > (double)(sumLBD / (float)conflicts)) {
+            if (lbdRestartDue()) {
                 lbdQueue.fastclear();
                 progress_estimate = progressEstimate();
                 int bt = 0;

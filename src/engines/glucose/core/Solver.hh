@@ -187,6 +187,16 @@ public:
     }
     Lit pickBranchLit();
     void newDecisionLevel() { trail_lim.push(trail.size()); }
+    // Restart: the recent learnt clauses' LBDs, scaled by K, are worse than
+    // the run's average.
+    bool lbdRestartDue() const {
+        return lbdQueue.isvalid() && ((double)lbdQueue.getavg() * K) > (double)(sumLBD / (float)conflicts);
+    }
+    // Restart blocking: after 10000 conflicts, a trail much longer than the
+    // recent average empties the LBD queue.
+    bool trailBlocksRestart() const {
+        return conflicts > 10000 && lbdQueue.isvalid() && trail.size() > R * trailQueue.getavg();
+    }
     void uncheckedEnqueue(Lit p, CRef from = CRef_Undef) {
         assigns[var(p)] = lbool((uint8_t)sign(p));
         vardata[var(p)] = mkVarData(from, decisionLevel());

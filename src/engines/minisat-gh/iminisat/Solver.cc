@@ -36,9 +36,7 @@ lbool Solver::search() {
       if (decisionLevel() == 0) return l_False;
 
       trail_queue.push((unsigned)trail.size());
-      if (conflicts > 10000 && lbd_queue.full() &&
-          (double)trail.size() > trail_block_factor * (double)trail_queue.average())
-        lbd_queue.reset();
+      if (trailBlocksRestart()) lbd_queue.reset();
 
       learnt_clause.clear();
       analyze(confl, learnt_clause, backtrack_level, lbd, size_without_selectors);
@@ -57,8 +55,7 @@ lbool Solver::search() {
       countConflictForReport();
     } else {
       // LBD restart: the recent clauses are worse than the run's average.
-      if (lbd_queue.full() &&
-          (float)((double)lbd_queue.average() * lbd_restart_factor) > sum_lbd / (float)conflicts) {
+      if (lbdRestartDue()) {
         lbd_queue.reset();
         progress_estimate = progressEstimate();
         int lvl = 0;

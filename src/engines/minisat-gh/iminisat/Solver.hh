@@ -58,6 +58,18 @@ class Solver {
   template <class Lits>
   unsigned countLevels(const Lits& lits, bool skip_selectors, unsigned limit);
   bool isSelector(Var v) const { return incremental && assumption_flags[v]; }
+  // Restart: the recent learnt clauses' LBDs, scaled by K, are worse than
+  // the run's average.
+  bool lbdRestartDue() const {
+    return lbd_queue.full() &&
+           (float)((double)lbd_queue.average() * lbd_restart_factor) > sum_lbd / (float)conflicts;
+  }
+  // Restart blocking: after 10000 conflicts, a trail much longer than the
+  // recent average empties the LBD queue.
+  bool trailBlocksRestart() const {
+    return conflicts > 10000 && lbd_queue.full() &&
+           (double)trail.size() > trail_block_factor * (double)trail_queue.average();
+  }
 };
 
 }  // namespace IMinisat

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Mutation check of the engines' heuristics (run on demand, not part of the
+# suite). Each mutation below changes one rule on purpose in a scratch copy
+# of the sources; the copy is rebuilt and the quick engine tests are run. A
+# mutation the tests do not notice is reported as SURVIVED.
+#
+# usage: tests/mutation/run.sh [-j jobs] [name-filter]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+jobs=4
+while getopts "j:" o; do
+  case $o in j) jobs=$OPTARG ;; *) sed -n '2,8p' "$0"; exit 2 ;; esac
+done
+shift $((OPTIND - 1))
+filter=${1:-.}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cp -r "$root/CMakeLists.txt" "$root/src" "$root/tests" "$root/bench" "$scratch/"
+targets="test_engine_search test_glucose test_iminisat"
+
+# name~file (under src/engines)~text~replacement; every occurrence of text
+# is replaced.
+mutations=$(cat <<'LIST'
+iminisat-K-ignored~minisat-gh/iminisat/Solver.hh~(double)lbd_queue.average() * lbd_restart_factor~(double)lbd_queue.average()
+iminisat-lbd-protection-removed~minisat-gh/iminisat/Analyze.cc~if (c.lbd() <= (unsigned)lbd_frozen_limit) c.setProtect();~
+iminisat-blocking-from-100~minisat-gh/iminisat/Solver.hh~conflicts > 10000 && lbd_queue.full()~conflicts > 100 && lbd_queue.full()
+iminisat-last-level-bump-inverted~minisat-gh/iminisat/Analyze.cc~arena[reason(v)].lbd() < out_lbd~arena[reason(v)].lbd() > out_lbd
+iminisat-selector-pass-over-off~minisat-gh/common/solver_core.inc~v == l_Undef && assumption_flags[var(lits[k])]~false
+iminisat-special-reduce-inc-removed~minisat-gh/iminisat/Analyze.cc~reduce_interval += reduce_special_inc;~reduce_interval += 0;
+iminisat-clause-bump-in-float~minisat-gh/common/solver_analyze.inc~(float)((double)c.activity() + clause_bump)~c.activity() + (float)clause_bump
+iminisat-flags-kept-across-calls~minisat-gh/iminisat/Solver.cc~assumption_flags[flagged_vars[i]] = 0;~;
+glucose-K-ignored~glucose/core/Solver.hh~((double)lbdQueue.getavg() * K)~((double)lbdQueue.getavg())
+glucose-blocking-from-100~glucose/core/Solver.hh~conflicts > 10000 && lbdQueue.isvalid()~conflicts > 100 && lbdQueue.isvalid()
+glucose-binary-minimisation-off~glucose/core/Solver.cc~minimisationWithBinaryResolution(out_learnt);~;
+glucose-frozen-lbd-protection-removed~glucose/core/Solver.cc~if (c.lbd() <= lbLBDFrozenClause) c.setCanBeDel(false);~
+glucose-selector-preference-removed~glucose/core/Solver.cc~if (val(lits[k]) == l_True || !isSelector(var(lits[k]))) break;~break;
+glucose-last-level-bump-inverted~glucose/core/Solver.cc~.lbd() < lbd) varBumpActivity~.lbd() > lbd) varBumpActivity
+LIST
+)
+
+cmake -S "$scratch" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$scratch/build" -j "$jobs" --target $targets >/dev/null
+
+run_tests() {
+  local t
+  for t in $targets; do
+    "$scratch/build/tests/$t" --gtest_brief=1 >/dev/null 2>&1 || return 1
+  done
+}
+run_tests || { echo "the unmutated sources fail their tests" >&2; exit 2; }
+
+survived=0
+while IFS='~' read -r name file text repl; do
+  [ -n "$name" ] && echo "$name" | grep -qE "$filter" || continue
+  path="$scratch/src/engines/$file"
+  cp "$path" "$path.orig"
+  if ! TEXT=$text REPL=$repl python3 - "$path" <<'PY'
+import os, sys
+p = sys.argv[1]
+s = open(p).read()
+if os.environ["TEXT"] not in s:
+    sys.exit(1)
+open(p, "w").write(s.replace(os.environ["TEXT"], os.environ["REPL"]))
+PY
+  then
+    echo "NOT-APPLIED $name (text not found in $file)"
+    survived=1
+    continue
+  fi
+  # shellcheck disable=SC2086
+  if ! cmake --build "$scratch/build" -j "$jobs" --target $targets >/dev/null 2>&1; then
+    echo "NO-BUILD    $name"
+  elif run_tests; then
+    echo "SURVIVED    $name"
+    survived=1
+  else
+    echo "CAUGHT      $name"
+  fi
+  mv "$path.orig" "$path"
+done <<<"$mutations"
+exit $survived
