@@ -3,6 +3,7 @@
 // eliminated-clause store, the DIMACS writer, the option library and the
 // memory figures.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
@@ -142,6 +143,38 @@ TEST(MinisatEdges, DimacsWriter) {
   add(s, {9});  // -x4, all false now
   EXPECT_FALSE(s.ok);
   EXPECT_EQ(dimacs(s, {1}), "p cnf 1 2\n1 0\n-1 0\n");
+}
+
+TEST(MinisatEdges, DimacsToNamedFileAndClauseExport) {
+  Solver s;
+  while (s.nVars() < 4) s.newVar(true, true);
+  add(s, {2, 4});
+  add(s, {5, 6, 3});
+  add(s, {7});
+  char path[] = "/tmp/tv_minisat22_dimacs_XXXXXX";
+  close(mkstemp(path));
+  vec<Lit> none;
+  s.toDimacs(path, none);
+  FILE* f = std::fopen(path, "r");
+  std::string text;
+  for (int ch; (ch = std::fgetc(f)) != EOF;) text.push_back((char)ch);
+  std::fclose(f);
+  std::remove(path);
+  EXPECT_EQ(text, "p cnf 2 2\n1 2 0\n-1 -2 0\n");  // x3 is false at level 0
+
+  // Problem clauses in list order, appended on every call; the trail holds
+  // the level-0 unit.
+  vec<const Clause*> out;
+  const vec<Lit>* trail = nullptr;
+  s.getClauses(out, trail);
+  s.getClauses(out, trail);
+  ASSERT_EQ(out.size(), 4);
+  EXPECT_EQ(out[0]->size(), 2);
+  EXPECT_EQ(out[1]->size(), 3);
+  EXPECT_EQ(out[2], out[0]);
+  ASSERT_EQ(trail, &s.trail);
+  ASSERT_EQ(trail->size(), 1);
+  EXPECT_EQ(toInt((*trail)[0]), 7);
 }
 
 TEST(MinisatEdgesDeathTest, DimacsToUnwritableFile) {
