@@ -11,6 +11,7 @@
 #include "clset/basic_clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "oracles/minisat22_ll_wrapper.hh"
+#include "support/fatal_exit.hh"
 
 namespace {
 
@@ -204,42 +205,32 @@ TEST(Minisat22Adapter, SelectorOperationsOverASet) {
   EXPECT_EQ(s.nvars(), 3);
 }
 
-// Fatal errors are printed on standard output; death tests read standard
-// error, so the child sends one to the other first.
-#define EXPECT_FATAL(stmt, text)              \
-  EXPECT_EXIT(                                \
-      {                                       \
-        dup2(2, 1);                           \
-        stmt;                                 \
-      },                                      \
-      testing::ExitedWithCode(5), text)
-
 TEST(Minisat22AdapterDeathTest, ErrorsEndTheRun) {
   IDManager idm;
   Plain w(idm);
   IntVector c = {1};
   w.add_final_clause(c);
-  EXPECT_FATAL(w.set_phase_hard(1, 1), "ERROR: set_phase_hard\\(\\) is not implemented in this solver.");
-  EXPECT_FATAL(w.unset_phase_hard(1), "ERROR: set_phase_hard\\(\\) is not implemented in this solver.");
-  EXPECT_FATAL(w.simplify(), "ERROR: simplify\\(\\) is not implemented for this solver.");
-  EXPECT_FATAL(w.remove_learned(1), "ERROR: remove_learned\\(\\) is not implemented in this solver.");
-  EXPECT_FATAL(w.cleanup_solver(), "ERROR: cleanup_solver\\(\\) is not implemented in this solver.");
-  EXPECT_FATAL(w.set_proof_trace_stream(stdout),
-               "ERROR: set_proof_trace_stream\\(\\) is not implemented for this solver.");
-  EXPECT_FATAL(w.print_cnf("/nonexistent-dir/x.cnf"),
-               "ERROR: cannot open file '/nonexistent-dir/x.cnf' for writing the CNF.");
+  EXPECT_TOOL_ABORT(w.set_phase_hard(1, 1), "set_phase_hard() is not implemented in this solver.");
+  EXPECT_TOOL_ABORT(w.unset_phase_hard(1), "set_phase_hard() is not implemented in this solver.");
+  EXPECT_TOOL_ABORT(w.simplify(), "simplify() is not implemented for this solver.");
+  EXPECT_TOOL_ABORT(w.remove_learned(1), "remove_learned() is not implemented in this solver.");
+  EXPECT_TOOL_ABORT(w.cleanup_solver(), "cleanup_solver() is not implemented in this solver.");
+  EXPECT_TOOL_ABORT(w.set_proof_trace_stream(stdout), "set_proof_trace_stream() is not implemented for this solver.");
+  EXPECT_TOOL_ABORT(w.print_cnf("/nonexistent-dir/x.cnf"),
+                    "cannot open file '/nonexistent-dir/x.cnf' for writing the CNF.");
+  const std::string too_large = " is too large for the minisat SAT solver (largest: 1073741823).";
   IntVector huge = {1LL << 31};
-  EXPECT_FATAL(w.add_final_clause(huge), "ERROR: variable 2147483648 is too large for the minisat SAT solver");
-  EXPECT_FATAL(w.del_clause(1ULL << 40, nullptr), "ERROR: variable 1099511627776 is too large");
-  EXPECT_FATAL(w.set_assumption(1ULL << 40, 1), "ERROR: variable 1099511627776 is too large");
+  EXPECT_TOOL_ABORT(w.add_final_clause(huge), "variable 2147483648" + too_large);
+  EXPECT_TOOL_ABORT(w.del_clause(1ULL << 40, nullptr), "variable 1099511627776" + too_large);
+  EXPECT_TOOL_ABORT(w.set_assumption(1ULL << 40, 1), "variable 1099511627776" + too_large);
 
   BasicClause c1(IntVector{1, 2}, 1), c2(IntVector{-1}, 1);
   BasicClauseSet set;
   set.clauses.insert(&c1);
   set.clauses.insert(&c2);
   IntVector one = {7};
-  EXPECT_FATAL(w.add_clauses(one, set), "ERROR: add_clauses\\(\\): fewer selector identifiers \\(1\\) than clauses \\(2\\).");
-  EXPECT_FATAL(w.del_clauses(one, set), "ERROR: del_clauses\\(\\): fewer selector identifiers \\(1\\) than clauses \\(2\\).");
+  EXPECT_TOOL_ABORT(w.add_clauses(one, set), "add_clauses(): fewer selector identifiers (1) than clauses (2).");
+  EXPECT_TOOL_ABORT(w.del_clauses(one, set), "del_clauses(): fewer selector identifiers (1) than clauses (2).");
 }
 
 }  // namespace

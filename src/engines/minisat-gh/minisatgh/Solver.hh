@@ -9,21 +9,7 @@
 #include "engines/minisat-gh/minisatgh/SolverTypes.hh"
 
 namespace MinisatGH {
-
-using Var = int;
-constexpr Var var_Undef = -1;
-
-class Solver {
- public:
-  Solver();
-  virtual ~Solver();
-  Solver(const Solver&) = delete;
-  Solver& operator=(const Solver&) = delete;
-
 #include "engines/minisat-gh/minisatgh/switches.inc"
-#include "engines/minisat-gh/common/solver_decl.inc"
-#include "engines/minisat-gh/common/solver_search_decl.inc"
+#include "engines/minisat-gh/common/solver_class.inc"
 #include "engines/minisat-gh/common/switches_end.inc"
-};
-
 }  // namespace MinisatGH

@@ -9,21 +9,7 @@
 #include "engines/minisat22/minisat/solver_types.hh"
 
 namespace Minisat {
-
-using Var = int;
-constexpr Var var_Undef = -1;
-
-class Solver {
- public:
-  Solver();
-  virtual ~Solver();
-  Solver(const Solver&) = delete;
-  Solver& operator=(const Solver&) = delete;
-
 #include "engines/minisat22/minisat/switches.inc"
-#include "engines/minisat-gh/common/solver_decl.inc"
-#include "engines/minisat-gh/common/solver_search_decl.inc"
+#include "engines/minisat-gh/common/solver_class.inc"
 #include "engines/minisat-gh/common/switches_end.inc"
-};
-
 }  // namespace Minisat
