@@ -161,6 +161,40 @@ TEST(Minisat22Adapter, DimacsDump) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "Wrote 1 clauses with 3 variables.\n");
 }
 
+// After preprocessing, the dump and the export hold what is left of the
+// problem, without the clauses of eliminated variables.
+TEST(Minisat22Adapter, DumpAndExportAfterPreprocessing) {
+  IDManager idm;
+  Simp w(idm);
+  IntVector a = {1, 3}, b = {-3, 2}, c = {-3, -1};
+  for (IntVector* cl : {&a, &b, &c}) w.add_final_clause(*cl);
+  w.freeze_var(1);
+  w.freeze_var(2);
+  ASSERT_EQ(w.preprocess(false), 0);
+  EXPECT_EQ(w.solver->eliminated[3], 1);
+  EXPECT_EQ(cnf_text(w), "p cnf 2 1\n1 2 0\n");
+
+  // With more clauses left the waste stays below the compaction threshold.
+  IDManager idm2;
+  Simp v(idm2);
+  for (IntVector* cl : {&a, &b, &c}) v.add_final_clause(*cl);
+  for (LINT x = 4; x < 30; x++) {
+    IntVector chain = {x, x + 1};
+    v.add_final_clause(chain);
+  }
+  for (ULINT x = 1; x <= 30; x++)
+    if (x != 3) v.freeze_var(x);
+  ASSERT_EQ(v.preprocess(false), 0);
+  EXPECT_EQ(v.solver->eliminated[3], 1);
+  BasicClauseSet set;
+  v.get_solver_clauses(set);
+  EXPECT_EQ(set.size(), 27u);
+  for (const BasicClause* cl : set)
+    for (LINT l : *cl) EXPECT_NE(l < 0 ? -l : l, 3);
+  ASSERT_EQ(call(v, {-1}), SAT_True);
+  EXPECT_EQ(v.get_model()[3], 1);  // extended: (x1 | x3) needs x3
+}
+
 TEST(Minisat22Adapter, SelectorOperationsOverASet) {
   IDManager idm;
   Plain w(idm);

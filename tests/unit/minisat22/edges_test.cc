@@ -94,16 +94,24 @@ TEST(MinisatEdges, RandomGeneratorAndRestartSchedules) {
 TEST(MinisatEdges, EliminatedClauseStoreAndModelExtension) {
   // (x1 | x3), (-x3 | x2), (-x3 | -x1): x3 goes, its one positive clause and
   // the unit -x3 are stored.
+  // A chain of clauses over frozen variables keeps the waste below the
+  // compaction threshold.
   SimpSolver s;
-  while (s.nVars() < 4) s.newVar(true, true);
-  for (int v : {0, 1, 2}) s.setFrozen(v, true);
+  while (s.nVars() < 30) s.newVar(true, true);
+  for (int v = 0; v < 30; v++) s.setFrozen(v, v != 3);
   add(s, {2, 6});
   add(s, {7, 4});
   add(s, {7, 3});
+  for (int v = 4; v < 29; v++) add(s, {2 * v, 2 * v + 2});
   ASSERT_TRUE(s.eliminate(false));
   EXPECT_EQ(s.eliminated[3], 1);
   std::vector<uint32_t> store(s.elim_stack.data, s.elim_stack.data + s.elim_stack.size());
   EXPECT_EQ(store, (std::vector<uint32_t>{6, 2, 2, 7, 1}));
+  // The clauses of x3 are gone from the problem clauses, the resolvent
+  // (x1 | x2) came last.
+  ASSERT_EQ(s.clauses.size(), 26);
+  EXPECT_EQ(toInt(s.arena[s.clauses[25]][0]), 2);
+  EXPECT_EQ(toInt(s.arena[s.clauses[25]][1]), 4);
 
   struct Case {
     lbool x1;
@@ -111,7 +119,7 @@ TEST(MinisatEdges, EliminatedClauseStoreAndModelExtension) {
   };
   for (const Case& tc : {Case{l_True, l_False}, Case{l_False, l_True}}) {
     s.model.clear();
-    s.model.growTo(4, l_True);
+    s.model.growTo(30, l_True);
     s.model[1] = tc.x1;
     s.extendModel();
     EXPECT_TRUE(s.model[3] == tc.x3);
