@@ -129,9 +129,8 @@ TEST(MinisatEngine, RandomFormulasAgainstBruteForce) {
   random_runs<SimpSolver>(12);
 }
 
-// Preprocessing sees every interface variable frozen: eliminating one of
-// them would lose clauses added later. The same runs with a variable left
-// unfrozen are wrong at once in the extended model.
+// solve_ with simplification freezes the assumption variables for the call:
+// x1 is not eliminated although nothing else keeps it.
 TEST(MinisatEngine, SolveFreezesAssumptionVariablesForTheCall) {
   SimpSolver s;
   while (s.nVars() < 4) s.newVar(false, true);
