@@ -10,7 +10,8 @@
 #   -e engine   engine of tv_satbench (default glucose): a solver name of the
 #               oracle factory (through its adapter) or an engine-direct mode
 #               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps,
-#               minisat-gh-direct, minisat-gh-ps, lgl, lgl-nosimp)
+#               minisat-gh-direct, minisat-gh-ps, minisat-direct,
+#               minisats-direct, lgl, lgl-nosimp)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names
@@ -30,7 +31,7 @@ while getopts "d:t:j:e:b:c" opt; do
     e) engine=$OPTARG ;;
     b) bin=$OPTARG ;;
     c) cadical=1 ;;
-    *) sed -n '2,16p' "$0"; exit 2 ;;
+    *) sed -n '2,17p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))

@@ -14,7 +14,9 @@
 //   "iminisat-direct" (every variable is decided true first, as the
 //   "iminisat" oracle sets it up) and "iminisat-ps" (the engine's own saved
 //   phases decide), likewise "minisat-gh-direct" and "minisat-gh-ps" over
-//   the MinisatGH engine. A further one is added by writing one more run<Engine>()
+//   the MinisatGH engine, and "minisat-direct" (the Minisat engine) and
+//   "minisats-direct" (its simplifying solver: eliminate, then solve) with
+//   the engine's own initial phase (false first). A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -32,6 +34,7 @@
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "engines/minisat-gh/minisatgh/Solver.hh"
+#include "engines/minisat22/minisat/simp_solver.hh"
 
 namespace {
 
@@ -216,6 +219,17 @@ int run_minisatgh_with(const Cnf& cnf, bool q, MinisatGH::lbool polarity) {
 int run_minisatgh(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_False); }
 int run_minisatgh_ps(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_Undef); }
 
+Minisat::Lit mk_minisat(int v, bool neg) { return Minisat::mkLit(v, neg); }
+// S::solve_() of the simplifying solver eliminates first.
+template <class S>
+int run_minisat(const Cnf& cnf, bool q) {
+    try {
+        return run<S, Minisat::vec<Minisat::Lit>>(cnf, q, mk_minisat);
+    } catch (const Minisat::OutOfMemoryException&) {
+        fail("minisat: out of memory");
+    }
+}
+
 // Through the oracle factory and the adapter of `name`: the input variables
 // keep their numbers, each clause goes in with an identifier of 0 (final), and
 // one call runs without assumptions or conflict limit. The factory ends the
@@ -289,7 +303,8 @@ const Engine engines[] = {
     {"iminisat-ps", run_iminisat_ps},
     {"minisat-gh-direct", run_minisatgh},
     {"minisat-gh-ps", run_minisatgh_ps},
-
+    {"minisat-direct", run_minisat<Minisat::Solver>},
+    {"minisats-direct", run_minisat<Minisat::SimpSolver>},
     {"lgl", run_lgl},
     {"lgl-nosimp", run_lgl_nosimp},
 };

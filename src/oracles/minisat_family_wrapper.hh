@@ -8,13 +8,20 @@
 //       init_run and reset_solver set for the adapter's verbosity v
 //   T::kReadsEngineState   get_activity, get_polarity and get_solver_clauses
 //       read the engine (otherwise they end the run as the interface does)
+// Optional traits members (the Minisat engine uses them):
+//   T::kSavedPhaseSteering   true: the engine has no user polarity; new
+//       variables get their first phase through newVar(sign, dvar) and
+//       set_phase writes the saved phase, which phase saving later replaces
+//   T::timing_line(v, start)  prints the line before (start) or after a SAT
+//       call for the adapter's verbosity v instead of the usual lines
 // and the engine class S (T::Solver or T::SimpSolver).
 //
 // Program literal l maps to the engine literal 2|l| (+1 when l < 0); engine
 // variable v is program variable v, and variable 0 exists but is never used.
 // A clause with selector id is added as (-id OR lits). Decisions are steered
-// through the engine's per-variable user polarity: every variable the adapter
-// creates is decided true first unless set_phase says otherwise.
+// through the engine's per-variable user polarity (or its saved phase): every
+// variable the adapter creates is decided true first unless set_phase says
+// otherwise.
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -38,6 +45,12 @@ template <class T, class S>
 class MinisatFamilyLowLevelWrapper : public EngineAdapter {
  protected:
   static constexpr bool kSimpClass = std::is_base_of_v<typename T::SimpSolver, S>;
+  static constexpr bool kSavedPhaseSteering = [] {
+    if constexpr (requires { T::kSavedPhaseSteering; })
+      return T::kSavedPhaseSteering;
+    else
+      return false;
+  }();
   using Lit = typename T::Lit;
   using lbool = typename T::lbool;
 
@@ -61,7 +74,7 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
   }
 
   int solve() override {
-    report_call_start();
+    timing_line(true);
     lbool ans = guarded([this] {
       if (max_conflicts == -1) {
         solver->conflict_limit = -1;
@@ -73,7 +86,7 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
       return run_engine();
     });
     const int res = engine_adapter::answer_code<T>(ans);
-    report_call_done();
+    timing_line(false);
     if (res == SAT_True && compute_model) handle_sat_outcome();
     if (res == SAT_False && compute_core) handle_unsat_outcome();
     return res;
@@ -105,7 +118,10 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
   // only name variables of clauses they added.
   void set_phase(ULINT var, LINT sign) override {
     if (var >= static_cast<ULINT>(solver->var_count)) return;
-    solver->user_phase[static_cast<int>(var)] = sign >= 0 ? T::l_false : T::l_true;
+    if constexpr (kSavedPhaseSteering)
+      solver->saved_phase[static_cast<int>(var)] = sign < 0 ? 1 : 0;
+    else
+      solver->user_phase[static_cast<int>(var)] = sign >= 0 ? T::l_false : T::l_true;
   }
 
   void set_phase_hard(ULINT var, LINT sign) override {
@@ -240,8 +256,21 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
   void update_maxvid(ULINT v) {
     if (v > engine_adapter::kMaxEngineVar) T::variable_out_of_range(v);
     if (v >= static_cast<ULINT>(solver->var_count)) engine_adapter::check_var_memory<T>(v);
-    const lbool upol = phase_mode == -1 ? T::l_true : T::l_false;
-    while (static_cast<ULINT>(solver->var_count) <= v) solver->newVar(upol, true);
+    if constexpr (kSavedPhaseSteering) {
+      while (static_cast<ULINT>(solver->var_count) <= v) solver->newVar(phase_mode == -1, true);
+    } else {
+      const lbool upol = phase_mode == -1 ? T::l_true : T::l_false;
+      while (static_cast<ULINT>(solver->var_count) <= v) solver->newVar(upol, true);
+    }
+  }
+
+  void timing_line(bool start) const {
+    if constexpr (requires { T::timing_line(verbosity, start); })
+      T::timing_line(verbosity, start);
+    else if (start)
+      report_call_start();
+    else
+      report_call_done();
   }
 
   template <class It>

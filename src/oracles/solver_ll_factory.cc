@@ -7,6 +7,7 @@
 // Adapter headers: include each one here as its adapter arrives.
 #include "oracles/glucose30_ll_wrapper.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/minisat22_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
 
 SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
@@ -28,8 +29,8 @@ struct SolverEntry {
 // The solver names, in the order they are tested. To wire an adapter in,
 // replace its nullptr by make<AdapterClass>.
 const SolverEntry kSolvers[] = {
-    {"minisat", nullptr},       // Minisat22LowLevelWrapperTmpl<Minisat::Solver>
-    {"minisats", nullptr},      // Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>
+    {"minisat", make<Minisat22LowLevelWrapperTmpl<Minisat::Solver>>},
+    {"minisats", make<Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>>},
     {"minisat-hmuc", nullptr},  // MinisatHMUCLowLevelWrapper
     {"picosat", nullptr},       // PicosatLowLevelWrapper
     {"picosat935", nullptr},    // Picosat935LowLevelWrapper

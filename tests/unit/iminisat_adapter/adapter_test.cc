@@ -10,6 +10,7 @@
 #include "clset/basic_clause.hh"
 #include "clset/vid_manager.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/minisat22_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
 #include "unit/iminisat/cnf_util.hh"
 
@@ -21,7 +22,9 @@ struct ExhaustedSolver : Base {
   LBool solve_() { throw OOM(); }
 };
 
-// The adapters of one MiniSat-family engine, for typed tests.
+// The adapters of one MiniSat-family engine, for typed tests. first_false
+// tells whether the engine decides variable v false first: through its user
+// polarity, or through its saved phase where it has none.
 #define TV_ADAPTER_KIND(Name, NS, Tmpl, label)                                              \
   struct Name {                                                                             \
     using Plain = Tmpl<NS::Solver>;                                                         \
@@ -31,12 +34,20 @@ struct ExhaustedSolver : Base {
     static NS::lbool True() { return NS::l_True; }                                          \
     static NS::lbool False() { return NS::l_False; }                                        \
     static int code(NS::Lit p) { return NS::toInt(p); }                                     \
+    template <class S>                                                                      \
+    static bool first_false(const S& s, int v) {                                            \
+      if constexpr (requires { s.user_phase; })                                             \
+        return s.user_phase[v] == NS::l_True;                                               \
+      else                                                                                  \
+        return s.saved_phase[v] == 1;                                                       \
+    }                                                                                       \
   };
 TV_ADAPTER_KIND(IMinisatAdapters, IMinisat, IMinisatLowLevelWrapperTmpl, "iminisat")
 TV_ADAPTER_KIND(MinisatGHAdapters, MinisatGH, MinisatGHLowLevelWrapperTmpl, "minisat-gh")
+TV_ADAPTER_KIND(Minisat22Adapters, Minisat, Minisat22LowLevelWrapperTmpl, "minisat")
 #undef TV_ADAPTER_KIND
 
-using BothAdapters = ::testing::Types<IMinisatAdapters, MinisatGHAdapters>;
+using AllAdapters = ::testing::Types<IMinisatAdapters, MinisatGHAdapters, Minisat22Adapters>;
 struct AdapterNames {
   template <class T>
   static std::string GetName(int) {
@@ -46,7 +57,7 @@ struct AdapterNames {
 
 template <class K>
 class Adapter : public ::testing::Test {};
-TYPED_TEST_SUITE(Adapter, BothAdapters, AdapterNames);
+TYPED_TEST_SUITE(Adapter, AllAdapters, AdapterNames);
 
 using Plain = IMinisatLowLevelWrapperTmpl<IMinisat::Solver>;
 
@@ -242,7 +253,7 @@ TYPED_TEST(Adapter, VariablesClausesAndPolarities) {
   IntVector c = {3, -5};
   w.add_final_clause(c);
   EXPECT_EQ(w.nvars(), 6);
-  for (int v = 0; v < 6; v++) EXPECT_TRUE(w.solver->user_phase[v] == TypeParam::False());
+  for (int v = 0; v < 6; v++) EXPECT_FALSE(TypeParam::first_false(*w.solver, v));
   ASSERT_EQ(w.solver->clauses.size(), 1);
   const auto& cl = w.solver->arena[w.solver->clauses[0]];
   EXPECT_EQ(TypeParam::code(cl[0]), 6);
@@ -309,7 +320,7 @@ TYPED_TEST(Adapter, EmptySolverResetAndEmptyClause) {
   EXPECT_EQ(w.phase_mode, -1);
   EXPECT_TRUE(w.get_model().empty());
   w.add_final_clause(c = {1, 2});
-  EXPECT_TRUE(w.solver->user_phase[1] == TypeParam::True());  // decided false first
+  EXPECT_TRUE(TypeParam::first_false(*w.solver, 1));
   one_call(w, none);
   ASSERT_EQ(w.solve(), SAT_True);
   EXPECT_NE(w.get_model()[1], w.get_model()[2]);
@@ -428,7 +439,7 @@ TEST(IMinisatAdapterDeathTest, UnsupportedOperationsEndTheRun) {
 
 template <class K>
 class AdapterDeathTest : public ::testing::Test {};
-TYPED_TEST_SUITE(AdapterDeathTest, BothAdapters, AdapterNames);
+TYPED_TEST_SUITE(AdapterDeathTest, AllAdapters, AdapterNames);
 
 TYPED_TEST(AdapterDeathTest, OutOfMemoryEndsTheRunWithAnError) {
   IDManager idm;

@@ -1,5 +1,7 @@
-// What only the MinisatGH adapters do: activities, saved polarities and the
-// clause export, their verbosity rules, and their place in the factory.
+// What the MinisatGH and Minisat adapters do beyond the other MiniSat-family
+// adapters: the clause export and their place in the factory (typed tests over
+// both), then the MinisatGH adapter's activities, polarities and verbosity
+// rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,7 @@
 #include "clset/basic_clause_set.hh"
 #include "clset/cl_registry.hh"
 #include "clset/vid_manager.hh"
+#include "oracles/minisat22_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
 #include "oracles/solver_ll_factory.hh"
 
@@ -17,6 +20,29 @@ namespace {
 
 using GH = MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>;
 using GHS = MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>;
+
+struct GHKind {
+  using Plain = GH;
+  using Simp = GHS;
+  static constexpr const char* plain = "minisat-gh";
+  static constexpr const char* simp = "minisat-ghs";
+};
+struct Minisat22Kind {
+  using Plain = Minisat22LowLevelWrapper;
+  using Simp = Minisat22SLowLevelWrapper;
+  static constexpr const char* plain = "minisat";
+  static constexpr const char* simp = "minisats";
+};
+struct KindNames {
+  template <class T>
+  static std::string GetName(int) {
+    return T::plain;
+  }
+};
+template <class K>
+class ExportingAdapter : public ::testing::Test {};
+using ExportingKinds = ::testing::Types<GHKind, Minisat22Kind>;
+TYPED_TEST_SUITE(ExportingAdapter, ExportingKinds, KindNames);
 
 IntVector lits_of(const BasicClause* cl) { return IntVector(cl->begin(), cl->end()); }
 
@@ -52,15 +78,15 @@ TEST(MinisatGHAdapter, ActivityAndPolarityComeFromTheEngine) {
   EXPECT_EQ(w.get_polarity(2), 1);
 }
 
-TEST(MinisatGHAdapter, ClauseExportMergesEqualClausesAndAddsLevelZeroUnits) {
+TYPED_TEST(ExportingAdapter, ClauseExportMergesEqualClausesAndAddsLevelZeroUnits) {
   for (bool simp : {false, true}) {
-    SCOPED_TRACE(simp ? "minisat-ghs" : "minisat-gh");
+    SCOPED_TRACE(simp ? TypeParam::simp : TypeParam::plain);
     IDManager idm;
     std::unique_ptr<SATSolverLowLevelWrapper> w;
     if (simp)
-      w.reset(new GHS(idm));
+      w.reset(new typename TypeParam::Simp(idm));
     else
-      w.reset(new GH(idm));
+      w.reset(new typename TypeParam::Plain(idm));
     IntVector a = {3, -1, 2}, b = {2, 3, -1}, u = {5};
     w->add_final_clause(a);
     w->add_final_clause(b);
@@ -89,7 +115,7 @@ TEST(MinisatGHAdapter, ClauseExportMergesEqualClausesAndAddsLevelZeroUnits) {
   }
 }
 
-TEST(MinisatGHAdapter, ExportWeighsByTheSetsWeightMode) {
+TYPED_TEST(ExportingAdapter, ExportWeighsByTheSetsWeightMode) {
   struct Case {
     int mode;
     LINT weight;
@@ -106,7 +132,7 @@ TEST(MinisatGHAdapter, ExportWeighsByTheSetsWeightMode) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.mode);
     IDManager idm;
-    GH w(idm);
+    typename TypeParam::Plain w(idm);
     IntVector c = {-4, 2};
     w.add_final_clause(c);
     ClauseRegistry reg;
@@ -129,9 +155,9 @@ TEST(MinisatGHAdapter, ExportWeighsByTheSetsWeightMode) {
 }
 
 // A set without a registry of its own uses the process-wide one.
-TEST(MinisatGHAdapter, ExportIntoASetWithoutRegistry) {
+TYPED_TEST(ExportingAdapter, ExportIntoASetWithoutRegistry) {
   IDManager idm;
-  GH w(idm);
+  typename TypeParam::Plain w(idm);
   IntVector c = {-7, 6, 9};
   w.add_final_clause(c);
   BasicClauseSet set;
@@ -168,16 +194,16 @@ TEST(MinisatGHAdapter, EngineVerbosityRules) {
   }
 }
 
-TEST(MinisatGHAdapter, FactoryBuildsBothAdapters) {
+TYPED_TEST(ExportingAdapter, FactoryBuildsBothAdapters) {
   IDManager idm;
-  std::string plain = "minisat-gh", simp = "minisat-ghs";
+  std::string plain = TypeParam::plain, simp = TypeParam::simp;
   SATSolverLLFactory f1(idm), f2(idm);
   OracleConfig c1(3, plain), c2(0, simp);
-  auto* a = dynamic_cast<GH*>(f1.instance_ptr(c1));
+  auto* a = dynamic_cast<typename TypeParam::Plain*>(f1.instance_ptr(c1));
   ASSERT_NE(a, nullptr);
   EXPECT_FALSE(a->is_simp);
   EXPECT_EQ(a->verbosity, 3);
-  auto* b = dynamic_cast<GHS*>(f2.instance_ptr(c2));
+  auto* b = dynamic_cast<typename TypeParam::Simp*>(f2.instance_ptr(c2));
   ASSERT_NE(b, nullptr);
   EXPECT_TRUE(b->is_preprocessing());
 }
