@@ -268,7 +268,8 @@ struct EdgeCase {
   void (*run)(Solver& s, Var x, Var y, Var sel);
 };
 
-void add(Solver& s, std::vector<Lit> lits) {
+template <class S>
+void add(S& s, std::vector<Lit> lits) {
   s.add_buffer.clear();
   for (Lit l : lits) s.add_buffer.push(l);
   s.addClause_(s.add_buffer);
@@ -377,6 +378,53 @@ TEST(MinisatAbbrEngine, EdgeCases) {
     s.setSelector(sel);
     e.run(s, x, y, sel);
     check_between_calls(s);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Strengthening by self-subsuming resolution keeps the selector position on
+// the selector literal, or clears it when the selector literal itself goes.
+struct Strengthening {
+  const char* name;
+  bool other_has_selector;  // the strengthening clause: (-a b) or (s a b)
+  int size_after;
+};
+
+TEST(MinisatAbbrSimpSolver, StrengtheningKeepsSelectorPosition) {
+  const Strengthening cases[] = {{"literal before the selector", false, 2}, {"the selector literal", true, 2}};
+  for (const Strengthening& t : cases) {
+    SCOPED_TRACE(t.name);
+    SimpSolver s;
+    s.use_elim = false;
+    const Var a = s.newVar(true, true), b = s.newVar(true, true), sel = s.newVar(true, true);
+    s.setSelector(sel);
+    s.setFrozen(sel, true);
+    add(s, {mkLit(a), mkLit(b), mkLit(sel, true)});
+    if (t.other_has_selector)
+      add(s, {mkLit(a), mkLit(b), mkLit(sel)});
+    else
+      add(s, {mkLit(a, true), mkLit(b)});
+    ASSERT_TRUE(s.eliminate(false));
+    bool found = false;
+    for (int i = 0; i < s.clauses.size(); i++) {
+      const Clause& c = s.arena[s.clauses[i]];
+      if (c.mark() != 0 || c.size() != t.size_after) continue;
+      bool has_a = false;
+      for (int k = 0; k < c.size(); k++) has_a = has_a || var(c[k]) == a;
+      if (has_a && !t.other_has_selector) continue;  // the strengthening clause
+      found = true;
+      if (t.other_has_selector) {
+        EXPECT_TRUE(c.no_selector());
+      } else {
+        ASSERT_FALSE(c.no_selector());
+        ASSERT_LT(c.selector_pos(), c.size());
+        EXPECT_EQ(c[c.selector_pos()], mkLit(sel, true));
+      }
+    }
+    EXPECT_TRUE(found);
   }
 }
 
