@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engines/minisat22/minisat-abbr/SimpSolver.hh"
@@ -426,6 +427,26 @@ TEST(MinisatAbbrSimpSolver, StrengtheningKeepsSelectorPosition) {
     }
     EXPECT_TRUE(found);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MinisatAbbrSimpSolver, EliminationTraceAboveVerbosityFive) {
+  SimpSolver s;
+  s.verbosity = 6;
+  const Var a = s.newVar(true, true), b = s.newVar(true, true), c = s.newVar(true, true);
+  s.setFrozen(b, true);
+  s.setFrozen(c, true);
+  add(s, {mkLit(a), mkLit(b)});
+  add(s, {mkLit(a, true), mkLit(c)});
+  testing::internal::CaptureStdout();
+  ASSERT_TRUE(s.eliminate(false));
+  // Among the other progress lines of that verbosity.
+  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+                "\rAttempting to eliminate: 0 ...  eliminated, dropped 2 clauses: 0 1 0\n-0 2 0\n|"),
+            std::string::npos);
 }
 
 }  // namespace
