@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engines/minisat22/minisat-abbr/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
