@@ -16,7 +16,8 @@
 //   phases decide), likewise "minisat-gh-direct" and "minisat-gh-ps" over
 //   the MinisatGH engine, and "minisat-direct" (the Minisat engine) and
 //   "minisats-direct" (its simplifying solver: eliminate, then solve) with
-//   the engine's own initial phase (false first). A further one is added by writing one more run<Engine>()
+//   the engine's own initial phase (false first), and "minisat-abbr-direct"
+//   (the MinisatAbbr engine, no selectors). A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -34,6 +35,7 @@
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "engines/minisat-gh/minisatgh/Solver.hh"
+#include "engines/minisat22/minisat-abbr/Solver.hh"
 #include "engines/minisat22/minisat/simp_solver.hh"
 
 namespace {
@@ -230,6 +232,15 @@ int run_minisat(const Cnf& cnf, bool q) {
     }
 }
 
+MinisatAbbr::Lit mk_minisat_abbr(int v, bool neg) { return MinisatAbbr::mkLit(v, neg); }
+int run_minisat_abbr(const Cnf& cnf, bool q) {
+    try {
+        return run<MinisatAbbr::Solver, MinisatAbbr::vec<MinisatAbbr::Lit>>(cnf, q, mk_minisat_abbr);
+    } catch (const MinisatAbbr::OutOfMemoryException&) {
+        fail("minisat-abbr: out of memory");
+    }
+}
+
 // Through the oracle factory and the adapter of `name`: the input variables
 // keep their numbers, each clause goes in with an identifier of 0 (final), and
 // one call runs without assumptions or conflict limit. The factory ends the
@@ -305,6 +316,7 @@ const Engine engines[] = {
     {"minisat-gh-ps", run_minisatgh_ps},
     {"minisat-direct", run_minisat<Minisat::Solver>},
     {"minisats-direct", run_minisat<Minisat::SimpSolver>},
+    {"minisat-abbr-direct", run_minisat_abbr},
     {"lgl", run_lgl},
     {"lgl-nosimp", run_lgl_nosimp},
 };

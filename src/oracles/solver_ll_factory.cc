@@ -8,6 +8,7 @@
 #include "oracles/glucose30_ll_wrapper.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
 #include "oracles/minisat22_ll_wrapper.hh"
+#include "oracles/minisatabbr_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
 
 SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
@@ -34,7 +35,7 @@ const SolverEntry kSolvers[] = {
     {"minisat-hmuc", nullptr},  // MinisatHMUCLowLevelWrapper
     {"picosat", nullptr},       // PicosatLowLevelWrapper
     {"picosat935", nullptr},    // Picosat935LowLevelWrapper
-    {"minisat-abbr", nullptr},  // MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>
+    {"minisat-abbr", make<MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>>},
     {"minisat-gh", make<MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>>},
     {"minisat-ghs", make<MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>>},
     {"glucose", make<Glucose30LowLevelWrapperTmpl<Glucose::Solver>>},

@@ -29,7 +29,9 @@ while IFS= read -r f; do
   if [ $rc != 0 ] || [ -s "$tmp/err" ]; then
     echo "FAIL $file: status $rc"; tail -5 "$tmp/out" | cut -c1-300; cat "$tmp/err"
     failed=$((failed + 1))
-  elif ! "$checker" "$data/$file" "$tmp/out" "$expected" >"$tmp/chk" 2>&1; then
+  # Warning lines of an oracle ("WARN: ...") are no part of the answer.
+  elif ! grep -v '^WARN: ' "$tmp/out" >"$tmp/answer" ||
+       ! "$checker" "$data/$file" "$tmp/answer" "$expected" >"$tmp/chk" 2>&1; then
     echo "FAIL $file: checker rejected the answer"; cat "$tmp/chk"; tail -5 "$tmp/out" | cut -c1-300
     failed=$((failed + 1))
   fi

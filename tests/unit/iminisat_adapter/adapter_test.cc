@@ -11,6 +11,7 @@
 #include "clset/vid_manager.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
 #include "oracles/minisat22_ll_wrapper.hh"
+#include "oracles/minisatabbr_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
 #include "unit/iminisat/cnf_util.hh"
 
@@ -240,6 +241,16 @@ TYPED_TEST(Adapter, CoreLoopOnLargerFormulas) {
     core_loop<Simp>(seed, conflicts);
   }
   EXPECT_GT(conflicts, 8000u);  // enough for learnt-clause reductions under assumptions
+}
+
+// The abbreviating engine on the same roads: its ordinary assumptions
+// (blocking variables) and selectors over many calls.
+TEST(MinisatAbbrAdapter, RandomCallsAndCoreLoop) {
+  random_runs<MinisatAbbrLowLevelWrapper>(false);
+  random_runs<MinisatAbbrLowLevelWrapper>(true);
+  uint64_t conflicts = 0;
+  for (uint32_t seed = 1; seed <= 2; seed++) core_loop<MinisatAbbrLowLevelWrapper>(seed, conflicts);
+  EXPECT_GT(conflicts, 4000u);
 }
 
 TYPED_TEST(Adapter, VariablesClausesAndPolarities) {

@@ -1,0 +1,19 @@
+#include "oracles/minisatabbr_ll_wrapper.hh"
+
+#include <cstdio>
+
+template class MinisatFamilyLowLevelWrapper<MinisatAbbrAdapterTraits, MinisatAbbr::Solver>;
+
+namespace minisatabbr_detail {
+
+ConstructionWarning::ConstructionWarning() {
+  std::printf("WARN: minisat-abbr needs to know about selectors and assumes <= 1 selector per clause\n");
+  std::fflush(stdout);
+}
+
+void preprocess_warning() {
+  std::printf("WARN: preprocessing in minisat-abbr has not been tested\n");
+  std::fflush(stdout);
+}
+
+}  // namespace minisatabbr_detail
