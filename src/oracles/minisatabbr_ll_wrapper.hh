@@ -74,6 +74,10 @@ class MinisatAbbrLowLevelWrapperTmpl : private minisatabbr_detail::ConstructionW
     this->guarded([&] { this->assump_buf.push(T::mkLit(map_var(var), flag == 0)); });
   }
 
+  // Each assumption through the variable map (the family's batched form
+  // would take program variables for engine variables).
+  void set_assumptions(IntVector& lits) override { EngineAdapter::set_assumptions(lits); }
+
   void add_clause(ULINT id, IntVector& lits) override { add(id, lits.begin(), lits.end()); }
   void add_clause(ULINT id, BasicClause* cl) override { add(id, cl->begin(), cl->end()); }
 
