@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat22/minisat-hmuc/Solver.hh"
 
 using namespace MinisatHMUC;
@@ -197,6 +198,59 @@ TEST(HmucSearch, LbdStampsCoverEveryLevel) {
   EXPECT_GE(s.level_stamps.size(), 8);
   s.cancelUntil(0);
   EXPECT_EQ(s.level_conflicts.size(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+template <class S>
+bool add_to(S& s, std::vector<Lit> lits, bool ic) {
+  int max = -1;
+  for (Lit l : lits) max = std::max(max, var(l));
+  while (s.nVars() <= max) s.newVar();
+  s.add_buffer.clear();
+  for (Lit l : lits) s.add_buffer.push(l);
+  return s.addClause_(s.add_buffer, ic);
+}
+
+// The base solver replaces the ic clause (-c d) behind the simplifying
+// solver's back; eliminating d must neither resolve on the deleted clause
+// nor remove it again.
+TEST(HmucSimp, EliminationSkipsClausesTheBaseSolverRemoved) {
+  opt_use_elim.setting = true;
+  SimpSolver s;
+  opt_use_elim.setting = false;
+  const int c = 0, d = 1, e = 2;
+  ASSERT_TRUE(add_to(s, {L(c, true), L(d)}, true));  // uid 1
+  ASSERT_TRUE(add_to(s, {L(d, true), L(e)}, false));
+  ASSERT_TRUE(add_to(s, {L(c)}, false));  // (-c d) becomes the one-literal ic clause (d)
+  s.setFrozen(e, true);
+  ASSERT_TRUE(s.eliminate(false));
+  EXPECT_TRUE(s.isEliminated(d));
+  EXPECT_EQ(s.ic_uid, 3u);  // one resolvent, (e), from uid 1
+  EXPECT_EQ(s.original_clauses, 0u);
+  ASSERT_TRUE(add_to(s, {L(e, true)}, true));  // uid 3
+  EXPECT_TRUE(s.solve_(false, false) == l_False);
+  EXPECT_EQ(core(s), (std::vector<uint32_t>{1, 3}));
+}
+
+// Eliminated variables take their values from the eliminated clauses.
+TEST(HmucSimp, ModelCoversEliminatedVariables) {
+  opt_use_elim.setting = true;
+  SimpSolver s;
+  opt_use_elim.setting = false;
+  const int a = 0, b = 1, x = 2;
+  ASSERT_TRUE(add_to(s, {L(a), L(x)}, true));
+  ASSERT_TRUE(add_to(s, {L(b), L(x, true)}, true));
+  ASSERT_TRUE(add_to(s, {L(a, true)}, false));
+  s.setFrozen(a, true);
+  s.setFrozen(b, true);
+  ASSERT_TRUE(s.eliminate(false));
+  ASSERT_TRUE(s.isEliminated(x));
+  ASSERT_TRUE(s.solve_(false, false) == l_True);
+  EXPECT_TRUE(s.model[x] == l_True);
+  EXPECT_TRUE(s.model[b] == l_True);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat22/minisat-hmuc/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 #include "unit/minisat_hmuc/hmuc_util.hh"
@@ -26,7 +28,10 @@ int rounds() {
   return env != nullptr ? std::atoi(env) : 300;
 }
 
-TEST(HmucEngine, CoresAgainstBruteForce) {
+// Solver: solve_ twice; SimpSolver: eliminate, then solve_ without further
+// simplification, twice.
+template <class S>
+void run_against_brute_force() {
   for (const hmuc_util::Setting& setting : hmuc_util::kSettings) {
     SCOPED_TRACE(setting.name);
     hmuc_util::Apply apply(setting);
@@ -38,10 +43,18 @@ TEST(HmucEngine, CoresAgainstBruteForce) {
       Formula f = cnf_util::random_formula(rng, n, 2 + (int)(rng() % (4 * n)), 1, 4);
       std::vector<bool> ic(f.size());
       for (size_t i = 0; i < f.size(); i++) ic[i] = rng() % 3 != 0;
-      Solver s;
+      S s;
       hmuc_util::Loaded loaded = hmuc_util::load(s, f, ic, n);
+      bool simp_unsat = false;
+      if constexpr (std::is_same_v<S, SimpSolver>) simp_unsat = !loaded.known_unsat && !s.eliminate(false);
       for (int call = 0; call < 2; call++) {
-        lbool res = loaded.known_unsat ? l_False : s.solve_();
+        lbool res = l_False;
+        if (!loaded.known_unsat && !simp_unsat) {
+          if constexpr (std::is_same_v<S, SimpSolver>)
+            res = s.solve_(false, false);
+          else
+            res = s.solve_();
+        }
         ASSERT_EQ(s.decisionLevel(), 0);
         bool expect = cnf_util::brute_sat(f, n);
         ASSERT_EQ(res == l_True, expect);
@@ -58,5 +71,8 @@ TEST(HmucEngine, CoresAgainstBruteForce) {
     EXPECT_GT(unsat, 0);
   }
 }
+
+TEST(HmucEngine, CoresAgainstBruteForce) { run_against_brute_force<Solver>(); }
+TEST(HmucEngine, SimplifyingCoresAgainstBruteForce) { run_against_brute_force<SimpSolver>(); }
 
 }  // namespace
