@@ -226,10 +226,16 @@ TEST(HmucSimp, EliminationSkipsClausesTheBaseSolverRemoved) {
   ASSERT_TRUE(add_to(s, {L(d, true), L(e)}, false));
   ASSERT_TRUE(add_to(s, {L(c)}, false));  // (-c d) becomes the one-literal ic clause (d)
   s.setFrozen(e, true);
+  // Enough other clauses that no compaction cleans the lists meanwhile.
+  for (int k = 0; k < 8; k++) {
+    ASSERT_TRUE(add_to(s, {L(3 + k), L(4 + k), L(5 + k), L(6 + k), L(7 + k, true), L(8 + k)}, false));
+    s.setFrozen(3 + k, true);
+  }
+  for (int v = 11; v < s.nVars(); v++) s.setFrozen(v, true);
   ASSERT_TRUE(s.eliminate(false));
   EXPECT_TRUE(s.isEliminated(d));
   EXPECT_EQ(s.ic_uid, 3u);  // one resolvent, (e), from uid 1
-  EXPECT_EQ(s.original_clauses, 0u);
+  EXPECT_EQ(s.original_clauses, 8u);
   ASSERT_TRUE(add_to(s, {L(e, true)}, true));  // uid 3
   EXPECT_TRUE(s.solve_(false, false) == l_False);
   EXPECT_EQ(core(s), (std::vector<uint32_t>{1, 3}));
