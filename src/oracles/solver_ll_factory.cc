@@ -7,6 +7,7 @@
 // Adapter headers: include each one here as its adapter arrives.
 #include "oracles/glucose30_ll_wrapper.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/minisat-hmuc_ll_wrapper.hh"
 #include "oracles/minisat22_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
 
@@ -31,7 +32,7 @@ struct SolverEntry {
 const SolverEntry kSolvers[] = {
     {"minisat", make<Minisat22LowLevelWrapperTmpl<Minisat::Solver>>},
     {"minisats", make<Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>>},
-    {"minisat-hmuc", nullptr},  // MinisatHMUCLowLevelWrapper
+    {"minisat-hmuc", make<MinisatHMUCLowLevelWrapper>},
     {"picosat", nullptr},       // PicosatLowLevelWrapper
     {"picosat935", nullptr},    // Picosat935LowLevelWrapper
     {"minisat-abbr", nullptr},  // MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>

@@ -3,17 +3,29 @@
 #include <string>
 
 #include "frontend/tool_abort.hh"
+#include "oracles/minisat-hmuc_llni_wrapper.hh"
 
 SATSolverLLNIFactory::Builder SATSolverLLNIFactory::builder_override = nullptr;
 
 namespace {
 
-// The solver names, in the order they are tested; none of their adapters is
-// part of this build yet.
-const char* const kSolvers[] = {
-    "minisat-hmuc",  // MinisatHMUCLowLevelNonIncrWrapper
-    "picosat",       // PicosatLowLevelNonIncrWrapper
-    "picosat935",    // Picosat935LowLevelNonIncrWrapper
+using Maker = SATSolverLowLevelNonIncrWrapper* (*)(IDManager&);
+
+template <class Adapter>
+SATSolverLowLevelNonIncrWrapper* make(IDManager& idm) {
+  return new Adapter(idm);
+}
+
+struct SolverEntry {
+  const char* name;
+  Maker maker;  // null: the adapter is not part of this build
+};
+
+// The solver names, in the order they are tested.
+const SolverEntry kSolvers[] = {
+    {"minisat-hmuc", make<MinisatHMUCLowLevelNonIncrWrapper>},
+    {"picosat", nullptr},     // PicosatLowLevelNonIncrWrapper
+    {"picosat935", nullptr},  // Picosat935LowLevelNonIncrWrapper
 };
 
 }  // namespace
@@ -31,12 +43,16 @@ SATSolverLowLevelNonIncrWrapper* SATSolverLLNIFactory::instance_ptr(SATSolverCon
   if (builder_override != nullptr) {
     adapter = builder_override(idmgr, config);
   } else {
-    for (const char* name : kSolvers) {
-      if (!config.chk_sat_solver(name)) continue;
-      std::string msg = std::string("SAT solver '") + name + "' is not available in this build";
-      tool_abort(msg.c_str());
+    for (const SolverEntry& e : kSolvers) {
+      if (!config.chk_sat_solver(e.name)) continue;
+      if (e.maker == nullptr) {
+        std::string msg = std::string("SAT solver '") + e.name + "' is not available in this build";
+        tool_abort(msg.c_str());
+      }
+      adapter = e.maker(idmgr);
+      break;
     }
-    tool_abort("Invalid SAT solver selection in factory: unsupported solver.");
+    if (adapter == nullptr) tool_abort("Invalid SAT solver selection in factory: unsupported solver.");
   }
   instance = adapter;
   instance->verbosity = static_cast<LINT>(config.get_verbosity());
