@@ -35,7 +35,13 @@ inline const Setting kSettings[] = {
 // Sets the options of a setting for the lifetime of the object.
 class Apply {
  public:
-  explicit Apply(const Setting& s) {
+  explicit Apply(const Setting& s) { set(s); }
+  ~Apply() { set(kSettings[0]); }
+  Apply(const Apply&) = delete;
+  Apply& operator=(const Apply&) = delete;
+
+ private:
+  static void set(const Setting& s) {
     opt_post_ic_imp.setting = s.post_ic_imp;
     opt_ic_as_dec.setting = s.ic_as_dec;
     opt_full_bck.setting = s.full_bck;
@@ -45,9 +51,6 @@ class Apply {
     opt_use_elim.setting = s.elim;
     opt_use_asymm.setting = s.asymm;
   }
-  ~Apply() { Apply(kSettings[0]); }
-  Apply(const Apply&) = delete;
-  Apply& operator=(const Apply&) = delete;
 };
 
 struct Loaded {
