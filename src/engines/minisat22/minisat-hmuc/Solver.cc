@@ -305,6 +305,7 @@ bool Solver::icAsDecStep(ClauseRef confl, const vec<Lit>& l1, int b1) {
     }
   }
   if (pseudo < 0) return false;
+  const ClauseRef pseudo_reason = reason(var(trail[pseudo]));
   for (int t = trail.size() - 1; t >= pseudo; t--) var_info[var(trail[t])].level = d + 1;
   var_info[var(trail[pseudo])].reason = ClauseRef_Undef;
   level_starts.push(pseudo);
@@ -315,9 +316,18 @@ bool Solver::icAsDecStep(ClauseRef confl, const vec<Lit>& l1, int b1) {
   vec<Lit> l2;
   int unused_level;
   analyze(confl, l2, unused_level);
+  if (l2.size() < 2) {
+    // Nothing to store: undo the pseudo level and learn the first clause.
+    level_starts.pop();
+    level_conflicts.pop();
+    for (int t = trail.size() - 1; t >= pseudo; t--) var_info[var(trail[t])].level = d;
+    var_info[var(trail[pseudo])].reason = pseudo_reason;
+    conflicting_ics.shrink(conflicting_ics.size() - first_uid);
+    return false;
+  }
   vec<uint32_t> parents;
   for (int i = first_uid; i < conflicting_ics.size(); i++) parents.push(conflicting_ics[i]);
-  if (l2.size() >= 2) storeLearnt(l2, parents.size() > 0 ? &parents : nullptr);
+  storeLearnt(l2, parents.size() > 0 ? &parents : nullptr);
 
   cancelUntil(opt_full_bck ? b1 : d - 1);
   newDecisionLevel();
