@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frontend/tool_abort.hh"
+#include "oracles/factory_entry.hh"
 
 // Adapter headers: include each one here as its adapter arrives.
 #include "oracles/glucose30_ll_wrapper.hh"
@@ -15,17 +16,10 @@ SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
 
 namespace {
 
-using Maker = SATSolverLowLevelWrapper* (*)(IDManager&);
+using SolverEntry = FactoryEntry<SATSolverLowLevelWrapper>;
 
 template <class Adapter>
-SATSolverLowLevelWrapper* make(IDManager& idm) {
-  return new Adapter(idm);
-}
-
-struct SolverEntry {
-  const char* name;
-  Maker maker;  // null: the adapter is not part of this build
-};
+constexpr auto make = make_adapter<SATSolverLowLevelWrapper, Adapter>;
 
 // The solver names, in the order they are tested. To wire an adapter in,
 // replace its nullptr by make<AdapterClass>.

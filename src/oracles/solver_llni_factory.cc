@@ -3,27 +3,18 @@
 #include <string>
 
 #include "frontend/tool_abort.hh"
+#include "oracles/factory_entry.hh"
 #include "oracles/minisat-hmuc_llni_wrapper.hh"
 
 SATSolverLLNIFactory::Builder SATSolverLLNIFactory::builder_override = nullptr;
 
 namespace {
 
-using Maker = SATSolverLowLevelNonIncrWrapper* (*)(IDManager&);
-
-template <class Adapter>
-SATSolverLowLevelNonIncrWrapper* make(IDManager& idm) {
-  return new Adapter(idm);
-}
-
-struct SolverEntry {
-  const char* name;
-  Maker maker;  // null: the adapter is not part of this build
-};
+using SolverEntry = FactoryEntry<SATSolverLowLevelNonIncrWrapper>;
 
 // The solver names, in the order they are tested.
 const SolverEntry kSolvers[] = {
-    {"minisat-hmuc", make<MinisatHMUCLowLevelNonIncrWrapper>},
+    {"minisat-hmuc", make_adapter<SATSolverLowLevelNonIncrWrapper, MinisatHMUCLowLevelNonIncrWrapper>},
     {"picosat", nullptr},     // PicosatLowLevelNonIncrWrapper
     {"picosat935", nullptr},  // Picosat935LowLevelNonIncrWrapper
 };

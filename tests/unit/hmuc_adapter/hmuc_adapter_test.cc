@@ -18,6 +18,7 @@
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_llni_factory.hh"
+#include "support/fatal_exit.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 namespace {
@@ -38,27 +39,21 @@ struct Clauses {
   }
 };
 
-// Runs body in a child whose standard output goes to standard error.
-#define EXPECT_FATAL(body, text)       \
-  EXPECT_EXIT(                         \
-      {                                \
-        std::fflush(stdout);           \
-        dup2(2, 1);                    \
-        body;                          \
-        std::exit(0);                  \
-      },                               \
-      ::testing::ExitedWithCode(5), "^" text "\n$")
-
+// Nothing is printed before the message.
 TEST(HmucIncrementalDeath, BuildingTheAdapterEndsTheRun) {
-  EXPECT_FATAL(
+  EXPECT_EXIT(
       {
+        std::fflush(stdout);
+        dup2(2, 1);
         IDManager idm;
         SATSolverLLFactory f(idm);
         std::string name = "minisat-hmuc";
         OracleConfig cfg(0, name);
         f.instance_ptr(cfg);
       },
-      "ERROR: minisat-hmuc incremental wrapper is broken \\(assumptions are not supported in the solver\\)");
+      ::testing::ExitedWithCode(5),
+      "^" + literal_regex("ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the "
+                          "solver)\n") + "$");
 }
 
 int rounds() {
@@ -165,7 +160,7 @@ TEST(HmucNonIncremental, AdaptersSideBySide) {
 }
 
 TEST(HmucNonIncrementalDeath, Texts) {
-  EXPECT_FATAL(
+  EXPECT_TOOL_ABORT(
       {
         IDManager idm;
         MinisatHMUCLowLevelNonIncrWrapper s(idm);
@@ -174,14 +169,14 @@ TEST(HmucNonIncrementalDeath, Texts) {
         IntVector lits{1};
         s.add_clause(lits);
       },
-      "ERROR: minisat-hmuc\\(ni\\) wrapper does not support clause addition after solve\\(\\)");
-  EXPECT_FATAL(
+      "minisat-hmuc(ni) wrapper does not support clause addition after solve()");
+  EXPECT_TOOL_ABORT(
       {
         IDManager idm;
         MinisatHMUCLowLevelNonIncrWrapper s(idm);
         s.set_max_conflicts(5);
       },
-      "ERROR: set_max_conflicts\\(\\) is not implemented for this solver\\.");
+      "set_max_conflicts() is not implemented for this solver.");
   EXPECT_EXIT(
       {
         IDManager idm;
