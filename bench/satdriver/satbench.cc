@@ -16,8 +16,11 @@
 //   phases decide), likewise "minisat-gh-direct" and "minisat-gh-ps" over
 //   the MinisatGH engine, and "minisat-direct" (the Minisat engine) and
 //   "minisats-direct" (its simplifying solver: eliminate, then solve) with
-//   the engine's own initial phase (false first), and "minisat-abbr-direct"
-//   (the MinisatAbbr engine, no selectors). A further one is added by writing one more run<Engine>()
+//   the engine's own initial phase (false first), "minisat-abbr-direct"
+//   (the MinisatAbbr engine, no selectors) and "minisat-hmuc-direct" (the
+//   MinisatHMUC simplifying solver, every clause an interesting constraint as
+//   the "minisat-hmuc" non-incremental oracle adds them, with the core
+//   extracted after an unsatisfiable answer). A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -36,6 +39,7 @@
 #include "oracles/solver_ll_factory.hh"
 #include "engines/minisat-gh/minisatgh/Solver.hh"
 #include "engines/minisat22/minisat-abbr/Solver.hh"
+#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat22/minisat/simp_solver.hh"
 
 namespace {
@@ -241,6 +245,49 @@ int run_minisat_abbr(const Cnf& cnf, bool q) {
     }
 }
 
+// Every clause an ic clause; a clause that makes the engine inconsistent is
+// the core. Solved without further simplification.
+int run_minisat_hmuc(const Cnf& cnf, bool quiet) {
+    try {
+        MinisatHMUC::SimpSolver s;
+        for (int v = 0; v < cnf.nvars; v++) s.newVar(true, true);
+        bool root_unsat = false;
+        for (size_t i = 0; i < cnf.lits.size() && !root_unsat; i++) {
+            int l = cnf.lits[i];
+            if (l != 0) {
+                s.add_buffer.push(MinisatHMUC::mkLit(std::abs(l) - 1, l < 0));
+                continue;
+            }
+            const uint32_t before = s.ic_uid;
+            s.addClause_(s.add_buffer, true);
+            s.add_buffer.clear();
+            if (!s.ok) {
+                root_unsat = true;
+                const uint32_t uid = s.ic_uid != before ? before : s.ic_uid++;
+                s.CreateResolVertex(uid);
+                s.AddConflictingIc(uid);
+            }
+        }
+        MinisatHMUC::lbool res = MinisatHMUC::l_False;
+        if (!root_unsat) {
+            s.assumptions.clear();
+            res = s.solve_(false, false);
+        }
+        const bool sat = res == MinisatHMUC::l_True;
+        if (sat) check_model(cnf, [&](int v) { return s.model[v - 1] == MinisatHMUC::l_True; });
+        MinisatHMUC::vec<uint32_t> core;
+        if (res == MinisatHMUC::l_False) s.GetUnsatCore(core);
+        int code = report(sat, res == MinisatHMUC::l_False);
+        if (!quiet) {
+            std::printf("c conflicts %llu\n", (unsigned long long)s.conflicts);
+            if (res == MinisatHMUC::l_False) std::printf("c core size %d\n", core.size());
+        }
+        return code;
+    } catch (const MinisatHMUC::OutOfMemoryException&) {
+        fail("minisat-hmuc: out of memory");
+    }
+}
+
 // Through the oracle factory and the adapter of `name`: the input variables
 // keep their numbers, each clause goes in with an identifier of 0 (final), and
 // one call runs without assumptions or conflict limit. The factory ends the
@@ -319,6 +366,7 @@ const Engine engines[] = {
     {"minisat-abbr-direct", run_minisat_abbr},
     {"lgl", run_lgl},
     {"lgl-nosimp", run_lgl_nosimp},
+    {"minisat-hmuc-direct", run_minisat_hmuc},
 };
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "frontend/tool_abort.hh"
+#include "oracles/factory_entry.hh"
 
 // Adapter headers: include each one here as its adapter arrives.
 #include "oracles/glucose30_ll_wrapper.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/minisat-hmuc_ll_wrapper.hh"
 #include "oracles/minisat22_ll_wrapper.hh"
 #include "oracles/minisatabbr_ll_wrapper.hh"
 #include "oracles/minisatgh_ll_wrapper.hh"
@@ -15,24 +17,17 @@ SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
 
 namespace {
 
-using Maker = SATSolverLowLevelWrapper* (*)(IDManager&);
+using SolverEntry = FactoryEntry<SATSolverLowLevelWrapper>;
 
 template <class Adapter>
-SATSolverLowLevelWrapper* make(IDManager& idm) {
-  return new Adapter(idm);
-}
-
-struct SolverEntry {
-  const char* name;
-  Maker maker;  // null: the adapter is not part of this build
-};
+constexpr auto make = make_adapter<SATSolverLowLevelWrapper, Adapter>;
 
 // The solver names, in the order they are tested. To wire an adapter in,
 // replace its nullptr by make<AdapterClass>.
 const SolverEntry kSolvers[] = {
     {"minisat", make<Minisat22LowLevelWrapperTmpl<Minisat::Solver>>},
     {"minisats", make<Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>>},
-    {"minisat-hmuc", nullptr},  // MinisatHMUCLowLevelWrapper
+    {"minisat-hmuc", make<MinisatHMUCLowLevelWrapper>},
     {"picosat", nullptr},       // PicosatLowLevelWrapper
     {"picosat935", nullptr},    // Picosat935LowLevelWrapper
     {"minisat-abbr", make<MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>>},

@@ -3,17 +3,20 @@
 #include <string>
 
 #include "frontend/tool_abort.hh"
+#include "oracles/factory_entry.hh"
+#include "oracles/minisat-hmuc_llni_wrapper.hh"
 
 SATSolverLLNIFactory::Builder SATSolverLLNIFactory::builder_override = nullptr;
 
 namespace {
 
-// The solver names, in the order they are tested; none of their adapters is
-// part of this build yet.
-const char* const kSolvers[] = {
-    "minisat-hmuc",  // MinisatHMUCLowLevelNonIncrWrapper
-    "picosat",       // PicosatLowLevelNonIncrWrapper
-    "picosat935",    // Picosat935LowLevelNonIncrWrapper
+using SolverEntry = FactoryEntry<SATSolverLowLevelNonIncrWrapper>;
+
+// The solver names, in the order they are tested.
+const SolverEntry kSolvers[] = {
+    {"minisat-hmuc", make_adapter<SATSolverLowLevelNonIncrWrapper, MinisatHMUCLowLevelNonIncrWrapper>},
+    {"picosat", nullptr},     // PicosatLowLevelNonIncrWrapper
+    {"picosat935", nullptr},  // Picosat935LowLevelNonIncrWrapper
 };
 
 }  // namespace
@@ -31,12 +34,16 @@ SATSolverLowLevelNonIncrWrapper* SATSolverLLNIFactory::instance_ptr(SATSolverCon
   if (builder_override != nullptr) {
     adapter = builder_override(idmgr, config);
   } else {
-    for (const char* name : kSolvers) {
-      if (!config.chk_sat_solver(name)) continue;
-      std::string msg = std::string("SAT solver '") + name + "' is not available in this build";
-      tool_abort(msg.c_str());
+    for (const SolverEntry& e : kSolvers) {
+      if (!config.chk_sat_solver(e.name)) continue;
+      if (e.maker == nullptr) {
+        std::string msg = std::string("SAT solver '") + e.name + "' is not available in this build";
+        tool_abort(msg.c_str());
+      }
+      adapter = e.maker(idmgr);
+      break;
     }
-    tool_abort("Invalid SAT solver selection in factory: unsupported solver.");
+    if (adapter == nullptr) tool_abort("Invalid SAT solver selection in factory: unsupported solver.");
   }
   instance = adapter;
   instance->verbosity = static_cast<LINT>(config.get_verbosity());

@@ -21,7 +21,8 @@ while IFS= read -r f; do
   [ "$class" = all ] || [ "$class" = "$fclass" ] || continue
   rc=0
   timeout "$limit" "$bin" -v -v "${args[@]}" "$data/$file" >"$tmp/out" 2>"$tmp/err" || rc=$?
-  if [ $rc = 5 ] && grep -q "is not available in this build$" "$tmp/out"; then
+  if [ $rc = 5 ] && grep -q -e "is not available in this build$" \
+    -e "^ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)$" "$tmp/out"; then
     echo "skipped: $(grep '^ERROR: ' "$tmp/out")"
     exit 77
   fi

@@ -10,7 +10,7 @@ names=(minisat minisats minisat-hmuc picosat picosat935 minisat-abbr minisat-gh 
        glucose glucoses glucose-i glucoses-i iminisat iminisats lingeling
        glucose-direct glucose-i-direct iminisat-direct iminisat-ps
        minisat-gh-direct minisat-gh-ps minisat-direct minisats-direct minisat-abbr-direct
-       lgl lgl-nosimp)
+       minisat-hmuc-direct lgl lgl-nosimp)
 ok=1 built=0
 for n in "${names[@]}"; do
   for pair in "bench/3sat_100_200_11.cnf 10 SATISFIABLE" "e2e/php_4_3.cnf 20 UNSATISFIABLE"; do
@@ -18,6 +18,11 @@ for n in "${names[@]}"; do
     out=$("$bin" -e "$n" "$data/$f" 2>&1)
     rc=$?
     if [ $rc = 5 ] && [ "$out" = "ERROR: SAT solver '$n' is not available in this build" ]; then continue; fi
+    # The incremental "minisat-hmuc" oracle cannot take assumptions and ends the run.
+    if [ "$n" = minisat-hmuc ] && [ $rc = 5 ] &&
+      [ "$out" = "ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)" ]; then
+      continue
+    fi
     if [ $rc != "$want" ] || ! grep -qx "s $answer" <<<"$out"; then
       echo "$n on $f: status $rc, expected $want"; echo "$out" | head -5; ok=0
     else

@@ -186,7 +186,6 @@ TEST(NonIncrOracleFactoryDeathTest, Refusals) {
           {"picosat", true, "Invalid SAT solver selection in factory: must be non-incremental."},
           {"glucose", false, "Invalid SAT solver selection in factory: unsupported solver."},
           {"minisat-gh", false, "Invalid SAT solver selection in factory: unsupported solver."},
-          {"minisat-hmuc", false, "SAT solver 'minisat-hmuc' is not available in this build"},
           {"picosat", false, "SAT solver 'picosat' is not available in this build"},
           {"picosat935", false, "SAT solver 'picosat935' is not available in this build"},
       },

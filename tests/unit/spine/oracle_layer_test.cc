@@ -167,7 +167,9 @@ TEST(OracleFactory, EveryListedSolverNameIsKnown) {
         },
         [](int st) { return WIFEXITED(st) && (WEXITSTATUS(st) == 7 || WEXITSTATUS(st) == 5); },
         literal_regex(std::string("built ") + n + " verbosity 4\n") + "|" +
-            literal_regex(std::string("ERROR: SAT solver '") + n + "' is not available in this build\n"));
+            literal_regex(std::string("ERROR: SAT solver '") + n + "' is not available in this build\n") + "|" +
+            literal_regex("ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the "
+                          "solver)\n"));
   }
 }
 

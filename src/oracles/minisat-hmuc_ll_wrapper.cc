@@ -1,0 +1,15 @@
+#include "oracles/minisat-hmuc_ll_wrapper.hh"
+
+#include "frontend/tool_abort.hh"
+
+template class MinisatFamilyLowLevelWrapper<MinisatHMUCAdapterTraits, MinisatHMUC::SimpSolver>;
+
+namespace {
+// Ends the run before the base builds an engine.
+IDManager& refuse(IDManager& imgr) {
+  tool_abort("minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)");
+  return imgr;
+}
+}  // namespace
+
+MinisatHMUCLowLevelWrapper::MinisatHMUCLowLevelWrapper(IDManager& imgr) : MinisatFamilyLowLevelWrapper(refuse(imgr)) {}
