@@ -15,6 +15,8 @@
 #include "algorithms/ms_duzedu.hh"
 #include "algorithms/ms_duzedu_strat.hh"
 #include "algorithms/ms_msu1.hh"
+#include "algorithms/ms_msu3.hh"
+#include "algorithms/ms_binc.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -135,12 +137,12 @@ const AlgoMaker kDuzedu = make_algo<MSUDUZEDU>;
 // replace its nullptr by make_algo<Class>.
 const AlgoEntry kAlgorithms[] = {
     {"msu1", make_algo<MSU1>, false},  // MSU1
-    {"msu3", nullptr, false},       // MSU3
+    {"msu3", make_algo<MSU3>, false},  // MSU3
     {"cgr", make_algo<CGR>, false},    // CGR
     {"cgri", make_algo<CGRI>, false},  // CGRI
     {"crolliti", make_algo<MSUCRDUZEDU>, false},  // MSUCRDUZEDU
-    {"binc", nullptr, false},       // BinC
-    {"bc", nullptr, false},         // BinC
+    {"binc", make_algo<BinC>, false},  // BinC
+    {"bc", make_algo<BinC>, false},    // BinC
     {"binc-d", nullptr, false},     // BinCD
     {"bcd", nullptr, false},        // BinCD
     {"binc-d-2", nullptr, false},   // BinCD2
@@ -153,7 +155,7 @@ const AlgoEntry kAlgorithms[] = {
     {"prefc", nullptr, false},      // PrefC
     {"prefci", nullptr, false},     // PrefCInc
     {"prgit", nullptr, false},      // PRGIt
-    {"prgbc", nullptr, false},      // PRGBC
+    {"prgbc", make_algo<PRGBC>, false},  // PRGBC
     {"prgbcd", nullptr, false},     // PRGBCD
     {"prgbcd2", nullptr, false},    // PRGBCD2
     {"msu-oll", nullptr, false},    // MSUOLL
