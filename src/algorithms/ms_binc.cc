@@ -212,15 +212,9 @@ PRGBC::PRGBC(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& id
 PRGBC::~PRGBC() = default;
 
 bool PRGBC::solve_normal() {
-  if (!hard_sat) return false;
-  if (use_bounds && !has_rvars) {
-    LINT r = compute_bounds();
-    if (r == 1) return true;
-    if (r == -1) return false;
-  } else {
-    cost = lb;
-  }
-  return solve_loop(true);
+  // Without the bounds phase the search starts at the current bound.
+  if (hard_sat && !(use_bounds && !has_rvars)) cost = lb;
+  return BinC::solve_normal();
 }
 
 bool PRGBC::process_unsat_core(bool bound) {
