@@ -242,6 +242,27 @@ TEST(Msu3Steps, RemoveConstraintNotFound) {
   EXPECT_EQ(tail(a->hard_cls, 0), (Clauses{{1, 2}, {-7, 8}}));
 }
 
+// Between weight levels the cost reached so far still bounds the relaxed
+// clauses: a model of the next level's first call cannot falsify more of
+// them, even when the engine prefers the relaxation variables true.
+TEST(Msu3Steps, ConstraintKeptBetweenLevels) {
+  FakeOracleScope scope;
+  Scenario s(3, {{1}, {2}, {3}});
+  auto a = s.make<MSU3>();
+  a->core = {0, 1, 2};
+  a->process_unsat_core(true);
+  ASSERT_EQ(a->cost, 1);
+  a->reset_stratified();
+  EXPECT_EQ(a->nhard + a->constraint_set.size(), a->hard_cls.size());
+  a->phase_lits = a->rvars;  // prefer every relaxation variable true
+  a->reinit_oracle();
+  ASSERT_TRUE(a->oracle->call(a->assumps));
+  const IntVector m = a->oracle->solver->get_model();
+  int falsified = 0;
+  for (LINT r : a->rvars) falsified += cgutil::lit_value(m, r) > 0 ? 1 : 0;
+  EXPECT_LE(falsified, 1);
+}
+
 // Without dynamic hardening global_ub starts at top and is handed on so.
 TEST(Msu3Steps, GlobalUbStartsAtTop) {
   FakeOracleScope scope;
