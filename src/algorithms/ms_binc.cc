@@ -159,10 +159,15 @@ bool BinC::solve_loop(bool bound) {
     return true;
   }
   // The lower bound was never refuted: it may be the optimum itself.
-  cost = lb < 0 ? 0 : lb;
+  settle(lb < 0 ? 0 : lb);
+  return true;
+}
+
+void BinC::settle(LINT c) {
+  cost = c;
   bound_unsat_cores(true);
   reinit_oracle();
-  if (sat_call(assumps, -1) == SAT_True) {
+  if (oracle->call(assumps)) {
     sat_calls += 1;
     solution = oracle->solver->get_model();
   } else {
@@ -170,7 +175,6 @@ bool BinC::solve_loop(bool bound) {
     cost = ub;
     bound_unsat_cores(true);
   }
-  return true;
 }
 
 void BinC::set_bounds(LINT ub_in, LINT lb_in, LINT gub) {
@@ -315,17 +319,7 @@ void PRGBC::refine_solution() {
     unsat_calls += s.unsat_calls;
     return;
   }
-  cost = lb;
-  bound_unsat_cores(true);
-  reinit_oracle();
-  if (oracle->call(assumps)) {
-    sat_calls += 1;
-    solution = oracle->solver->get_model();
-  } else {
-    unsat_calls += 1;
-    cost = ub;
-    bound_unsat_cores(true);
-  }
+  settle(lb);
 }
 
 void PRGBC::reset() {

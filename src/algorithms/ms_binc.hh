@@ -37,6 +37,10 @@ class BinC : public MSU3 {
   LINT get_updated_midcost();
   // Cost of `solution` over the relaxed clauses.
   LINT get_ub();
+  // Ends a search whose interval holds only c and ub: one call bounded by c
+  // decides; on refutation the cost is ub (whose model `solution` holds).
+  // The constraint left stands for the cost taken.
+  void settle(LINT c);
 
   bool biased = false;
   uint32_t sat_steps = 1;    // 1 + satisfiable answers of the search
