@@ -21,6 +21,8 @@
 #include "algorithms/ms_oll2.hh"
 #include "algorithms/ms_olli.hh"
 #include "algorithms/ms_ollik.hh"
+#include "algorithms/ms_msu3.hh"
+#include "algorithms/ms_binc.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -142,12 +144,12 @@ const AlgoMaker kDuzedu = make_algo<MSUDUZEDU>;
 // replace its nullptr by make_algo<Class>.
 const AlgoEntry kAlgorithms[] = {
     {"msu1", make_algo<MSU1>, false},  // MSU1
-    {"msu3", nullptr, false},       // MSU3
+    {"msu3", make_algo<MSU3>, false},  // MSU3
     {"cgr", make_algo<CGR>, false},    // CGR
     {"cgri", make_algo<CGRI>, false},  // CGRI
     {"crolliti", make_algo<MSUCRDUZEDU>, false},  // MSUCRDUZEDU
-    {"binc", nullptr, false},       // BinC
-    {"bc", nullptr, false},         // BinC
+    {"binc", make_algo<BinC>, false},  // BinC
+    {"bc", make_algo<BinC>, false},    // BinC
     {"binc-d", nullptr, false},     // BinCD
     {"bcd", nullptr, false},        // BinCD
     {"binc-d-2", nullptr, false},   // BinCD2
@@ -160,7 +162,7 @@ const AlgoEntry kAlgorithms[] = {
     {"prefc", nullptr, false},      // PrefC
     {"prefci", nullptr, false},     // PrefCInc
     {"prgit", nullptr, false},      // PRGIt
-    {"prgbc", nullptr, false},      // PRGBC
+    {"prgbc", make_algo<PRGBC>, false},  // PRGBC
     {"prgbcd", nullptr, false},     // PRGBCD
     {"prgbcd2", nullptr, false},    // PRGBCD2
     {"msu-oll", make_algo<MSUOLL>, false},  // MSUOLL

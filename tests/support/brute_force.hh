@@ -133,6 +133,23 @@ inline RunResult run_algorithm(const Formula& f, const Maker& make,
   return r;
 }
 
+// Puts each soft clause of f on one of `nlevels` random levels and weighs a
+// level one more than all lighter clauses together: a complete Boolean
+// multilevel hierarchy.
+inline void multilevel_weights(std::mt19937& rng, Formula& f, unsigned nlevels) {
+  std::vector<unsigned> level(f.soft.size());
+  for (auto& l : level) l = rng() % nlevels;
+  LINT below = 0;
+  for (unsigned l = 0; l < nlevels; ++l) {
+    const LINT w = below + 1;
+    for (size_t i = 0; i < level.size(); ++i) {
+      if (level[i] != l) continue;
+      f.weights[i] = w;
+      below += w;
+    }
+  }
+}
+
 // Size of the random formulas of a test: variables, hard and soft clauses,
 // largest weight (1: unweighted).
 struct Shape {

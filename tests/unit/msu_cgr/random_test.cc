@@ -97,19 +97,7 @@ TEST(MsuCgrRandom, CompleteMultilevelWeights) {
     std::mt19937 rng(77);
     for (int round = 0; round < n; ++round) {
       bftest::Formula f = bftest::random_formula(rng, 4, round % 3, 8, 1);
-      // Each clause on one of three levels; a level weighs one more than all
-      // lighter clauses together.
-      std::vector<unsigned> level(f.soft.size());
-      for (auto& l : level) l = rng() % 3;
-      LINT below = 0;
-      for (unsigned l = 0; l < 3; ++l) {
-        const LINT w = below + 1;
-        for (size_t i = 0; i < level.size(); ++i) {
-          if (level[i] != l) continue;
-          f.weights[i] = w;
-          below += w;
-        }
-      }
+      bftest::multilevel_weights(rng, f, 3);
       for (int variant = 0; variant < 3; ++variant) {
         Options o;
         o.complete_bmo = true;

@@ -1,0 +1,108 @@
+// Random small WCNF formulas (unweighted and weighted, with and without hard
+// clauses, some with unsatisfiable hard clauses) solved by "msu3", "binc" and
+// "prgbc" under the options that change their road, against brute force.
+// TV_MSU3_SOLVER names a real engine to run them on instead of the test
+// oracle; TV_MSU3_ROUNDS scales the number of formulas.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "../msu_cgr/mc_support.hh"
+
+namespace {
+
+const char* const kAlgos[] = {"msu3", "binc", "prgbc"};
+
+struct Config {
+  const char* name;
+  std::function<void(Options&)> set;
+};
+
+const Config kConfigs[] = {
+    {"default", [](Options&) {}},
+    {"calc-bounds", [](Options& o) { o.calc_bounds = true; }},
+    {"dyn-hard", [](Options& o) { o.dyn_hard = true; }},
+    {"dyn-hard-bounds", [](Options& o) { o.dyn_hard = o.calc_bounds = true; }},
+    {"stratified", [](Options& o) { o.stratified = true; }},
+    {"stratified-bounds", [](Options& o) { o.stratified = o.calc_bounds = true; o.strat_divty = 1000.0f; }},
+    {"complete-bmo", [](Options& o) { o.complete_bmo = true; }},
+    {"biased", [](Options& o) { o.biased = true; }},
+    {"trim-2", [](Options& o) { o.trim = 2; }},
+    {"prog-geom", [](Options& o) { o.prog_geom = true; }},
+    {"prog-geom-3-bounds", [](Options& o) { o.prog_geom = true; o.prog_base = 3; o.calc_bounds = true; }},
+    {"supp-msu3", [](Options& o) { o.supp_algo = "msu3"; }},
+    {"supp-msu3-dyn", [](Options& o) { o.supp_algo = "msu3"; o.dyn_hard = o.calc_bounds = true; }},
+    {"card-tot", [](Options& o) { o.card_enc = "tot"; }},
+};
+
+// Hard clauses on few variables are unsatisfiable now and then.
+const bftest::Shape kShapes[] = {
+    {"unweighted-soft-only", 4, 0, 8, 1},
+    {"unweighted-hard", 5, 5, 8, 1},
+    {"weighted-soft-only", 5, 0, 8, 9},
+    {"weighted-hard", 5, 5, 9, 12},
+    {"weighted-few-vars", 3, 4, 7, 40},
+};
+
+const char* const kPbEncodings[] = {"sortn", "seqc"};
+
+int rounds(int quick) {
+  const char* s = std::getenv("TV_MSU3_ROUNDS");
+  return (s != nullptr && std::atoi(s) > 0) ? std::atoi(s) : quick;
+}
+
+TEST(Msu3Random, AgreesWithBruteForce) {
+  bftest::OracleChoice oracle("TV_MSU3_SOLVER");
+  const int n = rounds(12);
+  for (const char* algo : kAlgos) {
+    for (const Config& c : kConfigs) {
+      std::mt19937 rng(3131);
+      for (const bftest::Shape& s : kShapes) {
+        for (int round = 0; round < n; ++round) {
+          Options o;
+          c.set(o);
+          // The arithmetic progression steps by 1 from 0: lighter weights keep
+          // its number of steps (each one a rebuilt oracle) small.
+          bftest::Shape sh = s;
+          if (std::string(algo) == "prgbc" && !o.prog_geom) sh.max_w = std::min<LINT>(sh.max_w, 9);
+          bftest::Formula f = bftest::random_formula(rng, sh);
+          o.pb_enc = kPbEncodings[round % 2];
+          oracle.apply(o);
+          mctest::check(algo, f, o, std::string(c.name) + "/" + s.name + "/" + o.pb_enc + "/" + std::to_string(round));
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
+  }
+}
+
+// Weights that form a Boolean multilevel hierarchy take the level-by-level
+// driver, which keeps each level's last constraint for the levels below.
+TEST(Msu3Random, CompleteMultilevelWeights) {
+  bftest::OracleChoice oracle("TV_MSU3_SOLVER");
+  const int n = rounds(12);
+  for (const char* algo : kAlgos) {
+    std::mt19937 rng(77);
+    for (int round = 0; round < n; ++round) {
+      bftest::Formula f = bftest::random_formula(rng, 4, round % 3, 8, 1);
+      bftest::multilevel_weights(rng, f, 3);
+      for (int variant = 0; variant < 3; ++variant) {
+        Options o;
+        o.complete_bmo = true;
+        o.calc_bounds = variant == 1;
+        o.dyn_hard = variant == 2;
+        o.pb_enc = "seqc";
+        oracle.apply(o);
+        mctest::check(algo, f, o, "bmo/" + std::to_string(variant) + "/" + std::to_string(round));
+        if (HasFatalFailure()) return;
+      }
+    }
+  }
+}
+
+}  // namespace
