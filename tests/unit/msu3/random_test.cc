@@ -49,7 +49,7 @@ const bftest::Shape kShapes[] = {
     {"weighted-few-vars", 3, 4, 7, 40},
 };
 
-const char* const kPbEncodings[] = {"sortn", "seqc"};
+const char* const kPbEncodings[] = {"sortn", "seqc", "bdd"};
 
 int rounds(int quick) {
   const char* s = std::getenv("TV_MSU3_ROUNDS");
@@ -71,7 +71,7 @@ TEST(Msu3Random, AgreesWithBruteForce) {
           bftest::Shape sh = s;
           if (std::string(algo) == "prgbc" && !o.prog_geom) sh.max_w = std::min<LINT>(sh.max_w, 9);
           bftest::Formula f = bftest::random_formula(rng, sh);
-          o.pb_enc = kPbEncodings[round % 2];
+          o.pb_enc = kPbEncodings[round % 3];
           oracle.apply(o);
           mctest::check(algo, f, o, std::string(c.name) + "/" + s.name + "/" + o.pb_enc + "/" + std::to_string(round));
           if (HasFatalFailure()) return;
