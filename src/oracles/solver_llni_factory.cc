@@ -34,16 +34,7 @@ SATSolverLowLevelNonIncrWrapper* SATSolverLLNIFactory::instance_ptr(SATSolverCon
   if (builder_override != nullptr) {
     adapter = builder_override(idmgr, config);
   } else {
-    for (const SolverEntry& e : kSolvers) {
-      if (!config.chk_sat_solver(e.name)) continue;
-      if (e.maker == nullptr) {
-        std::string msg = std::string("SAT solver '") + e.name + "' is not available in this build";
-        tool_abort(msg.c_str());
-      }
-      adapter = e.maker(idmgr);
-      break;
-    }
-    if (adapter == nullptr) tool_abort("Invalid SAT solver selection in factory: unsupported solver.");
+    adapter = build_from_table(kSolvers, config, idmgr, "Invalid SAT solver selection in factory: unsupported solver.");
   }
   instance = adapter;
   instance->verbosity = static_cast<LINT>(config.get_verbosity());
