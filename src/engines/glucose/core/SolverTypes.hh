@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engines/common/region_memory.hh"
+
 namespace GLUCOSE_NS {
 
 typedef int Var;
@@ -177,14 +179,13 @@ public:
         : memory(nullptr), sz(0), cap(0), wasted_(0) {
         capacity(start_cap);
     }
-    ~RegionAllocator() {
-        if (memory != nullptr) std::free(memory);
-    }
+    ~RegionAllocator() { tv_region::release(memory, bytes(cap)); }
     RegionAllocator(const RegionAllocator&) = delete;
     RegionAllocator& operator=(const RegionAllocator&) = delete;
 
     uint32_t size() const { return sz; }
     uint32_t wasted() const { return wasted_; }
+    static size_t bytes(uint32_t words) { return sizeof(uint32_t) * (size_t)words; }
 
     void capacity(uint32_t min_cap) {
         if (cap >= min_cap) return;
@@ -194,8 +195,12 @@ public:
             cap += delta;
             if (cap <= prev_cap) throw OutOfMemoryException();
         }
-        void* p = std::realloc(memory, sizeof(uint32_t) * (size_t)cap);
-        if (p == nullptr) throw OutOfMemoryException();
+        // alloc counts the new words in sz before asking for them
+        void* p = tv_region::resize(memory, bytes(prev_cap), bytes(sz < prev_cap ? sz : prev_cap), bytes(cap));
+        if (p == nullptr) {
+            cap = prev_cap;
+            throw OutOfMemoryException();
+        }
         memory = static_cast<uint32_t*>(p);
     }
 
@@ -215,7 +220,7 @@ public:
     uint32_t ael(const uint32_t* t) const { return (uint32_t)(t - memory); }
 
     void moveTo(RegionAllocator& to) {
-        if (to.memory != nullptr) std::free(to.memory);
+        tv_region::release(to.memory, bytes(to.cap));
         to.memory = memory;
         to.sz = sz;
         to.cap = cap;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <new>
 
+#include "engines/common/region_memory.hh"
+
 #define TV_ENGINE_CLAUSE_HEADER_WORDS 3
 #define TV_ENGINE_BOUNDED_QUEUE 1
 namespace IMinisat {

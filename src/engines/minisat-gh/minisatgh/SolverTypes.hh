@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "engines/common/region_memory.hh"
+
 #define TV_ENGINE_CLAUSE_HEADER_WORDS 1
 #define TV_ENGINE_BOUNDED_QUEUE 0
 namespace MinisatGH {

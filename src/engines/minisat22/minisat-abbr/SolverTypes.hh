@@ -7,6 +7,8 @@
 #include <cstring>
 #include <new>
 
+#include "engines/common/region_memory.hh"
+
 #define TV_ENGINE_CLAUSE_HEADER_WORDS 3
 #define TV_ENGINE_SELECTOR_LAYOUT 1
 #define TV_ENGINE_BOUNDED_QUEUE 0
