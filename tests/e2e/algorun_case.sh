@@ -7,17 +7,24 @@ set -u
 table=$1 data=$2 name=$3
 bin=${TV_ALGORUN:?} checker=${MAXSAT_CHECKER:?}
 limit=${TV_SOLVE_TIME_LIMIT:-120}
-field() { cut -d'|' -f"$1" <<<"$2" | sed 's/^ *//; s/ *$//'; }
+# trim VAR: strips the blanks around the value of VAR (no subprocess: every
+# formula line of the table is read for every run line).
+trim() {
+  local -n v=$1
+  v=${v#"${v%%[![:space:]]*}"}
+  v=${v%"${v##*[![:space:]]}"}
+}
 
 line=$(grep -E "^${name} *\|" "$table") || { echo "no run line $name"; exit 2; }
-class=$(field 2 "$line")
-read -r -a args <<<"$(field 3 "$line")"
+IFS='|' read -r _ class argtext _ <<<"$line"
+trim class
+read -r -a args <<<"$argtext"
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 ran=0 failed=0
-while IFS= read -r f; do
-  fclass=$(field 2 "$f") file=$(field 3 "$f") expected=$(field 4 "$f")
+while IFS='|' read -r _ fclass file expected _; do
+  trim fclass; trim file; trim expected
   [ "$class" = all ] || [ "$class" = "$fclass" ] || continue
   rc=0
   timeout "$limit" "$bin" -v -v "${args[@]}" "$data/$file" >"$tmp/out" 2>"$tmp/err" || rc=$?

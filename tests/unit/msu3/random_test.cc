@@ -2,7 +2,8 @@
 // clauses, some with unsatisfiable hard clauses) solved by "msu3", "binc" and
 // "prgbc" under the options that change their road, against brute force.
 // TV_MSU3_SOLVER names a real engine to run them on instead of the test
-// oracle; TV_MSU3_ROUNDS scales the number of formulas.
+// oracle; TV_MSU3_ROUNDS sets the number of formulas a shape (default 12,
+// 3 in the sanitizer build: still every encoding).
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "../msu_cgr/mc_support.hh"
+#include "support/sweep.hh"
 
 namespace {
 
@@ -53,7 +55,7 @@ const char* const kPbEncodings[] = {"sortn", "seqc", "bdd"};
 
 int rounds(int quick) {
   const char* s = std::getenv("TV_MSU3_ROUNDS");
-  return (s != nullptr && std::atoi(s) > 0) ? std::atoi(s) : quick;
+  return (s != nullptr && std::atoi(s) > 0) ? std::atoi(s) : sweep::quick(quick);
 }
 
 TEST(Msu3Random, AgreesWithBruteForce) {

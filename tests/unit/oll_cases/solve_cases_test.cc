@@ -1,11 +1,16 @@
 // Every formula of the end-to-end solve cases (tests/e2e/solve_cases.txt)
 // through the front end's solve with competition mode off, by each OLL
 // algorithm with whole sums; the checker verifies the printed model and the
-// known optimum. Prints the time each algorithm took over all cases.
+// known optimum. Prints the time each algorithm took over its cases. The quick
+// size gives each case to one algorithm in turn, so every case and every
+// algorithm is run; a formula over 64 KiB goes to olli or ollik there (oll and
+// oll2 take 15-40 s on it). TV_LONG_SWEEPS=1 runs every case by every
+// algorithm.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +25,7 @@
 #include "frontend/options.hh"
 #include "frontend/solve.hh"
 #include "frontend/trelvan.hh"
+#include "support/sweep.hh"
 
 extern char** environ;
 
@@ -77,10 +83,21 @@ TEST(OllSolveCases, EveryCaseByEveryAlgorithm) {
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string out_file = tmpl;
-  for (const char* algo : {"oll", "oll2", "olli", "ollik"}) {
+  const std::vector<const char*> algos = {"oll", "oll2", "olli", "ollik"};
+  const bool every = sweep::long_sweeps();
+  for (size_t a = 0; a < algos.size(); ++a) {
+    const char* algo = algos[a];
     const auto start = std::chrono::steady_clock::now();
-    for (const Case& c : cases) {
+    size_t ran = 0;
+    for (size_t i = 0; i < cases.size(); ++i) {
+      const Case& c = cases[i];
       const std::string formula = std::string(TV_TEST_DATA_DIR) + "/" + c.formula;
+      if (!every) {
+        size_t pick = i % algos.size();
+        if (pick < 2 && std::filesystem::file_size(formula) > 64 * 1024) pick += 2;
+        if (pick != a) continue;
+      }
+      ++ran;
       Options o;
       o.comp_mode = false;
       o.algorithm = algo;
@@ -95,7 +112,7 @@ TEST(OllSolveCases, EveryCaseByEveryAlgorithm) {
       EXPECT_EQ(check(formula, out_file, c.expected), 0) << algo << " on " << c.name;
     }
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%s: %zu cases in %.2f s\n", algo, cases.size(), secs);
+    std::printf("%s: %zu cases in %.2f s\n", algo, ran, secs);
   }
   std::remove(out_file.c_str());
 }

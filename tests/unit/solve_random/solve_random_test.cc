@@ -3,7 +3,8 @@
 // clauses, top weights 0 and 1, weights above the top, formulas whose top 1
 // leaves no soft clause) and compares each
 // answer with a brute-force optimum: the "s" line, the "o" value, and a "v"
-// model that satisfies the hard clauses and costs exactly "o".
+// model that satisfies the hard clauses and costs exactly "o". 60 formulas a
+// class by default (15 in the sanitizer build), 300 with TV_LONG_SWEEPS=1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,7 +16,14 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include "support/sweep.hh"
+
+extern char** environ;
 
 namespace {
 
@@ -136,17 +144,30 @@ struct Answer {
   int status = -1;
 };
 
-Answer run_solver(const std::string& path) {
+// Runs the binary on the formula (no shell in between), standard output and
+// standard error together into out_path; the parsed answer.
+Answer run_solver(const std::string& path, const std::string& out_path) {
   Answer a;
-  std::string cmd = std::string(TV_BINARY) + " " + path + " 2>&1";
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return a;
-  std::string text;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  int st = pclose(p);
+  std::vector<std::string> args = {TV_BINARY, path};
+  std::vector<char*> argv;
+  for (std::string& s : args) argv.push_back(s.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+  pid_t pid;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return a;
+  int st = 0;
+  if (waitpid(pid, &st, 0) != pid) return a;
   a.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  std::ifstream out(out_path);
+  std::stringstream buf;
+  buf << out.rdbuf();
+  const std::string text = buf.str();
   std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
@@ -172,12 +193,14 @@ TEST_P(SolveRandom, MatchesBruteForce) {
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string path = tmpl;
-  for (int round = 0; round < 300; ++round) {
+  const std::string out_path = path + ".out";
+  const int rounds = sweep::size(60, 300);
+  for (int round = 0; round < rounds; ++round) {
     Formula f = random_formula(rng, GetParam());
     const std::string text = render(f);
     { std::ofstream(path) << text; }
     const long long opt = brute_force(f);
-    const Answer a = run_solver(path);
+    const Answer a = run_solver(path, out_path);
     SCOPED_TRACE("formula:\n" + text);
     ASSERT_EQ(a.status, 0);
     if (opt < 0) {
@@ -208,6 +231,7 @@ TEST_P(SolveRandom, MatchesBruteForce) {
     EXPECT_EQ(cost, a.o) << "the model's cost differs from the o line";
   }
   std::remove(path.c_str());
+  std::remove(out_path.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(InputClasses, SolveRandom, testing::Range(0, 6));
