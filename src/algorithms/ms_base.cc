@@ -6,7 +6,7 @@
 #include "encodings/card_common.hh"
 #include "encodings/card_networks.hh"
 #include "encodings/totalizer.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
 bool is_weighted(const IntVector& weights) {

@@ -8,7 +8,7 @@
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "clset/weights.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_ll_wrapper.hh"
 

@@ -6,7 +6,7 @@
 #include <iostream>
 
 #include "algorithms/ms_subset_sum.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
 using cgutil::lit_value;

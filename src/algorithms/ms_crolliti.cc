@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 MSUCRDUZEDU::MSUCRDUZEDU(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
                          IntVector& given)

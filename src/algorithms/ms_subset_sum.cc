@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "algorithms/ms_base.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 using cgutil::sat_add;
 

@@ -1,6 +1,6 @@
 #include "clset/weights.hh"
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 LINT add_weights(LINT a, LINT b) {
   LINT r = 0;

@@ -11,7 +11,7 @@
 #include "encodings/pbsort.hh"
 #include "encodings/warners.hh"
 #include "encodings/warnersoptenc.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 enum PB_CNF_Encodings {
   PB_BDD = 1,

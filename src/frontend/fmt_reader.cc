@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "clset/vid_manager.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "clset/basic_types.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "frontend/simple_clset.hh"
 
 // Buffered reader over one gz handle (not owned). The buffer is refilled whole by

@@ -5,8 +5,8 @@
 #include <iostream>
 #include <new>
 
-#include "frontend/options.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/options.hh"
+#include "clset/tool_abort.hh"
 #include "frontend/trelvan.hh"
 
 // trelvan always runs in competition mode. The test and benchmark driver

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "algorithms/ms_base.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 
 // Algorithm headers: include each one here as its class arrives.

@@ -3,7 +3,7 @@
 // configuration, algorithm factory, solve and printing.
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "frontend/simple_clset.hh"
 
 class MSAlgo;

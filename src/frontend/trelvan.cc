@@ -13,7 +13,7 @@
 #include "frontend/fmt_reader.hh"
 #include "frontend/simple_clset.hh"
 #include "frontend/solve.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 volatile std::sig_atomic_t global_timeout = 0;
 

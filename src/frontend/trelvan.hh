@@ -3,7 +3,7 @@
 #include <csignal>
 #include <string>
 
-#include "frontend/options.hh"
+#include "clset/options.hh"
 
 // Time limit in seconds of user CPU time; 0 means none.
 extern volatile std::sig_atomic_t global_timeout;

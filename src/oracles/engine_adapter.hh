@@ -13,7 +13,7 @@
 #include <new>
 
 #include "clset/basic_types.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/solver_ll_wrapper.hh"
 
 namespace engine_adapter {

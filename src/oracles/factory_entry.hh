@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 class IDManager;
 

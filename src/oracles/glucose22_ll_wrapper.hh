@@ -5,7 +5,7 @@
 // It works as the "glucose" adapter but has no forced polarities, activities,
 // polarity queries or problem-size switch, prints no engine statistics, and
 // switches the engine's verbosity to 5 at high adapter verbosities.
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/glucose30_ll_wrapper.hh"
 
 template <class S>

@@ -13,7 +13,7 @@
 #include "clset/basic_clause.hh"
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 
 namespace glucose_adapter_detail {

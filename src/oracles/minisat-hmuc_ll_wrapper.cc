@@ -1,6 +1,6 @@
 #include "oracles/minisat-hmuc_ll_wrapper.hh"
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 template class MinisatFamilyLowLevelWrapper<MinisatHMUCAdapterTraits, MinisatHMUC::SimpSolver>;
 

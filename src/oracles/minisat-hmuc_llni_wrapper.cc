@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "clset/basic_clause_set.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 
 namespace {

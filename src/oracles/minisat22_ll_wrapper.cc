@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 template class MinisatFamilyLowLevelWrapper<Minisat22AdapterTraits, Minisat::Solver>;
 template class MinisatFamilyLowLevelWrapper<Minisat22AdapterTraits, Minisat::SimpSolver>;

@@ -28,7 +28,7 @@
 
 #include "clset/basic_clause.hh"
 #include "clset/basic_clause_set.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/clause_export.hh"
 #include "oracles/engine_adapter.hh"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 SATSolverFactory::Builder SATSolverFactory::builder_override = nullptr;
 

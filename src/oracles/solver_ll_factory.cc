@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/factory_entry.hh"
 
 // Adapter headers: include each one here as its adapter arrives.

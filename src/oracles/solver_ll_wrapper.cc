@@ -2,7 +2,7 @@
 
 #include "clset/basic_clause.hh"
 #include "clset/basic_clause_set.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 // Default bodies of the optional operations. The selector operations are
 // expressed through unit clauses: del_clause(id) disables every clause guarded

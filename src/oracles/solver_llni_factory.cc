@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/factory_entry.hh"
 #include "oracles/minisat-hmuc_llni_wrapper.hh"
 

@@ -15,7 +15,7 @@
 #include "clset/basic_clause.hh"
 #include "clset/basic_types.hh"
 #include "clset/vid_manager.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/solver_ll_wrapper.hh"
 
 class BasicClauseSet;

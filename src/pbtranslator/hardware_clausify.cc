@@ -2,7 +2,7 @@
 
 #include <initializer_list>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 namespace pbtrans {
 

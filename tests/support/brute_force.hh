@@ -16,7 +16,7 @@
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "encodings/sorteriter_dd.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "support/fake_oracle.hh"
 
 namespace bftest {

@@ -14,7 +14,7 @@
 #include "algorithms/ms_duzedu_strat.hh"
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "support/brute_force.hh"
 #include "support/fake_oracle.hh"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/options.hh"
+#include "clset/options.hh"
 
 namespace {
 

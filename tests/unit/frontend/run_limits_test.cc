@@ -14,7 +14,7 @@
 
 #include "engines/glucose/Glucose.hh"
 #include "engines/minisat-gh/iminisat/SolverTypes.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "frontend/trelvan.hh"
 #include "oracles/engine_adapter.hh"
 

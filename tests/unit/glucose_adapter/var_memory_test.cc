@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 #include "oracles/glucose22_ll_wrapper.hh"
 #include "oracles/glucose30_ll_wrapper.hh"

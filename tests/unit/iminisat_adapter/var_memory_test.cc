@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "clset/vid_manager.hh"
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 #include "oracles/iminisat_ll_wrapper.hh"
 

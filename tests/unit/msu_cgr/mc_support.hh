@@ -12,7 +12,7 @@
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "encodings/sorteriter_dd.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "frontend/solve.hh"
 #include "support/brute_force.hh"
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 
 #include "clset/vid_manager.hh"
-#include "frontend/options.hh"
+#include "clset/options.hh"
 #include "frontend/solve.hh"
 #include "frontend/trelvan.hh"
 #include "support/sweep.hh"

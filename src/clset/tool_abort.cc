@@ -1,4 +1,4 @@
-#include "frontend/tool_abort.hh"
+#include "clset/tool_abort.hh"
 
 #include <sys/resource.h>
 #include <sys/sysinfo.h>

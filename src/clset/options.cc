@@ -1,4 +1,4 @@
-#include "frontend/options.hh"
+#include "clset/options.hh"
 
 #include <getopt.h>
 
