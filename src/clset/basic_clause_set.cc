@@ -1,3 +1,5 @@
+// BasicClauseSet: membership and per-clause weights of clause objects, with
+// the counts of hard, weight-1 and other clauses kept up to date.
 #include "clset/basic_clause_set.hh"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// ClauseRegistry: the process-wide index of clause objects by literal list and
+// the number of clause sets holding each.
 #include "clset/cl_registry.hh"
 
 #include "clset/cl_id_manager.hh"

@@ -1,3 +1,4 @@
+// The process-wide log and error streams and the log verbosity.
 #include "clset/logger.hh"
 
 #include "clset/runtime_msgs.hh"

@@ -1,3 +1,5 @@
+// The option record: defaults, the command-line parser (short and long
+// options) and the printed summary of the settings.
 #include "clset/options.hh"
 
 #include <getopt.h>

@@ -1,3 +1,4 @@
+// Names of the running tool and sub-tool, used in messages.
 #include "clset/runtime_msgs.hh"
 
 std::string RT::tname;

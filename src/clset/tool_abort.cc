@@ -1,3 +1,5 @@
+// The fatal-error exit ("ERROR: " and status 5), the out-of-memory exit and
+// the memory budget that size checks are measured against.
 #include "clset/tool_abort.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// Checked weight sums: a sum outside the signed 64-bit range ends the run.
 #include "clset/weights.hh"
 
 #include "clset/tool_abort.hh"

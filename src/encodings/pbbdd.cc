@@ -1,3 +1,4 @@
+// The "bdd" pseudo-Boolean encoding through the translator bridge.
 #include "encodings/pbbdd.hh"
 
 PbCons* PBBDDs::translator = nullptr;

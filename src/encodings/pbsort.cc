@@ -1,3 +1,4 @@
+// Pseudo-Boolean sorting networks over a mixed-radix base of the weights.
 #include "encodings/pbsort.hh"
 
 namespace PBSortingNetworks {

@@ -1,3 +1,5 @@
+// Iteratively extended sorting networks: trees of sorters and mergers encoded
+// up to the output index their parent needs.
 #include "encodings/sorteriter_dd.hh"
 
 #include <unordered_set>

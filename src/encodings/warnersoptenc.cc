@@ -1,3 +1,4 @@
+// The optimised adder encoding of pseudo-Boolean at-most constraints.
 #include "encodings/warnersoptenc.hh"
 
 namespace WarnersOptEnc {

@@ -1,3 +1,5 @@
+// The DIMACS CNF/WCNF reader: two passes over one zlib stream, the format line
+// first, then the clauses.
 #include "frontend/fmt_reader.hh"
 
 #include <fcntl.h>

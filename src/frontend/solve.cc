@@ -1,3 +1,5 @@
+// The solve step: hard/soft split, competition configuration, the algorithm
+// factory, the solve call and the result lines.
 #include "frontend/solve.hh"
 
 #include <algorithm>

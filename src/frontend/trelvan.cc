@@ -1,3 +1,5 @@
+// The run driver: banner, CPU-time limit with its alarm handler, and one whole
+// run from reading to result lines.
 #include "frontend/trelvan.hh"
 
 #include <signal.h>

@@ -1,3 +1,5 @@
+// The formula store: hash-consed And/Xor/ITE/FA nodes over literals, with a
+// stack of marks to keep or withdraw what was built since.
 #include "pbtranslator/fenv.hh"
 
 #include <utility>

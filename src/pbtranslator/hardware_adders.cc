@@ -1,3 +1,5 @@
+// Adder circuits over formulas: full-adder sum and carry, and the adder trees
+// that add weighted bits.
 #include <algorithm>
 
 #include "pbtranslator/hardware.hh"

@@ -1,3 +1,5 @@
+// The Clausifier: turns formula nodes into clauses of the translator's SAT
+// core, one definition per node, with polarity-aware caching.
 #include "pbtranslator/hardware_clausify.hh"
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// Odd-even sorting and merging networks over formulas, and the sorter of
+// weighted inputs.
 #include "pbtranslator/hardware.hh"
 
 namespace pbtrans {

@@ -1,3 +1,5 @@
+// The translator's small CDCL core: clause records, watches, propagation and
+// the clause interface the translator fills.
 #include "pbtranslator/minisat.hh"
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// Helpers of the translator's base vocabulary: checked allocation, string
+// copies, Int conversion and hash-map capacities.
 #include "pbtranslator/ms_global.hh"
 
 namespace pbtrans {

@@ -1,3 +1,5 @@
+// PbSolver: the store of pseudo-Boolean constraints, their normalisation and
+// propagation, and the checked constant arithmetic.
 #include "pbtranslator/pb_solver.hh"
 
 #include <initializer_list>

@@ -1,3 +1,5 @@
+// PbSolver::convertPbs: translates the stored constraints to clauses with the
+// chosen conversion (BDD, adders or sorters).
 #include "pbtranslator/hardware_clausify.hh"
 #include "pbtranslator/pb_solver.hh"
 

@@ -1,3 +1,5 @@
+// Conversion of a pseudo-Boolean constraint through adders: the weighted sum
+// as a binary number compared with the bound.
 #include "pbtranslator/hardware.hh"
 #include "pbtranslator/pb_solver.hh"
 

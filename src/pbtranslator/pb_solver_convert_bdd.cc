@@ -1,3 +1,5 @@
+// Conversion of a pseudo-Boolean constraint to a BDD over its literals, with
+// memoised intervals and a size budget.
 #include "pbtranslator/pb_solver.hh"
 
 namespace pbtrans {

@@ -1,3 +1,5 @@
+// Conversion of a pseudo-Boolean constraint through sorting networks over a
+// mixed-radix base of its weights.
 #include <climits>
 
 #include "pbtranslator/hardware.hh"

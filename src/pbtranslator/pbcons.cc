@@ -1,3 +1,5 @@
+// PbCons: the bridge that hands pseudo-Boolean constraints of the encodings to
+// the translator and reads its clauses back with fresh variables.
 #include "pbtranslator/pbcons.hh"
 
 #include <algorithm>
