@@ -1,5 +1,5 @@
 // The Clausifier: turns formula nodes into clauses of the translator's SAT
-// core, one definition per node, with polarity-aware caching.
+// core, one variable per node and the clauses of each polarity reached.
 #include "pbtranslator/hardware_clausify.hh"
 
 #include <initializer_list>

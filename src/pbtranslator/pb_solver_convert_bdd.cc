@@ -1,5 +1,5 @@
 // Conversion of a pseudo-Boolean constraint to a BDD over its literals, with
-// memoised intervals and a size budget.
+// sub-diagrams memoised by position and sum, and a size budget.
 #include "pbtranslator/pb_solver.hh"
 
 namespace pbtrans {
