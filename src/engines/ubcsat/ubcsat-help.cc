@@ -3,11 +3,11 @@
 #include "engines/ubcsat/ubcsat-help.hh"
 
 #include <cstdio>
-#include <cstdlib>
 
+#include "engines/ubcsat/ubcsat-algorithms.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
-#include "engines/ubcsat/ubcsat-internal.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
+#include "engines/ubcsat/ubcsat-reports.hh"
 
 namespace ubcsat {
 
@@ -18,11 +18,6 @@ namespace {
 
 // Where the documentation is found (the header and banner line).
 const char* const sDocumentationLine = "documentation: README.md of this distribution";
-
-[[noreturn]] void HelpExit() {
-    AbnormalExit();
-    exit(1);
-}
 
 }  // namespace
 
@@ -41,7 +36,7 @@ void CheckPrintHelp() {
     if (bShowHelpT) HelpShowTerse();
     if (bShowHelp || bShowHelpP || bShowHelpA || bShowHelpW || bShowHelpR || bShowHelpC || bShowHelpS ||
         bShowHelpV || bShowHelpT) {
-        HelpExit();
+        ErrorExit(ExitMessageTo::ErrorReport, nullptr);
     }
     if (pActiveAlgorithm == nullptr) HelpNoAlgorithm();
 }
@@ -103,8 +98,7 @@ void HelpNoAlgorithm() {
     } else {
         ReportPrint(pRepErr, "   UBCSAT requires you to specify an algorithm with -alg\n");
     }
-    ReportPrint(pRepErr, "   ubcsat -ha for a list of valid algorithms\n");
-    HelpExit();
+    ErrorExit(ExitMessageTo::ErrorReport, "   ubcsat -ha for a list of valid algorithms\n");
 }
 
 void HelpBadParm(const char* text) {
@@ -112,8 +106,7 @@ void HelpBadParm(const char* text) {
     ReportPrint(pRepErr, "\n");
     ReportPrint(pRepErr, "FATAL ERROR ENCOUNTERED: \n");
     ReportPrint(pRepErr, "   Parameter [%s] is unrecognized or invalid\n", text);
-    ReportPrint(pRepErr, "\n");
-    HelpExit();
+    ErrorExit(ExitMessageTo::ErrorReport, "\n");
 }
 
 void SetHelpStringAlg(typeALGORITHM* algorithm) {

@@ -1,38 +1,28 @@
-// File helpers, process exits, the replaceable random source and the
-// random-data file.
+// File helpers, the process exits with the one error exit, the replaceable
+// random source and the random-data file.
 #include "engines/ubcsat/ubcsat-io.hh"
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
 #include "engines/ubcsat/mt19937ar.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
-#include "engines/ubcsat/ubcsat-internal.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-reports.hh"
 
 namespace ubcsat {
 
 namespace {
 
-[[noreturn]] void CloseAndExit() {
-    CloseReports();
-    FreeRAM();
-    exit(1);
-}
-
-[[noreturn]] void NullFileError() {
-    fprintf(stderr, "Fatal Error: Invalid use of null i/o\n");
-    CloseAndExit();
-}
+[[noreturn]] void NullFileError() { ErrorExit(ExitMessageTo::Stderr, "Fatal Error: Invalid use of null i/o\n"); }
 
 [[noreturn]] void BadFilenameError(const char* name) {
-    fprintf(stdout, "Fatal Error: Invalid filename [%s] specified \n", name);
-    CloseAndExit();
+    ErrorExit(ExitMessageTo::Stdout, "Fatal Error: Invalid filename [%s] specified \n", name);
 }
 
 [[noreturn]] void RandomDataError() {
-    ReportPrint(pRepErr, "Error! Unable to read from random data file\n");
-    CloseAndExit();
+    ErrorExit(ExitMessageTo::ErrorReport, "Error! Unable to read from random data file\n");
 }
 
 }  // namespace
@@ -75,6 +65,21 @@ void CleanExit() {
     FreeRAM();
 }
 
+void ErrorExit(ExitMessageTo to, const char* format, ...) {
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        if (to == ExitMessageTo::ErrorReport) {
+            ReportPrintV(pRepErr, format, args);
+        } else {
+            vfprintf(to == ExitMessageTo::Stdout ? stdout : stderr, format, args);
+        }
+        va_end(args);
+    }
+    AbnormalExit();
+    exit(1);
+}
+
 void FileAbort() {
     if (sFilenameAbort == nullptr || *sFilenameAbort == 0) return;
     FILE* f = fopen(sFilenameAbort, "r");
@@ -87,9 +92,8 @@ void FileAbort() {
 bool ReadTextLine(char* buffer, FILE* file) {
     if (fgets(buffer, MAXPARMLINELEN, file) == nullptr) return false;
     if (strlen(buffer) >= MAXPARMLINELEN - 1) {
-        ReportPrint(pRepErr, "Unexpected Error: increase constant MAXPARMLINELEN [%u]\n", MAXPARMLINELEN);
-        AbnormalExit();
-        exit(1);
+        ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXPARMLINELEN [%u]\n",
+                  MAXPARMLINELEN);
     }
     return true;
 }

@@ -1,4 +1,5 @@
-// Files, process exits and the random source.
+// Files, the engine's process exits (the one error exit included) and the
+// random source.
 #pragma once
 
 #include <sys/time.h>
@@ -15,6 +16,16 @@ void CloseReports();
 void AbnormalExit();
 void CleanExit();
 void FileAbort();
+
+// Where the message of an error exit is written: through the error report
+// (which -recho also echoes), or straight to a standard stream for the file
+// errors that must not depend on the reports.
+enum class ExitMessageTo { ErrorReport, Stdout, Stderr };
+
+// The one way the engine ends on an error: writes the message (a printf
+// format; nullptr writes nothing), closes the report files, frees the heap
+// and exits with status 1.
+[[noreturn]] void ErrorExit(ExitMessageTo to, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 // Reads the next line into a buffer of MAXPARMLINELEN bytes; false at the end
 // of the file. A line that fills the buffer ends the process with the limit

@@ -1,10 +1,13 @@
 // The procedure lists of the event points and the engine's command-line entry.
 #include "engines/ubcsat/ubcsat-loop.hh"
 
+#include "engines/ubcsat/ubcsat-algorithms.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
-#include "engines/ubcsat/ubcsat-internal.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
+#include "engines/ubcsat/ubcsat-parms.hh"
+#include "engines/ubcsat/ubcsat-reports.hh"
 #include "engines/ubcsat/ubcsat-time.hh"
+#include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
 

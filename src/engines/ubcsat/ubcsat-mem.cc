@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engines/ubcsat/ubcsat-io.hh"
-#include "engines/ubcsat/ubcsat-internal.hh"
 
 namespace ubcsat {
 
@@ -16,16 +15,12 @@ uint64_t iLastRequestSize;
 
 namespace {
 
-[[noreturn]] void MallocFailed() {
-    ReportPrint(pRepErr, "Unexpected Error: malloc failed\n");
-    AbnormalExit();
-    exit(1);
-}
+const char* const sMallocFailed = "Unexpected Error: malloc failed\n";
 
 // Every request takes its size with the low four bits cleared plus 16.
 uint64_t RoundedSize(uint64_t size) {
     uint64_t base = size & ~uint64_t(15);
-    if (base > UINT64_MAX - 16) MallocFailed();
+    if (base > UINT64_MAX - 16) ErrorExit(ExitMessageTo::ErrorReport, sMallocFailed);
     return base + 16;
 }
 
@@ -33,7 +28,7 @@ uint64_t RoundedSize(uint64_t size) {
 
 uint64_t ArraySize(uint64_t count, uint64_t size) {
     uint64_t bytes;
-    if (__builtin_mul_overflow(count, size, &bytes)) MallocFailed();
+    if (__builtin_mul_overflow(count, size, &bytes)) ErrorExit(ExitMessageTo::ErrorReport, sMallocFailed);
     return bytes;
 }
 
@@ -47,16 +42,14 @@ void* AllocateRAM(uint64_t size, HEAPTYPE heaptype) {
     if (j == iNumHeap) {
         uint64_t blocksize = rounded > HEAPBLOCKSIZE ? rounded : HEAPBLOCKSIZE;
         char* base = static_cast<char*>(malloc(blocksize));
-        if (base == nullptr) MallocFailed();
+        if (base == nullptr) ErrorExit(ExitMessageTo::ErrorReport, sMallocFailed);
         aHeap[j].pBase = base;
         aHeap[j].pNextFree = base;
         aHeap[j].iBytesFree = blocksize;
         aHeap[j].eHeapType = heaptype;
         iNumHeap++;
         if (iNumHeap == MAXHEAPS) {
-            ReportPrint(pRepErr, "Unexpected Error: increase constant MAXHEAPS [%u]\n", MAXHEAPS);
-            AbnormalExit();
-            exit(1);
+            ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXHEAPS [%u]\n", MAXHEAPS);
         }
     }
     iLastHeap = j;
@@ -69,7 +62,9 @@ void* AllocateRAM(uint64_t size, HEAPTYPE heaptype) {
 void AdjustLastRAM(uint64_t newsize) {
     uint64_t rounded = RoundedSize(newsize);
     typeHEAP& h = aHeap[iLastHeap];
-    if (rounded > iLastRequestSize && rounded - iLastRequestSize > h.iBytesFree) MallocFailed();
+    if (rounded > iLastRequestSize && rounded - iLastRequestSize > h.iBytesFree) {
+        ErrorExit(ExitMessageTo::ErrorReport, sMallocFailed);
+    }
     h.pNextFree = h.pNextFree - iLastRequestSize + rounded;
     h.iBytesFree = h.iBytesFree + iLastRequestSize - rounded;
     iLastRequestSize = rounded;

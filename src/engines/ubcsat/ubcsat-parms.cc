@@ -1,22 +1,25 @@
-// The algorithm registry, the parameter groups, parameter files, values
-// given as multiples of the number of variables and the engine's set-up.
+// The parameter groups and their records, reading the command line and
+// parameter files, values given as multiples of the number of variables and
+// the engine's set-up.
+#include "engines/ubcsat/ubcsat-parms.hh"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
+#include "engines/ubcsat/ubcsat-algorithms.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-help.hh"
-#include "engines/ubcsat/ubcsat-internal.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
+#include "engines/ubcsat/ubcsat-items.hh"
 #include "engines/ubcsat/ubcsat-loop.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-reports.hh"
+#include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
-
-typeREPORT* pRepOut;
-typeREPORT* pRepStats;
 
 ALGPARAMETERS parmHelp;
 ALGPARAMETERS parmAlg;
@@ -30,23 +33,6 @@ bool aParmValid[MAXTOTALPARMS];
 char sParmLine[MAXPARMLINELEN];
 
 namespace {
-
-[[noreturn]] void LimitExit(const char* format, uint32_t limit) {
-    ReportPrint(pRepErr, format, limit);
-    AbnormalExit();
-    exit(1);
-}
-
-// The other registration that CopyParameters and InheritDataTriggers read.
-typeALGORITHM* FindOtherAlgorithm(const char* name, const char* variant, bool weighted) {
-    typeALGORITHM* other = FindAlgorithm(name, variant, weighted);
-    if (other == nullptr) {
-        ReportPrint(pRepErr, "Unexpected Error: Can't find algorithm %s\n", name);
-        AbnormalExit();
-        exit(1);
-    }
-    return other;
-}
 
 // Numbers are taken only when the whole text reads as one of the type.
 bool ReadUnsigned(const char* text, uint64_t max, uint64_t* value) {
@@ -275,9 +261,7 @@ uint32_t ReadReport(uint32_t i) {
                 ok = ReadFloatValue(static_cast<double*>(slot), text);
                 break;
             default:
-                ReportPrint(pRepErr, "Unexpected Error: bad report parameter\n");
-                AbnormalExit();
-                exit(1);
+                ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: bad report parameter\n");
         }
         if (!ok) HelpBadParm(text);
         aParmValid[k] = true;
@@ -287,133 +271,72 @@ uint32_t ReadReport(uint32_t i) {
 
 }  // namespace
 
-typeALGORITHM* CreateAlgorithm(const char* name, const char* variant, bool weighted, const char* description,
-                               const char* authors, const char* heuristictriggers, const char* datatriggers,
-                               const char* defaultoutput, const char* defaultstats) {
-    typeALGORITHM* alg = &aAlgorithms[iNumAlg];
-    SetString(&alg->sName, name);
-    SetString(&alg->sVariant, variant);
-    alg->bWeighted = weighted;
-    SetString(&alg->sDescription, description);
-    SetString(&alg->sAuthors, authors);
-    SetString(&alg->sHeuristicTriggers, heuristictriggers);
-    SetString(&alg->sDataTriggers, datatriggers);
-    SetString(&alg->sDefaultOutput, defaultoutput);
-    SetString(&alg->sDefaultStats, defaultstats);
-    alg->parmList.iNumParms = 0;
-    iNumAlg++;
-    if (iNumAlg == MAXNUMALG) LimitExit("Unexpected Error: increase constant MAXNUMALG [%u]\n", MAXNUMALG);
-    return alg;
-}
+namespace {
 
-typeALGORITHM* FindAlgorithm(const char* name, const char* variant, bool weighted) {
-    if (name == nullptr || *name == 0) return nullptr;
-    if (variant == nullptr) variant = "";
-    for (uint32_t j = 0; j < iNumAlg; j++) {
-        typeALGORITHM* alg = &aAlgorithms[j];
-        if (strcmp(alg->sName, name) == 0 && strcmp(alg->sVariant, variant) == 0 && alg->bWeighted == weighted) {
-            return alg;
-        }
-    }
-    return nullptr;
-}
-
-typeALGORITHM* GetAlgorithm() { return FindAlgorithm(sAlgName, sVarName, bWeighted); }
-
-void CopyParameters(typeALGORITHM* algorithm, const char* name, const char* variant, bool weighted) {
-    typeALGORITHM* other = FindOtherAlgorithm(name, variant, weighted);
-    ALGPARAMETERS& to = algorithm->parmList;
-    for (uint32_t j = 0; j < other->parmList.iNumParms; j++) {
-        if (to.iNumParms == MAXALGPARMS) {
-            LimitExit("Unexpected Error: increase constant MAXALGPARMS [%u]\n", MAXALGPARMS);
-        }
-        to.aParms[to.iNumParms++] = other->parmList.aParms[j];
-    }
-}
-
-void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char* variant, bool weighted) {
-    typeALGORITHM* other = FindOtherAlgorithm(name, variant, weighted);
-    size_t own = strlen(algorithm->sDataTriggers), theirs = strlen(other->sDataTriggers);
-    if (own + 1 + theirs >= MAXITEMLISTSTRINGLENGTH) {
-        LimitExit("Unexpected Error: increase constant MAXITEMLISTSTRINGLENGTH [%u] \n", MAXITEMLISTSTRINGLENGTH);
-    }
-    memcpy(sMasterString, algorithm->sDataTriggers, own);
-    sMasterString[own] = ',';
-    memcpy(sMasterString + own + 1, other->sDataTriggers, theirs + 1);
-    SetString(&algorithm->sDataTriggers, sMasterString);
-}
-
-void AddParmCommon(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                   const char* triggers) {
+// Appends a record of the given kind writing to the target; the target is a
+// reference, so no record is without one. The caller stores the default.
+template <class T>
+typeALGPARM& AddParmCommon(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
+                           const char* triggers, PARMTYPE kind, T& target) {
     if (group->iNumParms == MAXALGPARMS) {
-        LimitExit("Unexpected Error: increase constant MAXALGPARMS [%u]\n", MAXALGPARMS);
+        ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXALGPARMS [%u]\n", MAXALGPARMS);
     }
     typeALGPARM& p = group->aParms[group->iNumParms++];
-    p.eType = ParmUInt;
+    p.eType = kind;
     SetString(&p.sSwitch, switches);
     SetString(&p.sName, label);
     SetString(&p.sDescription, description);
     SetString(&p.sTriggers, triggers);
-    p.pParmValue = nullptr;
+    p.pParmValue = &target;
     p.bSpecified = false;
     p.defDefault.iUBigInt = 0;
-}
-
-namespace {
-
-// Appends a parameter of the given kind and variable; its default is set by the caller.
-typeALGPARM& AddParm(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                     const char* triggers, PARMTYPE kind, void* variable) {
-    AddParmCommon(group, switches, label, description, triggers);
-    typeALGPARM& p = group->aParms[group->iNumParms - 1];
-    p.eType = kind;
-    p.pParmValue = variable;
     return p;
 }
 
 }  // namespace
 
 void AddParmUInt(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                 const char* triggers, uint32_t* variable, uint32_t defaultvalue) {
-    AddParm(group, switches, label, description, triggers, ParmUInt, variable).defDefault.iUInt = defaultvalue;
+                 const char* triggers, uint32_t& variable, uint32_t defaultvalue) {
+    AddParmCommon(group, switches, label, description, triggers, ParmUInt, variable).defDefault.iUInt = defaultvalue;
 }
 
 void AddParmSInt(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                 const char* triggers, int32_t* variable, int32_t defaultvalue) {
-    AddParm(group, switches, label, description, triggers, ParmSInt, variable).defDefault.iSInt = defaultvalue;
+                 const char* triggers, int32_t& variable, int32_t defaultvalue) {
+    AddParmCommon(group, switches, label, description, triggers, ParmSInt, variable).defDefault.iSInt = defaultvalue;
 }
 
 void AddParmUBigInt(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                    const char* triggers, uint64_t* variable, uint64_t defaultvalue) {
-    AddParm(group, switches, label, description, triggers, ParmUBigInt, variable).defDefault.iUBigInt =
+                    const char* triggers, uint64_t& variable, uint64_t defaultvalue) {
+    AddParmCommon(group, switches, label, description, triggers, ParmUBigInt, variable).defDefault.iUBigInt =
         defaultvalue;
 }
 
 void AddParmFloat(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                  const char* triggers, double* variable, double defaultvalue) {
-    AddParm(group, switches, label, description, triggers, ParmFloat, variable).defDefault.fFloat = defaultvalue;
+                  const char* triggers, double& variable, double defaultvalue) {
+    AddParmCommon(group, switches, label, description, triggers, ParmFloat, variable).defDefault.fFloat = defaultvalue;
 }
 
 void AddParmBool(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                 const char* triggers, bool* variable, bool defaultvalue) {
-    AddParm(group, switches, label, description, triggers, ParmBool, variable).defDefault.bBool = defaultvalue;
+                 const char* triggers, bool& variable, bool defaultvalue) {
+    AddParmCommon(group, switches, label, description, triggers, ParmBool, variable).defDefault.bBool = defaultvalue;
 }
 
 void AddParmString(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                   const char* triggers, char** variable, const char* defaultvalue) {
-    typeALGPARM& p = AddParm(group, switches, label, description, triggers, ParmString, variable);
+                   const char* triggers, char*& variable, const char* defaultvalue) {
+    typeALGPARM& p = AddParmCommon(group, switches, label, description, triggers, ParmString, variable);
     SetString(&p.defDefault.sString, defaultvalue);
 }
 
 void AddParmProbability(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
-                        const char* triggers, uint32_t* variable, double defaultvalue) {
-    AddParm(group, switches, label, description, triggers, ParmProbability, variable).defDefault.iProb =
+                        const char* triggers, uint32_t& variable, double defaultvalue) {
+    AddParmCommon(group, switches, label, description, triggers, ParmProbability, variable).defDefault.iProb =
         FloatToProb(defaultvalue);
 }
 
 void AddParmReport(ALGPARAMETERS* group, const char* switches, const char* label, const char* description,
                    const char* triggers) {
-    AddParm(group, switches, label, description, triggers, ParmReport, nullptr);
+    // The switch names a report and its settings, read into the report table.
+    AddParmCommon(group, switches, label, description, triggers, ParmReport, aReports);
 }
 
 bool MatchParameter(const char* list, const char* word) {
@@ -470,7 +393,8 @@ namespace {
 void AddTotalParm(char* text) {
     aTotalParms[iNumTotalParms++] = text;
     if (iNumTotalParms == MAXTOTALPARMS) {
-        LimitExit("Unexpected Error: increase constant MAXTOTALPARMS [%u]\n", MAXTOTALPARMS);
+        ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXTOTALPARMS [%u]\n",
+                  MAXTOTALPARMS);
     }
 }
 
@@ -512,7 +436,8 @@ void CheckParamterFile(int argc, char* argv[]) {
         aTotalParms = argv + 1;
         iNumTotalParms = argc > 0 ? uint32_t(argc - 1) : 0;
         if (iNumTotalParms >= MAXTOTALPARMS) {
-            LimitExit("Unexpected Error: increase constant MAXTOTALPARMS [%u]\n", MAXTOTALPARMS);
+            ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXTOTALPARMS [%u]\n",
+                      MAXTOTALPARMS);
         }
     } else {
         aTotalParms = static_cast<char**>(AllocateRAM(ArraySize(MAXTOTALPARMS, sizeof(char*)), HeapGeneral));
@@ -622,7 +547,8 @@ void AddDynamicParm(void* target, CDATATYPE type, uint32_t* base, double factor)
     d.pBase = base;
     d.fFactor = factor;
     if (iNumDynamicParms == MAXDYNAMICPARMS) {
-        LimitExit("Unexpected Error: increase constant MAXDYNAMICPARMS [%u] \n", MAXDYNAMICPARMS);
+        ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXDYNAMICPARMS [%u] \n",
+                  MAXDYNAMICPARMS);
     }
 }
 
@@ -647,9 +573,7 @@ void ActivateDynamicParms() {
                 if (*static_cast<double*>(d.pTarget) == 0.0) *static_cast<double*>(d.pTarget) = value;
                 break;
             case CDataString:
-                ReportPrint(pRepErr, "Unexpected Error: String Dynamic Parameter\n");
-                AbnormalExit();
-                exit(1);
+                ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: String Dynamic Parameter\n");
         }
     }
 }
@@ -692,25 +616,14 @@ void SetupUBCSAT() {
     pVersion = sVersion;
     SetString(&sCommentString, "#");
     SetString(&sColSepString, " ");
-    pRepHelp = CreateReport("help", "Help Report", " All help messages that are displayed (Defaults to stdout)",
-                            "stdout", "");
+    pRepHelp =
+        CreateReport("help", "Help Report", " All help messages that are displayed (Defaults to stdout)", "stdout", "");
     pRepHelp->bActive = true;
     pRepHelp->fileOutput = stdout;
-    pRepErr = CreateReport("err", "Error Report", "All errors that are encountered (Defaults to stderr)", "stderr",
-                           "");
+    pRepErr = CreateReport("err", "Error Report", "All errors that are encountered (Defaults to stderr)", "stderr", "");
     pRepErr->bActive = true;
     pRepErr->fileOutput = stderr;
     ClearActiveProcedures();
-}
-
-void SetAlgorithmDefaultReports() {
-    if (pActiveAlgorithm == nullptr) return;
-    if (pRepOut != nullptr && pRepOut->iNumParms > 0) {
-        SetString(reinterpret_cast<char**>(&pRepOut->aParameters[0]), pActiveAlgorithm->sDefaultOutput);
-    }
-    if (pRepStats != nullptr && pRepStats->iNumParms > 0) {
-        SetString(reinterpret_cast<char**>(&pRepStats->aParameters[0]), pActiveAlgorithm->sDefaultStats);
-    }
 }
 
 void PrintAlgParmSettings(typeREPORT* report, ALGPARAMETERS* group) {

@@ -1,6 +1,6 @@
 // Literal occurrences, the candidate list, the variables sharing clauses, the
-// default state with its initial assignment, the default flips and the
-// success test.
+// default state with its initial assignment, the default flips, the success
+// test and the local-minimum test.
 #include "engines/ubcsat/ubcsat-state.hh"
 
 #include <algorithm>
@@ -9,9 +9,9 @@
 
 #include "engines/ubcsat/ubcsat-flipwalk.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
-#include "engines/ubcsat/ubcsat-internal.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-reports.hh"
 
 namespace ubcsat {
 
@@ -28,9 +28,7 @@ char sInitLine[MAXPARMLINELEN];
 
 void AppendCandidate(uint32_t var) {
     if (iNumCandidates >= iMaxCandidates) {
-        ReportPrint(pRepErr, "Unexpected Error: increase iMaxCandidates [%u]\n", iMaxCandidates);
-        AbnormalExit();
-        exit(1);
+        ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase iMaxCandidates [%u]\n", iMaxCandidates);
     }
     aCandidateList[iNumCandidates++] = var;
 }
@@ -223,6 +221,24 @@ void CheckTermination() {
     } else {
         bSolutionFound = iNumFalse <= iTarget;
     }
+}
+
+bool IsLocalMinimum(bool weighted) {
+    for (uint32_t v = 1; v <= iNumVars; v++) {
+        uint32_t f = GetPosLit(v) + aVarValue[v];
+        uint32_t t = f ^ 1;
+        int64_t gain = 0;
+        for (uint32_t j = 0; j < aNumLitOcc[f]; j++) {
+            uint32_t c = pLitClause[f][j];
+            if (aNumTrueLit[c] == 0) AddWeight(gain, weighted ? aClauseWeight[c] : 1);
+        }
+        for (uint32_t j = 0; j < aNumLitOcc[t]; j++) {
+            uint32_t c = pLitClause[t][j];
+            if (aNumTrueLit[c] == 1) SubWeight(gain, weighted ? aClauseWeight[c] : 1);
+        }
+        if (gain > 0) return false;
+    }
+    return true;
 }
 
 }  // namespace ubcsat

@@ -1,7 +1,8 @@
 // The search state every algorithm shares: literal occurrences, the
 // assignment and its true-literal counts, the candidate list, the variables
-// sharing clauses, and the incremental false-clause list, scores, make and
-// break counts, var-in-false list and last-change steps.
+// sharing clauses, the incremental false-clause list, scores, make and
+// break counts, var-in-false list and last-change steps, and the
+// local-minimum test.
 #pragma once
 
 #include "engines/ubcsat/ubcsat-types.hh"
@@ -59,6 +60,9 @@ void InitDefaultStateInfo();
 void DefaultFlip();
 void DefaultFlipW();
 void CheckTermination();
+
+// True when no single flip lowers the number (or weight) of false clauses.
+bool IsLocalMinimum(bool weighted);
 
 // Incremental structures: Create, Init and Update procedures, and the flips
 // that do the update in the flip's own pass.

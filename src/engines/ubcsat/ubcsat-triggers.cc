@@ -1,8 +1,76 @@
-// The data-trigger table.
-#include "engines/ubcsat/ubcsat-internal.hh"
+// The triggers: creation, activation into the event points' procedure lists
+// (with their dependencies and deactivations) and the data-trigger table.
+#include "engines/ubcsat/ubcsat-triggers.hh"
+
+#include "engines/ubcsat/ubcsat-algorithms.hh"
+#include "engines/ubcsat/ubcsat-io.hh"
+#include "engines/ubcsat/ubcsat-items.hh"
+#include "engines/ubcsat/ubcsat-loop.hh"
+#include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-state.hh"
 
 namespace ubcsat {
+
+typeTRIGGER aTriggers[MAXITEMLIST];
+
+void CreateTrigger(const char* name, EVENTPOINT eventpoint, FXNPTR procedure, const char* dependencies,
+                   const char* deactivations) {
+    typeTRIGGER& t = aTriggers[listTriggers.iNumItems];
+    t.eEventPoint = eventpoint;
+    t.pProcedure = procedure;
+    t.bActive = false;
+    t.bDisabled = false;
+    SetString(&t.sDependencyList, dependencies);
+    SetString(&t.sDeactivateList, deactivations);
+    AddItem(&listTriggers, name);
+}
+
+void CreateContainerTrigger(const char* name, const char* members) { AddContainerItem(&listTriggers, name, members); }
+
+void ActivateTriggerID(uint32_t id, const char* text) {
+    typeTRIGGER& t = aTriggers[id];
+    if (t.bActive) return;
+    t.bActive = true;
+    if (t.bDisabled) return;
+    ParseItemList(&listTriggers, t.sDependencyList, ActivateTriggerID);
+    ParseItemList(&listTriggers, t.sDeactivateList, DeActivateTriggerID);
+    uint32_t e = t.eEventPoint;
+    for (uint32_t j = 0; j < aNumActiveProcedures[e]; j++) {
+        if (aActiveProcedures[e][j] == t.pProcedure) return;
+    }
+    aActiveProcedures[e][aNumActiveProcedures[e]++] = t.pProcedure;
+    if (aNumActiveProcedures[e] == MAXFXNLIST) {
+        ErrorExit(ExitMessageTo::ErrorReport, "Unexpected Error: increase constant MAXFXNLIST [%u]\n", MAXFXNLIST);
+    }
+}
+
+void DeActivateTriggerID(uint32_t id, const char* text) {
+    typeTRIGGER& t = aTriggers[id];
+    t.bDisabled = true;
+    if (t.bActive) {
+        uint32_t e = t.eEventPoint;
+        for (uint32_t j = 0; j < aNumActiveProcedures[e]; j++) {
+            if (aActiveProcedures[e][j] == t.pProcedure) {
+                for (uint32_t k = j + 1; k < aNumActiveProcedures[e]; k++) {
+                    aActiveProcedures[e][k - 1] = aActiveProcedures[e][k];
+                }
+                aNumActiveProcedures[e]--;
+                break;
+            }
+        }
+    }
+    t.bActive = false;
+}
+
+void ActivateTriggers(const char* text) { ParseItemList(&listTriggers, text, ActivateTriggerID); }
+
+void DeActivateTriggers(const char* text) { ParseItemList(&listTriggers, text, DeActivateTriggerID); }
+
+void ActivateAlgorithmTriggers() {
+    if (pActiveAlgorithm == nullptr) return;
+    ActivateTriggers(pActiveAlgorithm->sDataTriggers);
+    ActivateTriggers(pActiveAlgorithm->sHeuristicTriggers);
+}
 
 // The registration order fixes each trigger's place in the registry; the
 // triggers of further search-state procedures take their places among these

@@ -119,7 +119,7 @@ struct typeALGPARM {
     char* sSwitch;       // accepted spellings, separated by ","
     char* sName;         // label
     char* sDescription;  // "~" breaks lines in the help output
-    void* pParmValue;    // the variable written (none for reports)
+    void* pParmValue;    // the variable written (the report table for reports)
     bool bSpecified;
     char* sTriggers;
     typeDEFAULT defDefault;

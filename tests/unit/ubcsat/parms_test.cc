@@ -43,9 +43,9 @@ void SetupWithTestAlgorithm() {
     }
     CreateTrigger("DynamicParms", StageInstanceReady, ActivateDynamicParms, "", "");
     typeALGORITHM* alg = CreateAlgorithm("testalg", "", false, "Test", "", "", "", "found,steps", "percentsolve");
-    AddParmProbability(&alg->parmList, "-wp", "walk probability [default %s]", "", "", &iTestWp, 0.5);
-    AddParmUInt(&alg->parmList, "-tabu", "tabu tenure [default %s]", "", "", &iTestTabu, 10);
-    AddParmSInt(&alg->parmList, "-sint", "signed value", "", "", &iTestSigned, -3);
+    AddParmProbability(&alg->parmList, "-wp", "walk probability [default %s]", "", "", iTestWp, 0.5);
+    AddParmUInt(&alg->parmList, "-tabu", "tabu tenure [default %s]", "", "", iTestTabu, 10);
+    AddParmSInt(&alg->parmList, "-sint", "signed value", "", "", iTestSigned, -3);
     AddParameters();
     pRepOut = CreateReport("out", "Output", "", "stdout", "");
     AddReportParmString(pRepOut, "columns", "default");
@@ -104,7 +104,7 @@ TEST(UbcsatAlgorithmsDeathTest, CopiedParametersAndInheritedDataTriggers) {
     CreateTrigger("B", StageCreateStateInfo, Nothing, "", "");
     uint32_t wp = 0;
     typeALGORITHM* base = CreateAlgorithm("base", "", false, "", "", "", "A,B", "", "");
-    AddParmProbability(&base->parmList, "-wp", "wp", "", "", &wp, 0.25);
+    AddParmProbability(&base->parmList, "-wp", "wp", "", "", wp, 0.25);
     typeALGORITHM* derived = CreateAlgorithm("base", "nonull", false, "", "", "", "", "", "");
     CopyParameters(derived, "base", "", false);
     InheritDataTriggers(derived, "base", "", false);

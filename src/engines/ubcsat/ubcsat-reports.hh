@@ -1,0 +1,42 @@
+// The report records and their pointers, the report printing rule, the
+// report parameters, the opening of the active reports and the report tables.
+#pragma once
+
+#include <cstdarg>
+
+#include "engines/ubcsat/ubcsat-types.hh"
+
+namespace ubcsat {
+
+extern typeREPORT aReports[MAXREPORTS];
+extern uint32_t iNumReports;
+extern typeREPORT* pRepHelp;
+extern typeREPORT* pRepErr;
+extern typeREPORT* pRepOut;
+extern typeREPORT* pRepStats;
+extern FILE* filReportPrint;
+
+// Writes to the report's file when the report is active, and with -recho also
+// to standard output unless that is the report's file.
+void ReportPrint(typeREPORT* report, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void ReportPrintV(typeREPORT* report, const char* format, va_list args);
+
+typeREPORT* CreateReport(const char* name, const char* description, const char* verbose, const char* outputfile,
+                         const char* triggers);
+void AddReportParmCommon(typeREPORT* report, const char* label);
+void AddReportParmUInt(typeREPORT* report, const char* label, uint32_t* variable, uint32_t defaultvalue);
+void AddReportParmBool(typeREPORT* report, const char* label, bool* variable, bool defaultvalue);
+void AddReportParmFloat(typeREPORT* report, const char* label, double* variable, double defaultvalue);
+void AddReportParmString(typeREPORT* report, const char* label, const char* defaultvalue);
+
+// Opens the output of every active report and activates its triggers.
+void ActivateReportTriggers();
+
+// Gives the output and statistics reports the active algorithm's default columns.
+void SetAlgorithmDefaultReports();
+
+// Registrations of the reports and of their triggers.
+void AddReports();
+void AddReportTriggers();
+
+}  // namespace ubcsat
