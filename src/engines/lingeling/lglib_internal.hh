@@ -1,6 +1,6 @@
 #pragma once
 // Internal records and helpers of the Lingeling engine, shared by the engine
-// source and the white-box tests.
+// sources and the white-box tests.
 #include <climits>
 #include <cstdarg>
 #include <cstdint>
