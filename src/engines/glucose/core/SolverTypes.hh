@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engines/common/region_memory.hh"
+#include "engines/minisat-family/region_memory.hh"
 
 namespace GLUCOSE_NS {
 
