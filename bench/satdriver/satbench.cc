@@ -34,13 +34,13 @@
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/lingeling/lglib.hh"
-#include "engines/minisat-gh/iminisat/Solver.hh"
+#include "engines/iminisat/Solver.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
-#include "engines/minisat-gh/minisatgh/Solver.hh"
-#include "engines/minisat22/minisat-abbr/Solver.hh"
-#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
-#include "engines/minisat22/minisat/simp_solver.hh"
+#include "engines/minisat-gh/Solver.hh"
+#include "engines/minisat-abbr/Solver.hh"
+#include "engines/minisat-hmuc/SimpSolver.hh"
+#include "engines/minisat/SimpSolver.hh"
 
 namespace {
 

@@ -4,8 +4,8 @@
 //   "iminisats"  IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>
 // The MiniSat-family adapter (minisat_family_wrapper.hh) with IMinisat's
 // verbosity rule; activities, polarities and clauses are not exported.
-#include "engines/minisat-gh/iminisat/SimpSolver.hh"
-#include "engines/minisat-gh/iminisat/Solver.hh"
+#include "engines/iminisat/SimpSolver.hh"
+#include "engines/iminisat/Solver.hh"
 #include "oracles/minisat_family_wrapper.hh"
 
 struct IMinisatAdapterTraits {

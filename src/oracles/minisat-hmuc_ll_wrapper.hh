@@ -3,8 +3,8 @@
 // The engine ignores assumptions, so the adapter cannot serve incremental
 // calls: building it ends the run. It is the MiniSat-family adapter over that
 // engine otherwise (clauses go in as background clauses).
-#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
-#include "engines/minisat22/minisat-hmuc/Solver.hh"
+#include "engines/minisat-hmuc/SimpSolver.hh"
+#include "engines/minisat-hmuc/Solver.hh"
 #include "oracles/minisat_family_wrapper.hh"
 
 struct MinisatHMUCAdapterTraits {

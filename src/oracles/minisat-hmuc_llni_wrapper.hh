@@ -5,7 +5,7 @@
 // objects whose uids the engine's core names.
 #include <vector>
 
-#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
+#include "engines/minisat-hmuc/SimpSolver.hh"
 #include "oracles/solver_llni_wrapper.hh"
 
 class MinisatHMUCLowLevelNonIncrWrapper : public SATSolverLowLevelNonIncrWrapper {

@@ -7,8 +7,8 @@
 // and selector operations that walk the whole clause set.
 #include <cstdio>
 
-#include "engines/minisat22/minisat/simp_solver.hh"
-#include "engines/minisat22/minisat/solver.hh"
+#include "engines/minisat/SimpSolver.hh"
+#include "engines/minisat/Solver.hh"
 #include "oracles/minisat_family_wrapper.hh"
 
 struct Minisat22AdapterTraits {

@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engines/minisat22/minisat-abbr/SimpSolver.hh"
-#include "engines/minisat22/minisat-abbr/Solver.hh"
+#include "engines/minisat-abbr/SimpSolver.hh"
+#include "engines/minisat-abbr/Solver.hh"
 #include "oracles/minisat_family_wrapper.hh"
 
 struct MinisatAbbrAdapterTraits {

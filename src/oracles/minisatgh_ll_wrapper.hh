@@ -4,8 +4,8 @@
 //   "minisat-ghs"  MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>
 // The MiniSat-family adapter (minisat_family_wrapper.hh) that also exports
 // the engine's activities, saved phases and clauses.
-#include "engines/minisat-gh/minisatgh/SimpSolver.hh"
-#include "engines/minisat-gh/minisatgh/Solver.hh"
+#include "engines/minisat-gh/SimpSolver.hh"
+#include "engines/minisat-gh/Solver.hh"
 #include "oracles/minisat_family_wrapper.hh"
 
 struct MinisatGHAdapterTraits {

@@ -1,7 +1,7 @@
 #pragma once
 // Base vocabulary of the pseudo-Boolean translator: the 64-bit integer Int,
 // literals, three-valued booleans, growable arrays, the variable heap and the
-// sort (from the engines' shared source), pairs, the chained hash map Map, the
+// sort (from pbt_types.hh), pairs, the chained hash map Map, the
 // arena StackAlloc, the console printer reportf and two string helpers.
 //
 // Everything lives in namespace pbtrans, apart from the engines' and the
@@ -14,17 +14,7 @@
 #include <cstring>
 #include <new>
 
-#define TV_ENGINE_CLAUSE_HEADER_WORDS 0
-#define TV_ENGINE_BOUNDED_QUEUE 0
-#define TV_ENGINE_PLAIN_LIT 1
-#define TV_ENGINE_VEC_GROW_HALF 1
-namespace pbtrans {
-#include "engines/minisat-gh/common/engine_types.inc"
-}  // namespace pbtrans
-#undef TV_ENGINE_CLAUSE_HEADER_WORDS
-#undef TV_ENGINE_BOUNDED_QUEUE
-#undef TV_ENGINE_PLAIN_LIT
-#undef TV_ENGINE_VEC_GROW_HALF
+#include "pbtranslator/pbt_types.hh"
 
 namespace pbtrans {
 

@@ -22,14 +22,14 @@ targets="test_engine_search test_glucose test_iminisat"
 # name~file (under src/engines)~text~replacement; every occurrence of text
 # is replaced.
 mutations=$(cat <<'LIST'
-iminisat-K-ignored~minisat-gh/iminisat/Solver.hh~(double)lbd_queue.average() * lbd_restart_factor~(double)lbd_queue.average()
-iminisat-lbd-protection-removed~minisat-gh/iminisat/Analyze.cc~if (c.lbd() <= (unsigned)lbd_frozen_limit) c.setProtect();~
-iminisat-blocking-from-100~minisat-gh/iminisat/Solver.hh~conflicts > 10000 && lbd_queue.full()~conflicts > 100 && lbd_queue.full()
-iminisat-last-level-bump-inverted~minisat-gh/iminisat/Analyze.cc~arena[reason(v)].lbd() < out_lbd~arena[reason(v)].lbd() > out_lbd
-iminisat-selector-pass-over-off~minisat-gh/common/solver_core.inc~v == l_Undef && assumption_flags[var(lits[k])]~false
-iminisat-special-reduce-inc-removed~minisat-gh/iminisat/Analyze.cc~reduce_interval += reduce_special_inc;~reduce_interval += 0;
-iminisat-clause-bump-in-float~minisat-gh/common/solver_analyze.inc~(float)((double)c.activity() + clause_bump)~c.activity() + (float)clause_bump
-iminisat-flags-kept-across-calls~minisat-gh/iminisat/Solver.cc~assumption_flags[flagged_vars[i]] = 0;~;
+iminisat-K-ignored~iminisat/Solver.hh~(double)lbd_queue.average() * lbd_restart_factor~(double)lbd_queue.average()
+iminisat-lbd-protection-removed~iminisat/Analyze.cc~if (c.lbd() <= (unsigned)lbd_frozen_limit) c.setProtect();~
+iminisat-blocking-from-100~iminisat/Solver.hh~conflicts > 10000 && lbd_queue.full()~conflicts > 100 && lbd_queue.full()
+iminisat-last-level-bump-inverted~iminisat/Analyze.cc~arena[reason(v)].lbd() < out_lbd~arena[reason(v)].lbd() > out_lbd
+iminisat-selector-pass-over-off~minisat-family/solver_core.inc~v == l_Undef && assumption_flags[var(lits[k])]~false
+iminisat-special-reduce-inc-removed~iminisat/Analyze.cc~reduce_interval += reduce_special_inc;~reduce_interval += 0;
+iminisat-clause-bump-in-float~minisat-family/solver_analyze.inc~(float)((double)c.activity() + clause_bump)~c.activity() + (float)clause_bump
+iminisat-flags-kept-across-calls~iminisat/Solver.cc~assumption_flags[flagged_vars[i]] = 0;~;
 glucose-K-ignored~glucose/core/Solver.hh~((double)lbdQueue.getavg() * K)~((double)lbdQueue.getavg())
 glucose-blocking-from-100~glucose/core/Solver.hh~conflicts > 10000 && lbdQueue.isvalid()~conflicts > 100 && lbdQueue.isvalid()
 glucose-binary-minimisation-off~glucose/core/Solver.cc~minimisationWithBinaryResolution(out_learnt);~;

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "engines/common/region_memory.hh"
+#include "engines/minisat-family/region_memory.hh"
 #include "engines/glucose/Glucose.hh"
-#include "engines/minisat-gh/iminisat/Solver.hh"
+#include "engines/iminisat/Solver.hh"
 
 namespace {
 

@@ -16,8 +16,8 @@
 
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
-#include "engines/minisat-gh/iminisat/Solver.hh"
-#include "engines/minisat-gh/minisatgh/Solver.hh"
+#include "engines/iminisat/Solver.hh"
+#include "engines/minisat-gh/Solver.hh"
 
 namespace {
 

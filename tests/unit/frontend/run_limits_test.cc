@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engines/glucose/Glucose.hh"
-#include "engines/minisat-gh/iminisat/SolverTypes.hh"
+#include "engines/iminisat/SolverTypes.hh"
 #include "clset/tool_abort.hh"
 #include "frontend/trelvan.hh"
 #include "oracles/engine_adapter.hh"

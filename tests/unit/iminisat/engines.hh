@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
-#include "engines/minisat-gh/iminisat/SimpSolver.hh"
-#include "engines/minisat-gh/iminisat/Solver.hh"
-#include "engines/minisat-gh/iminisat/System.hh"
-#include "engines/minisat-gh/minisatgh/SimpSolver.hh"
-#include "engines/minisat-gh/minisatgh/Solver.hh"
-#include "engines/minisat-gh/minisatgh/System.hh"
+#include "engines/iminisat/SimpSolver.hh"
+#include "engines/iminisat/Solver.hh"
+#include "engines/iminisat/System.hh"
+#include "engines/minisat-gh/SimpSolver.hh"
+#include "engines/minisat-gh/Solver.hh"
+#include "engines/minisat-gh/System.hh"
 
 #define TV_MINISAT_ENGINE(Name, NS, incr)                                   \
   struct Name {                                                             \

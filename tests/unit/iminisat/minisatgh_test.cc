@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "cnf_util.hh"
-#include "engines/minisat-gh/minisatgh/Options.hh"
-#include "engines/minisat-gh/minisatgh/Solver.hh"
-#include "engines/minisat-gh/minisatgh/System.hh"
+#include "engines/minisat-gh/Options.hh"
+#include "engines/minisat-gh/Solver.hh"
+#include "engines/minisat-gh/System.hh"
 
 using namespace MinisatGH;
 

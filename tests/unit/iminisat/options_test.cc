@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engines/minisat-gh/iminisat/Options.hh"
-#include "engines/minisat-gh/iminisat/Solver.hh"
+#include "engines/iminisat/Options.hh"
+#include "engines/iminisat/Solver.hh"
 
 using namespace IMinisat;
 

@@ -8,7 +8,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engines/minisat-gh/iminisat/SolverTypes.hh"
+#include "engines/iminisat/SolverTypes.hh"
 
 using namespace IMinisat;
 

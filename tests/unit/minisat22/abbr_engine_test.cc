@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engines/minisat22/minisat-abbr/SimpSolver.hh"
-#include "engines/minisat22/minisat-abbr/Solver.hh"
+#include "engines/minisat-abbr/SimpSolver.hh"
+#include "engines/minisat-abbr/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 using namespace MinisatAbbr;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/minisat22/minisat-abbr/Solver.hh"
+#include "engines/minisat-abbr/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 using namespace MinisatAbbr;

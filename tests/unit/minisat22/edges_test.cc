@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "engines/minisat22/minisat/options.hh"
-#include "engines/minisat22/minisat/simp_solver.hh"
-#include "engines/minisat22/minisat/solver.hh"
-#include "engines/minisat22/minisat/system.hh"
+#include "engines/minisat/Options.hh"
+#include "engines/minisat/SimpSolver.hh"
+#include "engines/minisat/Solver.hh"
+#include "engines/minisat/System.hh"
 
 using namespace Minisat;
 

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engines/minisat22/minisat/simp_solver.hh"
-#include "engines/minisat22/minisat/solver.hh"
+#include "engines/minisat/SimpSolver.hh"
+#include "engines/minisat/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 using namespace Minisat;

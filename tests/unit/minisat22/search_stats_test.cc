@@ -8,8 +8,8 @@
 #include <string>
 #include <type_traits>
 
-#include "engines/minisat22/minisat/simp_solver.hh"
-#include "engines/minisat22/minisat/solver.hh"
+#include "engines/minisat/SimpSolver.hh"
+#include "engines/minisat/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 using namespace Minisat;

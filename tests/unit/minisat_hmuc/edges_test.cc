@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
-#include "engines/minisat22/minisat-hmuc/Solver.hh"
+#include "engines/minisat-hmuc/SimpSolver.hh"
+#include "engines/minisat-hmuc/Solver.hh"
 
 using namespace MinisatHMUC;
 

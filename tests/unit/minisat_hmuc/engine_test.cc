@@ -13,8 +13,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
-#include "engines/minisat22/minisat-hmuc/Solver.hh"
+#include "engines/minisat-hmuc/SimpSolver.hh"
+#include "engines/minisat-hmuc/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 #include "unit/minisat_hmuc/hmuc_util.hh"
 

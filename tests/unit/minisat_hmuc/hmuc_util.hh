@@ -8,7 +8,7 @@
 #include <set>
 #include <vector>
 
-#include "engines/minisat22/minisat-hmuc/Solver.hh"
+#include "engines/minisat-hmuc/Solver.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 namespace hmuc_util {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engines/minisat22/minisat-hmuc/MinimalCore.hh"
+#include "engines/minisat-hmuc/MinimalCore.hh"
 
 using namespace MinisatHMUC;
 

@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "engines/minisat22/minisat-hmuc/ResolutionGraph.hh"
+#include "engines/minisat-hmuc/ResolutionGraph.hh"
 
 using namespace MinisatHMUC;
 

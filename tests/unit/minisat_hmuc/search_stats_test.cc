@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "engines/minisat22/minisat-hmuc/SimpSolver.hh"
+#include "engines/minisat-hmuc/SimpSolver.hh"
 #include "unit/iminisat/cnf_util.hh"
 #include "unit/minisat_hmuc/hmuc_util.hh"
 

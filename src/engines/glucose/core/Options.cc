@@ -1,5 +1,8 @@
+// The option objects of one Glucose namespace, in their fixed order, and the
+// shared option library compiled for it.
 #include "engines/glucose/core/build_ns.hh"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -74,70 +77,13 @@ BoolOption opt_certified(_certified, "certified", "Certified UNSAT using DRUP fo
 StringOption opt_certified_file(_certified, "certified-output", "Certified UNSAT output file", "NULL");
 
 //=================================================================================================
-// Option library.
+// Option library: text that is no number reads as 0, int values are narrowed
+// to 32 bits before their range check.
 
-vec<Option*>& optionList() { return Option::getOptionList(); }
-
-void setUsageHelp(const char* str) { Option::getUsageString() = str; }
-void setHelpPrefixStr(const char* str) { Option::getHelpPrefixString() = str; }
-
-void parseOptions(int& argc, char** argv, bool strict) {
-    int i, j;
-    for (i = j = 1; i < argc; i++) {
-        const char* str = argv[i];
-        size_t prefix_len = std::strlen(Option::getHelpPrefixString());
-        if (std::strncmp(str, "--", 2) == 0 &&
-            std::strncmp(str + 2, Option::getHelpPrefixString(), prefix_len) == 0 &&
-            std::strncmp(str + 2 + prefix_len, "help", 4) == 0) {
-            const char* rest = str + 2 + prefix_len + 4;
-            if (*rest == '\0')
-                printUsageAndExit(argc, argv, false);
-            else if (std::strncmp(rest, "-verb", 5) == 0)
-                printUsageAndExit(argc, argv, true);
-            // any other "--help..." argument is dropped
-        } else {
-            bool parsed_ok = false;
-            vec<Option*>& options = Option::getOptionList();
-            for (int k = 0; !parsed_ok && k < options.size(); k++) parsed_ok = options[k]->parse(argv[i]);
-            if (!parsed_ok) {
-                if (strict && argv[i][0] == '-') {
-                    std::fprintf(stderr, "ERROR! Unknown flag \"%s\". Use '--%shelp' for help.\n", argv[i] + 1,
-                                 Option::getHelpPrefixString());
-                    std::exit(1);
-                } else
-                    argv[j++] = argv[i];
-            }
-        }
-    }
-    argc -= (i - j);
-}
-
-void printUsageAndExit(int argc, char** argv, bool verbose) {
-    const char* usage = Option::getUsageString();
-    if (usage != nullptr) std::fprintf(stderr, usage, argv[0]);
-
-    vec<Option*>& options = Option::getOptionList();
-    sort(options, Option::OptionLt());
-
-    const char* prev_cat = nullptr;
-    const char* prev_type = nullptr;
-    for (int i = 0; i < options.size(); i++) {
-        const char* cat = options[i]->category;
-        const char* type = options[i]->type_name;
-        if (prev_cat == nullptr || std::strcmp(cat, prev_cat) != 0)
-            std::fprintf(stderr, "\n%s OPTIONS:\n\n", cat);
-        else if (std::strcmp(type, prev_type) != 0)
-            std::fprintf(stderr, "\n");
-        options[i]->help(verbose);
-        prev_cat = cat;
-        prev_type = type;
-    }
-
-    std::fprintf(stderr, "\nHELP OPTIONS:\n\n");
-    std::fprintf(stderr, "  --%shelp        Print help message.\n", Option::getHelpPrefixString());
-    std::fprintf(stderr, "  --%shelp-verb   Print verbose help message.\n", Option::getHelpPrefixString());
-    std::fprintf(stderr, "\n");
-    std::exit(0);
-}
+#define TV_ENGINE_STRING_OPTION 1
+#define TV_ENGINE_LENIENT_NUMBERS 2
+#include "engines/minisat-family/options_impl.inc"
+#undef TV_ENGINE_STRING_OPTION
+#undef TV_ENGINE_LENIENT_NUMBERS
 
 }  // namespace GLUCOSE_NS

@@ -901,63 +901,13 @@ lbool Solver::solve_() {
 //=================================================================================================
 // DIMACS output.
 
-static Var mapVar(Var x, vec<Var>& map, Var& max) {
-    if (map.size() <= x || map[x] == -1) {
-        map.growTo(x + 1, -1);
-        map[x] = max++;
-    }
-    return map[x];
-}
-
-void Solver::toDimacs(FILE* f, Clause& c, vec<Var>& map, Var& max) {
-    if (satisfied(c)) return;
-    for (int i = 0; i < c.size(); i++)
-        if (value(c[i]) != l_False)
-            std::fprintf(f, "%s%d ", sign(c[i]) ? "-" : "", mapVar(var(c[i]), map, max) + 1);
-    std::fprintf(f, "0\n");
-}
-
-void Solver::toDimacs(const char* file, const vec<Lit>& assumps) {
-    FILE* f = std::fopen(file, "w");
-    if (f == nullptr) {
-        std::fprintf(stderr, "could not open file %s\n", file);
-        std::exit(1);
-    }
-    toDimacs(f, assumps);
-    std::fclose(f);
-}
-
-void Solver::toDimacs(FILE* f, const vec<Lit>& assumps) {
-    if (!ok) {
-        std::fprintf(f, "p cnf 1 2\n1 0\n-1 0\n");
-        return;
-    }
-
-    vec<Var> map;
-    Var max = 0;
-
-    int cnt = 0;
-    for (int i = 0; i < clauses.size(); i++)
-        if (!satisfied(ca[clauses[i]])) cnt++;
-
-    for (int i = 0; i < clauses.size(); i++)
-        if (!satisfied(ca[clauses[i]])) {
-            Clause& c = ca[clauses[i]];
-            for (int j = 0; j < c.size(); j++)
-                if (value(c[j]) != l_False) mapVar(var(c[j]), map, max);
-        }
-    for (int i = 0; i < assumps.size(); i++) mapVar(var(assumps[i]), map, max);
-
-    cnt += assumps.size();
-    std::fprintf(f, "p cnf %d %d\n", max, cnt);
-
-    for (int i = 0; i < assumps.size(); i++)
-        std::fprintf(f, "%s%d 0\n", sign(assumps[i]) ? "-" : "", mapVar(var(assumps[i]), map, max) + 1);
-
-    for (int i = 0; i < clauses.size(); i++) toDimacs(f, ca[clauses[i]], map, max);
-
-    if (verbosity > 0) std::printf("Wrote %d clauses with %d variables.\n", cnt, max);
-}
+// Summary line "Wrote <clauses> clauses with <vars> variables.", no prefix.
+#define TV_ENGINE_ARENA ca
+#define TV_ENGINE_DIMACS_SUMMARY_CLAUSES_FIRST 1
+#include "engines/minisat-family/solver_dimacs_write.inc"
+#undef TV_ENGINE_ARENA
+#undef TV_ENGINE_DIMACS_SUMMARY_CLAUSES_FIRST
+#undef TV_ENGINE_LINE_PREFIX
 
 //=================================================================================================
 // Garbage collection.

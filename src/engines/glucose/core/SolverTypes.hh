@@ -1,73 +1,21 @@
-// No include guard (see engine.hh). Literals, truth values, clauses, the clause
-// arena, watch lists, the activity heap, bounded queues and sorting.
+// No include guard (see engine.hh). Clauses, the clause allocator, watch lists
+// and bounded queues of one Glucose namespace. Literals and truth values
+// (engine_literals.inc) and the arena memory (engine_region.inc) are the
+// MiniSat-family ones; vec, the heap and sorting come with Vec.hh.
 #include <cassert>
 #include <cstdint>
 #include <cstring>
 
-#include "engines/common/region_memory.hh"
+#include "engines/minisat-family/region_memory.hh"
 
 namespace GLUCOSE_NS {
 
 typedef int Var;
 const Var var_Undef = -1;
 
-struct Lit {
-    int x;
-    bool operator==(Lit p) const { return x == p.x; }
-    bool operator!=(Lit p) const { return x != p.x; }
-    bool operator<(Lit p) const { return x < p.x; }
-};
-
-inline Lit mkLit(Var var, bool sign = false) {
-    Lit p;
-    p.x = var + var + (int)sign;
-    return p;
-}
-inline Lit operator~(Lit p) {
-    Lit q;
-    q.x = p.x ^ 1;
-    return q;
-}
-inline Lit operator^(Lit p, bool b) {
-    Lit q;
-    q.x = p.x ^ (unsigned int)b;
-    return q;
-}
-inline bool sign(Lit p) { return p.x & 1; }
-inline int var(Lit p) { return p.x >> 1; }
-inline int toInt(Var v) { return v; }
-inline int toInt(Lit p) { return p.x; }
-inline Lit toLit(int i) {
-    Lit p;
-    p.x = i;
-    return p;
-}
-
-const Lit lit_Undef = {-2};
-const Lit lit_Error = {-1};
-
-// Three-valued truth value in one byte: 0 true, 1 false, 2 (or 3) undefined.
-class lbool {
-    uint8_t value;
-
-public:
-    explicit constexpr lbool(uint8_t v) : value(v) {}
-    constexpr lbool() : value(0) {}
-
-    bool operator==(lbool b) const {
-        return ((b.value & 2) & (value & 2)) | (!(b.value & 2) & (value == b.value));
-    }
-    bool operator!=(lbool b) const { return !(*this == b); }
-    lbool operator^(bool b) const { return lbool((uint8_t)(value ^ (uint8_t)b)); }
-    uint8_t raw() const { return value; }
-
-    friend int toInt(lbool l);
-};
-inline int toInt(lbool l) { return l.value; }
-
-constexpr lbool l_True((uint8_t)0);
-constexpr lbool l_False((uint8_t)1);
-constexpr lbool l_Undef((uint8_t)2);
+#define TV_ENGINE_GLUCOSE_NAMES 1
+#include "engines/minisat-family/engine_literals.inc"
+#undef TV_ENGINE_GLUCOSE_NAMES
 
 //=================================================================================================
 // Clauses and the clause arena.
@@ -166,69 +114,9 @@ public:
     unsigned int sizeWithoutSelectors() const { return szWithoutSelectors; }
 };
 
-// Arena of 32-bit words addressed by 32-bit indices. Freed words are only
-// counted; they are reclaimed by relocating the live clauses into a new arena.
-class RegionAllocator {
-public:
-    uint32_t* memory;
-    uint32_t sz;
-    uint32_t cap;
-    uint32_t wasted_;
-
-    explicit RegionAllocator(uint32_t start_cap = 1024 * 1024)
-        : memory(nullptr), sz(0), cap(0), wasted_(0) {
-        capacity(start_cap);
-    }
-    ~RegionAllocator() { tv_region::release(memory, bytes(cap)); }
-    RegionAllocator(const RegionAllocator&) = delete;
-    RegionAllocator& operator=(const RegionAllocator&) = delete;
-
-    uint32_t size() const { return sz; }
-    uint32_t wasted() const { return wasted_; }
-    static size_t bytes(uint32_t words) { return sizeof(uint32_t) * (size_t)words; }
-
-    void capacity(uint32_t min_cap) {
-        if (cap >= min_cap) return;
-        uint32_t prev_cap = cap;
-        while (cap < min_cap) {
-            uint32_t delta = ((cap >> 1) + (cap >> 3) + 2) & ~1u;
-            cap += delta;
-            if (cap <= prev_cap) throw OutOfMemoryException();
-        }
-        // alloc counts the new words in sz before asking for them
-        void* p = tv_region::resize(memory, bytes(prev_cap), bytes(sz < prev_cap ? sz : prev_cap), bytes(cap));
-        if (p == nullptr) {
-            cap = prev_cap;
-            throw OutOfMemoryException();
-        }
-        memory = static_cast<uint32_t*>(p);
-    }
-
-    uint32_t alloc(int size) {
-        uint32_t prev_sz = sz;
-        sz += (uint32_t)size;
-        if (sz < prev_sz) throw OutOfMemoryException();
-        capacity(sz);
-        return prev_sz;
-    }
-    void free(int size) { wasted_ += (uint32_t)size; }
-
-    uint32_t& operator[](uint32_t r) { return memory[r]; }
-    const uint32_t& operator[](uint32_t r) const { return memory[r]; }
-    uint32_t* lea(uint32_t r) { return &memory[r]; }
-    const uint32_t* lea(uint32_t r) const { return &memory[r]; }
-    uint32_t ael(const uint32_t* t) const { return (uint32_t)(t - memory); }
-
-    void moveTo(RegionAllocator& to) {
-        tv_region::release(to.memory, bytes(to.cap));
-        to.memory = memory;
-        to.sz = sz;
-        to.cap = cap;
-        to.wasted_ = wasted_;
-        memory = nullptr;
-        sz = cap = wasted_ = 0;
-    }
-};
+#define TV_ENGINE_GLUCOSE_NAMES 1
+#include "engines/minisat-family/engine_region.inc"
+#undef TV_ENGINE_GLUCOSE_NAMES
 
 class ClauseAllocator : public RegionAllocator {
     static int clauseWord32Size(int size, bool has_extra) {
@@ -243,7 +131,7 @@ public:
 
     void moveTo(ClauseAllocator& to) {
         to.extra_clause_field = extra_clause_field;
-        RegionAllocator::moveTo(to);
+        RegionAllocator::handOver(to);
     }
 
     template <class Lits>
@@ -366,99 +254,6 @@ struct WatcherDeleted {
 };
 
 //=================================================================================================
-// Binary max-heap of variables; Comp(x, y) is true when x comes before y.
-
-template <class Comp>
-class Heap {
-public:
-    Comp lt;
-    vec<int> heap;
-    vec<int> indices;
-
-    static int left(int i) { return i * 2 + 1; }
-    static int right(int i) { return (i + 1) * 2; }
-    static int parent(int i) { return (i - 1) >> 1; }
-
-    void percolateUp(int i) {
-        int x = heap[i];
-        int p = parent(i);
-        while (i != 0 && lt(x, heap[p])) {
-            heap[i] = heap[p];
-            indices[heap[p]] = i;
-            i = p;
-            p = parent(p);
-        }
-        heap[i] = x;
-        indices[x] = i;
-    }
-
-    void percolateDown(int i) {
-        int x = heap[i];
-        while (left(i) < heap.size()) {
-            int child = right(i) < heap.size() && lt(heap[right(i)], heap[left(i)]) ? right(i) : left(i);
-            if (!lt(heap[child], x)) break;
-            heap[i] = heap[child];
-            indices[heap[i]] = i;
-            i = child;
-        }
-        heap[i] = x;
-        indices[x] = i;
-    }
-
-    explicit Heap(const Comp& c) : lt(c) {}
-
-    int size() const { return heap.size(); }
-    bool empty() const { return heap.size() == 0; }
-    bool inHeap(int n) const { return n < indices.size() && indices[n] >= 0; }
-    int operator[](int index) const { return heap[index]; }
-
-    // The key of n grew (moves towards the root) / shrank (towards the leaves).
-    void decrease(int n) { percolateUp(indices[n]); }
-    void increase(int n) { percolateDown(indices[n]); }
-    void update(int n) {
-        if (!inHeap(n))
-            insert(n);
-        else {
-            percolateUp(indices[n]);
-            percolateDown(indices[n]);
-        }
-    }
-
-    void insert(int n) {
-        indices.growTo(n + 1, -1);
-        indices[n] = heap.size();
-        heap.push(n);
-        percolateUp(indices[n]);
-    }
-
-    int removeMin() {
-        int x = heap[0];
-        heap[0] = heap.last();
-        indices[heap[0]] = 0;
-        indices[x] = -1;
-        heap.pop();
-        if (heap.size() > 1) percolateDown(0);
-        return x;
-    }
-
-    void build(const vec<int>& ns) {
-        for (int i = 0; i < heap.size(); i++) indices[heap[i]] = -1;
-        heap.clear();
-        for (int i = 0; i < ns.size(); i++) {
-            indices.growTo(ns[i] + 1, -1);
-            indices[ns[i]] = i;
-            heap.push(ns[i]);
-        }
-        for (int i = heap.size() / 2 - 1; i >= 0; i--) percolateDown(i);
-    }
-
-    void clear(bool dealloc = false) {
-        for (int i = 0; i < heap.size(); i++) indices[heap[i]] = -1;
-        heap.clear(dealloc);
-    }
-};
-
-//=================================================================================================
 // Fixed-capacity circular queue with a running sum (moving averages of LBDs and
 // trail sizes).
 
@@ -508,67 +303,5 @@ public:
     int size() const { return queuesize; }
     uint64_t sum() const { return sumofqueue; }
 };
-
-//=================================================================================================
-// Sorting.
-
-template <class T>
-struct LessThan_default {
-    bool operator()(T x, T y) { return x < y; }
-};
-
-template <class T, class LessThan>
-void selectionSort(T* array, int size, LessThan lt) {
-    for (int i = 0; i < size - 1; i++) {
-        int best_i = i;
-        for (int j = i + 1; j < size; j++)
-            if (lt(array[j], array[best_i])) best_i = j;
-        T tmp = array[i];
-        array[i] = array[best_i];
-        array[best_i] = tmp;
-    }
-}
-
-template <class T, class LessThan>
-void sort(T* array, int size, LessThan lt) {
-    if (size <= 15)
-        selectionSort(array, size, lt);
-    else {
-        T pivot = array[size / 2];
-        int i = -1;
-        int j = size;
-        for (;;) {
-            do i++;
-            while (lt(array[i], pivot));
-            do j--;
-            while (lt(pivot, array[j]));
-            if (i >= j) break;
-            T tmp = array[i];
-            array[i] = array[j];
-            array[j] = tmp;
-        }
-        sort(array, i, lt);
-        sort(&array[i], size - i, lt);
-    }
-}
-
-template <class T, class LessThan>
-void sort(vec<T>& v, LessThan lt) {
-    sort((T*)v, v.size(), lt);
-}
-template <class T>
-void sort(vec<T>& v) {
-    sort(v, LessThan_default<T>());
-}
-
-// Removes the first element equal to elem; it must be present.
-template <class V, class T>
-void remove(V& ts, const T& t) {
-    int j = 0;
-    for (; j < ts.size() && ts[j] != t; j++);
-    assert(j < ts.size());
-    for (; j < ts.size() - 1; j++) ts[j] = ts[j + 1];
-    ts.pop();
-}
 
 }  // namespace GLUCOSE_NS

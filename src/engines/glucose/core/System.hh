@@ -1,6 +1,9 @@
-// No include guard (see engine.hh). Process CPU time and memory use.
+// No include guard (see engine.hh). Process CPU time and memory use: the
+// memory figures come from the MiniSat-family body (minisat-family/system_*.inc).
 #include <sys/resource.h>
 #include <sys/time.h>
+
+#include <cstdint>
 
 namespace GLUCOSE_NS {
 
@@ -11,9 +14,8 @@ static inline double cpuTime() {
     return (double)ru.ru_utime.tv_sec + (double)ru.ru_utime.tv_usec / 1000000;
 }
 
-// Current size of the process in megabytes (0 without /proc).
-double memUsed();
-// Peak virtual size in whole megabytes, or memUsed() when it is not available.
-double memUsedPeak();
+#define TV_ENGINE_MEMORY_HELPERS_ONLY 1  // of the process utilities only memUsed/memUsedPeak
+#include "engines/minisat-family/system_decl.inc"
+#undef TV_ENGINE_MEMORY_HELPERS_ONLY
 
 }  // namespace GLUCOSE_NS

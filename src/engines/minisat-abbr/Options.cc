@@ -1,0 +1,14 @@
+#include "engines/minisat-abbr/Options.hh"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace MinisatAbbr {
+#include "engines/minisat-abbr/switches.inc"
+#include "engines/minisat-family/options_impl.inc"
+#include "engines/minisat-family/engine_options_impl.inc"
+#include "engines/minisat-family/switches_end.inc"
+}  // namespace MinisatAbbr

@@ -1,0 +1,7 @@
+#include "engines/minisat-gh/SimpSolver.hh"
+
+#include <cstdio>
+
+namespace MinisatGH {
+#include "engines/minisat-family/simp_solver_impl.inc"
+}  // namespace MinisatGH

@@ -1,9 +1,0 @@
-#pragma once
-// IMinisat::SimpSolver: the CDCL engine with preprocessing at decision level
-// 0: backward subsumption, self-subsuming resolution, bounded variable
-// elimination with model extension, and optional asymmetric branching.
-#include "engines/minisat-gh/iminisat/Solver.hh"
-
-namespace IMinisat {
-#include "engines/minisat-gh/common/simp_solver_decl.inc"
-}  // namespace IMinisat

@@ -1,8 +1,0 @@
-#pragma once
-// Process utilities of the IMinisat engine: memory figures, FPU precision,
-// resource limits and termination signals.
-#include <cstdint>
-
-namespace IMinisat {
-#include "engines/minisat-gh/common/system_decl.inc"
-}  // namespace IMinisat

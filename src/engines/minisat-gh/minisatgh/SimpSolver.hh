@@ -1,9 +1,0 @@
-#pragma once
-// MinisatGH::SimpSolver: the CDCL engine with preprocessing at decision level
-// 0: backward subsumption, self-subsuming resolution, bounded variable
-// elimination with model extension, and optional asymmetric branching.
-#include "engines/minisat-gh/minisatgh/Solver.hh"
-
-namespace MinisatGH {
-#include "engines/minisat-gh/common/simp_solver_decl.inc"
-}  // namespace MinisatGH

@@ -1,8 +1,0 @@
-#pragma once
-// Process utilities of the MinisatGH engine: memory figures, FPU precision,
-// resource limits and termination signals.
-#include <cstdint>
-
-namespace MinisatGH {
-#include "engines/minisat-gh/common/system_decl.inc"
-}  // namespace MinisatGH

@@ -1,0 +1,20 @@
+#include "engines/minisat/Solver.hh"
+
+#include <sys/resource.h>
+#include <sys/time.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engines/minisat/System.hh"
+
+namespace Minisat {
+#include "engines/minisat/switches.inc"
+#include "engines/minisat-family/solver_core.inc"
+#include "engines/minisat-family/solver_analyze.inc"
+#include "engines/minisat-family/solver_dimacs.inc"
+#include "engines/minisat-family/solver_search.inc"
+#include "engines/minisat-family/switches_end.inc"
+}  // namespace Minisat
