@@ -6,12 +6,12 @@
 #include "oracles/factory_entry.hh"
 
 // Adapter headers: include each one here as its adapter arrives.
-#include "oracles/glucose30_ll_wrapper.hh"
-#include "oracles/iminisat_ll_wrapper.hh"
-#include "oracles/minisat-hmuc_ll_wrapper.hh"
-#include "oracles/minisat22_ll_wrapper.hh"
-#include "oracles/minisatabbr_ll_wrapper.hh"
-#include "oracles/minisatgh_ll_wrapper.hh"
+#include "oracles/adapters/glucose_ll_wrapper.hh"
+#include "oracles/adapters/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
+#include "oracles/adapters/minisat_gh_ll_wrapper.hh"
+#include "oracles/adapters/minisat_hmuc_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 
 SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
 

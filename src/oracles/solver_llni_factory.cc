@@ -3,8 +3,8 @@
 #include <string>
 
 #include "clset/tool_abort.hh"
+#include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
 #include "oracles/factory_entry.hh"
-#include "oracles/minisat-hmuc_llni_wrapper.hh"
 
 SATSolverLLNIFactory::Builder SATSolverLLNIFactory::builder_override = nullptr;
 

@@ -9,7 +9,7 @@
 
 #include "engines/minisat22/minisat/simp_solver.hh"
 #include "engines/minisat22/minisat/solver.hh"
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 struct Minisat22AdapterTraits {
   TV_MINISAT_FAMILY_TRAITS_BODY(Minisat, "minisat")
