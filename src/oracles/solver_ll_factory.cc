@@ -1,19 +1,17 @@
+// SATSolverLLFactory: the table of incremental solver names and the adapter
+// class each one builds.
 #include "oracles/solver_ll_factory.hh"
-
-#include <string>
 
 #include "clset/tool_abort.hh"
 #include "oracles/factory_entry.hh"
 
 // Adapter headers: include each one here as its adapter arrives.
-#include "oracles/glucose30_ll_wrapper.hh"
-#include "oracles/iminisat_ll_wrapper.hh"
-#include "oracles/minisat-hmuc_ll_wrapper.hh"
-#include "oracles/minisat22_ll_wrapper.hh"
-#include "oracles/minisatabbr_ll_wrapper.hh"
-#include "oracles/minisatgh_ll_wrapper.hh"
-
-SATSolverLLFactory::Builder SATSolverLLFactory::builder_override = nullptr;
+#include "oracles/adapters/glucose_ll_wrapper.hh"
+#include "oracles/adapters/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
+#include "oracles/adapters/minisat_gh_ll_wrapper.hh"
+#include "oracles/adapters/minisat_hmuc_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 
 namespace {
 
@@ -44,24 +42,10 @@ const SolverEntry kSolvers[] = {
 
 }  // namespace
 
-SATSolverLLFactory::~SATSolverLLFactory() {
-  if (instance != nullptr) {
-    delete instance;
-    instance = nullptr;
-  }
-}
-
 SATSolverLowLevelWrapper* SATSolverLLFactory::instance_ptr(SATSolverConfig& config) {
   if (instance != nullptr) return instance;
   if (!config.get_incr_mode()) tool_abort("Invalid non-incremental SAT solver selection in factory");
-
-  SATSolverLowLevelWrapper* adapter = nullptr;
-  if (builder_override != nullptr) {
-    adapter = builder_override(idmgr, config);
-  } else {
-    adapter = build_from_table(kSolvers, config, idmgr, "Invalid SAT solver selection in factory: unsupported solver");
-  }
-  instance = adapter;
-  instance->verbosity = static_cast<LINT>(config.get_verbosity());
-  return instance;
+  return keep_new(config, [&] {
+    return build_from_table(kSolvers, config, idmgr, "Invalid SAT solver selection in factory: unsupported solver");
+  });
 }

@@ -1,12 +1,10 @@
+// SATSolverLLNIFactory: the table of non-incremental solver names and the
+// adapter class each one builds.
 #include "oracles/solver_llni_factory.hh"
 
-#include <string>
-
 #include "clset/tool_abort.hh"
+#include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
 #include "oracles/factory_entry.hh"
-#include "oracles/minisat-hmuc_llni_wrapper.hh"
-
-SATSolverLLNIFactory::Builder SATSolverLLNIFactory::builder_override = nullptr;
 
 namespace {
 
@@ -21,22 +19,10 @@ const SolverEntry kSolvers[] = {
 
 }  // namespace
 
-SATSolverLLNIFactory::~SATSolverLLNIFactory() {
-  delete instance;
-  instance = nullptr;
-}
-
 SATSolverLowLevelNonIncrWrapper* SATSolverLLNIFactory::instance_ptr(SATSolverConfig& config) {
   if (instance != nullptr) return instance;
   if (config.get_incr_mode()) tool_abort("Invalid SAT solver selection in factory: must be non-incremental.");
-
-  SATSolverLowLevelNonIncrWrapper* adapter = nullptr;
-  if (builder_override != nullptr) {
-    adapter = builder_override(idmgr, config);
-  } else {
-    adapter = build_from_table(kSolvers, config, idmgr, "Invalid SAT solver selection in factory: unsupported solver.");
-  }
-  instance = adapter;
-  instance->verbosity = static_cast<LINT>(config.get_verbosity());
-  return instance;
+  return keep_new(config, [&] {
+    return build_from_table(kSolvers, config, idmgr, "Invalid SAT solver selection in factory: unsupported solver.");
+  });
 }

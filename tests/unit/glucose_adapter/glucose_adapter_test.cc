@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "oracles/glucose22_ll_wrapper.hh"
-#include "oracles/glucose30_ll_wrapper.hh"
+#include "oracles/adapters/glucose_basic_ll_wrapper.hh"
+#include "oracles/adapters/glucose_ll_wrapper.hh"
 #include "support/fatal_exit.hh"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "clset/tool_abort.hh"
+#include "oracles/adapters/glucose_basic_ll_wrapper.hh"
+#include "oracles/adapters/glucose_ll_wrapper.hh"
 #include "oracles/engine_adapter.hh"
-#include "oracles/glucose22_ll_wrapper.hh"
-#include "oracles/glucose30_ll_wrapper.hh"
 
 namespace {
 

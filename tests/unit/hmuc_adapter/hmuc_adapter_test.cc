@@ -14,7 +14,7 @@
 
 #include "clset/basic_clause.hh"
 #include "clset/vid_manager.hh"
-#include "oracles/minisat-hmuc_llni_wrapper.hh"
+#include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_llni_factory.hh"

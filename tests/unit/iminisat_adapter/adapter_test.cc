@@ -9,10 +9,10 @@
 
 #include "clset/basic_clause.hh"
 #include "clset/vid_manager.hh"
-#include "oracles/iminisat_ll_wrapper.hh"
-#include "oracles/minisat22_ll_wrapper.hh"
-#include "oracles/minisatabbr_ll_wrapper.hh"
-#include "oracles/minisatgh_ll_wrapper.hh"
+#include "oracles/adapters/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
+#include "oracles/adapters/minisat_gh_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 namespace {

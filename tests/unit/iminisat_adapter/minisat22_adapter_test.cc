@@ -10,7 +10,7 @@
 
 #include "clset/basic_clause_set.hh"
 #include "clset/vid_manager.hh"
-#include "oracles/minisat22_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 #include "support/fatal_exit.hh"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "clset/vid_manager.hh"
-#include "oracles/minisatabbr_ll_wrapper.hh"
+#include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "support/fatal_exit.hh"

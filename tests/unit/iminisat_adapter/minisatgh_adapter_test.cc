@@ -12,8 +12,8 @@
 #include "clset/basic_clause_set.hh"
 #include "clset/cl_registry.hh"
 #include "clset/vid_manager.hh"
-#include "oracles/minisat22_ll_wrapper.hh"
-#include "oracles/minisatgh_ll_wrapper.hh"
+#include "oracles/adapters/minisat_gh_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 #include "oracles/solver_ll_factory.hh"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "clset/vid_manager.hh"
 #include "clset/tool_abort.hh"
+#include "oracles/adapters/iminisat_ll_wrapper.hh"
 #include "oracles/engine_adapter.hh"
-#include "oracles/iminisat_ll_wrapper.hh"
 
 TEST(IMinisatVarMemoryTest, VariableBeyondTheMemoryEndsTheRun) {
   const ULINT top = engine_adapter::kMaxEngineVar;

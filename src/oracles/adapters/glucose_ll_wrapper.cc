@@ -1,4 +1,4 @@
-#include "oracles/glucose30_ll_wrapper.hh"
+#include "oracles/adapters/glucose_ll_wrapper.hh"
 
 #include <string>
 

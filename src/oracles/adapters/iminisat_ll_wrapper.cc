@@ -1,4 +1,4 @@
-#include "oracles/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/iminisat_ll_wrapper.hh"
 
 template class MinisatFamilyLowLevelWrapper<IMinisatAdapterTraits, IMinisat::Solver>;
 template class MinisatFamilyLowLevelWrapper<IMinisatAdapterTraits, IMinisat::SimpSolver>;

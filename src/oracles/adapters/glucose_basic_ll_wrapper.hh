@@ -1,12 +1,17 @@
 #pragma once
-// Second adapter over the Glucose engine (no solver name builds it):
+// A reduced adapter over the Glucose engine, reached by no solver name:
 //   Glucose22LowLevelWrapperTmpl<Glucose::Solver>
 //   Glucose22LowLevelWrapperTmpl<Glucose::SimpSolver>
 // It works as the "glucose" adapter but has no forced polarities, activities,
 // polarity queries or problem-size switch, prints no engine statistics, and
 // switches the engine's verbosity to 5 at high adapter verbosities.
+// No factory table builds it; it stays because the Glucose adapter tests
+// (tests/unit/glucose_adapter) run every case over it as a second variant:
+// it is the one subclass that overrides the Glucose adapter's extension
+// points (configure_engine, run_solve without engine statistics), and the
+// tests check its narrower set of operations end the run.
 #include "clset/tool_abort.hh"
-#include "oracles/glucose30_ll_wrapper.hh"
+#include "oracles/adapters/glucose_ll_wrapper.hh"
 
 template <class S>
 class Glucose22LowLevelWrapperTmpl : public Glucose30LowLevelWrapperTmpl<S> {

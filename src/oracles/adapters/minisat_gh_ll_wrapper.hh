@@ -6,7 +6,7 @@
 // the engine's activities, saved phases and clauses.
 #include "engines/minisat-gh/SimpSolver.hh"
 #include "engines/minisat-gh/Solver.hh"
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 struct MinisatGHAdapterTraits {
   TV_MINISAT_FAMILY_TRAITS_BODY(MinisatGH, "minisat-gh")

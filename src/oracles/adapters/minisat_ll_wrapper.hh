@@ -9,7 +9,7 @@
 
 #include "engines/minisat/SimpSolver.hh"
 #include "engines/minisat/Solver.hh"
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 struct Minisat22AdapterTraits {
   TV_MINISAT_FAMILY_TRAITS_BODY(Minisat, "minisat")

@@ -1,4 +1,4 @@
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "oracles/minisatabbr_ll_wrapper.hh"
+#include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
 
 #include <cstdio>
 

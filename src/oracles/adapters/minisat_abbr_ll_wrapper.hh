@@ -11,7 +11,7 @@
 
 #include "engines/minisat-abbr/SimpSolver.hh"
 #include "engines/minisat-abbr/Solver.hh"
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 struct MinisatAbbrAdapterTraits {
   TV_MINISAT_FAMILY_TRAITS_BODY(MinisatAbbr, "minisat-abbr")

@@ -1,4 +1,4 @@
-#include "oracles/minisat-hmuc_llni_wrapper.hh"
+#include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
 
 #include <cstdio>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "oracles/minisat22_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 
 #include <string>
 

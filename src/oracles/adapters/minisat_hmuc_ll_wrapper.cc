@@ -1,4 +1,4 @@
-#include "oracles/minisat-hmuc_ll_wrapper.hh"
+#include "oracles/adapters/minisat_hmuc_ll_wrapper.hh"
 
 #include "clset/tool_abort.hh"
 

@@ -6,7 +6,7 @@
 // verbosity rule; activities, polarities and clauses are not exported.
 #include "engines/iminisat/SimpSolver.hh"
 #include "engines/iminisat/Solver.hh"
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 struct IMinisatAdapterTraits {
   TV_MINISAT_FAMILY_TRAITS_BODY(IMinisat, "iminisat")

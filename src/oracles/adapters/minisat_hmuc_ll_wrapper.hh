@@ -5,7 +5,7 @@
 // engine otherwise (clauses go in as background clauses).
 #include "engines/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat-hmuc/Solver.hh"
-#include "oracles/minisat_family_wrapper.hh"
+#include "oracles/adapters/minisat_family_wrapper.hh"
 
 struct MinisatHMUCAdapterTraits {
   TV_MINISAT_FAMILY_TRAITS_BODY(MinisatHMUC, "minisat-hmuc")
