@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "algorithms/ms_baseit.hh"
+#include "algorithms/framework/ms_baseit.hh"
 #include "unit/corecg/cg_fixture.hh"
 
 namespace {

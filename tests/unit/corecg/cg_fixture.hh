@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 #include "support/fake_oracle.hh"
 
 // Formula and run context owned by a test.
