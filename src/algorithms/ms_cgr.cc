@@ -2,14 +2,6 @@
 // and the core loop that rebuilds the oracle after every core.
 #include "algorithms/ms_cgr.hh"
 
-#include <algorithm>
-
-LINT maxres::core_weight(const MSAlgoCG& a) {
-  LINT m = kMaxLINT;
-  for (ULINT idx : a.core) m = std::min(m, a.wghts[idx]);
-  return m;
-}
-
 CGR::CGR(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options, IntVector& given)
     : MSAlgoCG(hard, soft, weights, ids, options, given) {
   alg_kind = 9;
@@ -23,7 +15,7 @@ CGR::~CGR() = default;
 
 bool CGR::solve_loop(bool add_cost) {
   while (true) {
-    if (maxres::solved_under(*this, assumps)) return true;
+    if (core_resolution::solved_under(*this, assumps)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     if (!process_unsat_core(add_cost)) return false;
@@ -33,7 +25,7 @@ bool CGR::solve_loop(bool add_cost) {
 }
 
 void CGR::process_disj_cores() {
-  maxres::resolve_disj_cores(*this);
+  core_resolution::resolve_disj_cores(*this);
   // The bounds phase can end the step here; the next step must not start
   // on an oracle that still holds the clauses before their rewrite.
   reinit_oracle();
@@ -66,7 +58,7 @@ bool CGR::process_unsat_core(bool add_cost) {
   // The core's weight is its lightest clause's, also when multilevel solving
   // has cleared `weighted` (every clause of a level weighs the same there);
   // heavier clauses keep the rest of their weight in a copy.
-  LINT w = maxres::core_weight(*this);
+  LINT w = core_resolution::core_weight(*this);
   split_unsat_core(w);
   IntVector r;
   reify_core(r);
@@ -77,7 +69,7 @@ bool CGR::process_unsat_core(bool add_cost) {
     active[c] = false;
   } else {
     active[core[k - 1]] = false;
-    maxres::resolve_chain(
+    core_resolution::resolve_chain(
         id_mgr, r, [this](const IntVector& cl) { hard_cls.create_clause(cl); },
         [this, &r](ULINT i, LINT d) {
           const ULINT c = core[i];

@@ -6,60 +6,9 @@
 // further falsified clause. The oracle is rebuilt after every core.
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
-#include "algorithms/ms_model_cost.hh"
-
-namespace maxres {
-
-// The resolution chain over the reification literals r of a core of k >= 2
-// clauses. d[i] (i < k - 1) is true exactly when one of r[i+1..k-1] is:
-// d[0..k-3] are fresh identifiers, d[k-2] is r[k-1]. `hard` receives the
-// clause (r0 ... rk-1) and then the definitions of the chain; `soft(i, d[i])`
-// follows the definitions of index i. The soft clause (-r[i], -d[i]) is
-// falsified exactly when clause i and a later one of the core are.
-template <class Hard, class Soft>
-void resolve_chain(IDManager& ids, const IntVector& r, Hard&& hard, Soft&& soft) {
-  const ULINT k = r.size();
-  hard(r);
-  IntVector d(k - 1);
-  for (ULINT i = 0; i + 2 < k; ++i) d[i] = ids.new_id();
-  d[k - 2] = r[k - 1];
-  for (ULINT i = 0; i + 1 < k; ++i) {
-    if (i + 2 < k) {
-      hard(IntVector{-d[i], r[i + 1], d[i + 1]});
-      hard(IntVector{-r[i + 1], d[i]});
-      hard(IntVector{-d[i + 1], d[i]});
-    }
-    soft(i, d[i]);
-  }
-}
-
-// One oracle call under `lits`; a satisfiable answer is counted and its
-// model becomes the algorithm's solution.
-inline bool solved_under(MSAlgo& a, IntVector& lits) {
-  if (!a.oracle->call(lits)) return false;
-  a.sat_calls += 1;
-  a.solution = a.oracle->solver->get_model();
-  return true;
-}
-
-// Smallest weight of the clauses of `core` (the largest 64-bit value when it
-// is empty).
-LINT core_weight(const MSAlgoCG& a);
-
-// Resolves every disjoint core without counting its weight again (the
-// bounds phase has counted it).
-template <class Algo>
-void resolve_disj_cores(Algo& a) {
-  for (const CoreIndices& dc : a.disj_cores) {
-    a.core = dc;
-    a.process_unsat_core(false);
-  }
-  a.nrelaxed = a.disj_cores.size();
-  a.disj_cores.clear();
-}
-
-}  // namespace maxres
+#include "algorithms/framework/core_resolution.hh"
+#include "algorithms/framework/ms_basecg.hh"
+#include "algorithms/framework/ms_model_cost.hh"
 
 class CGR : public MSAlgoCG {
  public:

@@ -8,7 +8,7 @@
 
 MSUCRDUZEDU::MSUCRDUZEDU(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
                          IntVector& given)
-    : MaxResOracle<MSUDUZEDU>(hard, soft, weights, ids, options, given) {
+    : CoreResolutionOracle<MSUDUZEDU>(hard, soft, weights, ids, options, given) {
   alg_kind = 17;
   tag = " (msu-crolliti) ";
 }

@@ -3,10 +3,10 @@
 // except that a core made only of soft clauses (no sum output) with at most
 // --max-cgr clauses is resolved by MaxSAT resolution inside the same oracle
 // instead of becoming a new sum.
-#include "algorithms/ms_cgri.hh"
+#include "algorithms/framework/core_resolution.hh"
 #include "algorithms/ms_duzedu.hh"
 
-class MSUCRDUZEDU : public MaxResOracle<MSUDUZEDU> {
+class MSUCRDUZEDU : public CoreResolutionOracle<MSUDUZEDU> {
  public:
   MSUCRDUZEDU(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
               IntVector& given);

@@ -7,7 +7,8 @@
 #include <set>
 #include <unordered_set>
 
-using cgutil::lit_value;
+#include "algorithms/framework/model_pricing.hh"
+
 using cgutil::sat_add;
 
 MSUDUZEDU::MSUDUZEDU(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
@@ -128,21 +129,15 @@ void MSUDUZEDU::save_phases(const IntVector& model) {
 }
 
 LINT MSUDUZEDU::model_cost(const IntVector& model) const {
-  LINT total = 0;
   if (bvars.empty()) return 0;
-  const ULINT first = static_cast<ULINT>(bvars[0]);
-  for (ULINT i = 0; i < bvars.size() && i < soft_cls.size(); ++i) {
-    bool sat = false;
-    for (LINT l : soft_cls[i]) {
-      if (static_cast<ULINT>(l < 0 ? -l : l) >= first) break;
-      if (lit_value(model, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat && i < orig_wghts.size()) total = sat_add(total, orig_wghts[i]);
-  }
-  return total;
+  // Every clause counts with its weight at construction; its own literals
+  // end at the first blocking variable.
+  cgutil::PricingCutoff cut;
+  cut.var_limit = static_cast<ULINT>(bvars[0]);
+  const ULINT n = std::min<ULINT>(bvars.size(), soft_cls.size());
+  return cgutil::falsified_weight(model, n, cut, [this](ULINT i) {
+    return cgutil::PricedClause{&soft_cls[i], i < orig_wghts.size() ? orig_wghts[i] : 0};
+  });
 }
 
 LINT MSUDUZEDU::assumption_weight(LINT lit) const {
@@ -174,15 +169,7 @@ void MSUDUZEDU::print_progress_line() {
 // ---------------------------------------------------------------------------
 // Main loop
 
-bool MSUDUZEDU::solve_normal() {
-  if (!hard_sat) return false;
-  if (use_bounds && !has_rvars) {
-    LINT r = compute_bounds();
-    if (r == 1) return true;
-    if (r == -1) return false;
-  }
-  return solve_loop(true);
-}
+bool MSUDUZEDU::solve_normal() { return solve_normal_as(AfterBounds::kSameOracle); }
 
 bool MSUDUZEDU::solve_loop(bool) {
   IntVector soft;

@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 class MSUDUZEDU : public MSAlgoCG {
  public:

@@ -5,8 +5,8 @@
 // the bitwise at-most-one encoding. The oracle is rebuilt after every core.
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
-#include "algorithms/ms_model_cost.hh"
+#include "algorithms/framework/ms_basecg.hh"
+#include "algorithms/framework/ms_model_cost.hh"
 
 class MSU1 : public MSAlgoCG {
  public:

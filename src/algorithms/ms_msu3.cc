@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <iostream>
 
-#include "algorithms/ms_subset_sum.hh"
+#include "algorithms/framework/model_pricing.hh"
+#include "algorithms/framework/ms_subset_sum.hh"
 #include "encodings/ms_pbenc.hh"
 #include "oracles/solver_config.hh"
 
-using cgutil::lit_value;
 using cgutil::sat_add;
 
 MSU3::MSU3(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options, IntVector& given)
@@ -161,22 +161,17 @@ void MSU3::process_disj_cores() {
 
 void MSU3::compute_global_ub() {
   if (global_ub < 1) return;
-  const ULINT first = bvars.empty() ? 0 : static_cast<ULINT>(bvars[0]);
-  LINT s = 0;
-  for (ULINT i = 0; i < soft_cls.size() && i < wghts.size(); ++i) {
-    if (i < active.size() && active[i]) {
-      bool sat = false;
-      for (LINT l : soft_cls[i]) {
-        if (static_cast<ULINT>(l < 0 ? -l : l) >= first) break;
-        if (lit_value(solution, l) > 0) {
-          sat = true;
-          break;
-        }
-      }
-      if (!sat) s = sat_add(s, wghts[i]);
-    }
-    if (s >= global_ub) return;
-  }
+  // The active clauses; their own literals end at the first blocking
+  // variable. A sum that reaches global_ub cannot lower it: pricing stops.
+  cgutil::PricingCutoff cut;
+  cut.var_limit = bvars.empty() ? 0 : static_cast<ULINT>(bvars[0]);
+  cut.stop_at = global_ub;
+  const ULINT n = std::min<ULINT>(soft_cls.size(), wghts.size());
+  const LINT s = cgutil::falsified_weight(solution, n, cut, [this](ULINT i) -> cgutil::PricedClause {
+    if (i < active.size() && active[i]) return {&soft_cls[i], wghts[i]};
+    return {};
+  });
+  if (s >= global_ub) return;
   global_ub = s;
   global_ub_model = solution;
 }

@@ -8,7 +8,7 @@
 // searches, which hand their state over to a supporting MSU3 or BinC.
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 class MSU3 : public MSAlgoCG {
  public:

@@ -5,7 +5,7 @@
 // clauses after every core. The sums' bounds are assumptions only.
 #include <string>
 
-#include "algorithms/ms_oll_sums.hh"
+#include "algorithms/framework/ms_oll_sums.hh"
 
 class MSUOLL : public MSUOLLBase {
  public:

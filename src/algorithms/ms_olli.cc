@@ -1,10 +1,8 @@
 // MSUOLLI: incremental core loop and relaxation into the oracle.
 #include "algorithms/ms_olli.hh"
 
+#include <algorithm>
 #include <iostream>
-
-using cgutil::lit_value;
-using cgutil::sat_add;
 
 MSUOLLI::MSUOLLI(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
                  IntVector& relax)
@@ -92,20 +90,5 @@ bool MSUOLLI::solve_loop(bool) {
 LINT MSUOLLI::compute_ub() {
   solution = oracle->solver->get_model();
   if (bvars.empty()) return 0;
-  const ULINT first = static_cast<ULINT>(bvars[0]);
-  LINT sum = 0;
-  for (ULINT i = 0; i < soft_cls.size() && i < active.size(); ++i) {
-    if (!active[i] || lit_value(solution, bvars[i]) <= 0) continue;
-    // Own literals: those before the first blocking or later variable.
-    bool sat = false;
-    for (LINT l : soft_cls[i]) {
-      if (static_cast<ULINT>(l < 0 ? -l : l) >= first) break;
-      if (lit_value(solution, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat) sum = sat_add(sum, wghts[i]);
-  }
-  return sum;
+  return blocked_weight(std::min<ULINT>(soft_cls.size(), active.size()), true);
 }

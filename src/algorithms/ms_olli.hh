@@ -6,7 +6,7 @@
 //
 // The clauses are also kept aside (never in the hard clause set), so that an
 // oracle rebuilt by the base (--non-incr) gets them again.
-#include "algorithms/ms_oll_sums.hh"
+#include "algorithms/framework/ms_oll_sums.hh"
 
 class MSUOLLI : public MSUOLLBase {
  public:

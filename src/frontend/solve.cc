@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 
@@ -25,6 +25,7 @@
 #include "algorithms/ms_ollik.hh"
 #include "algorithms/ms_msu3.hh"
 #include "algorithms/ms_binc.hh"
+#include "algorithms/ms_prgbc.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;

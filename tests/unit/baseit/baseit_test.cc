@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "algorithms/ms_baseit.hh"
+#include "algorithms/framework/ms_baseit.hh"
 #include "unit/corecg/cg_fixture.hh"
 
 namespace {
@@ -243,7 +243,7 @@ TEST(CoreGuidedDump, ClausesFormulaAndCore) {
   f.add_hard({1, 2});
   f.add_soft({1, 2}, 3);
   f.add_soft({-3}, 1);
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   const LINT b0 = a.bvars[0], b1 = a.bvars[1];
   a.active[1] = false;
   IntVector none;

@@ -1,8 +1,8 @@
 #pragma once
 // Helpers of the core-guided base tests: a small formula holder, a concrete
-// algorithm on the base (Fu-Malik relaxation, exactly one relaxed clause per
-// core), oracles that record or script their answers, and a brute-force
-// optimum for small formulas.
+// algorithm on the base (a fresh relaxation variable per core clause, exactly
+// one relaxed clause per core), oracles that record or script their answers,
+// and a brute-force optimum for small formulas.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 #include "support/fake_oracle.hh"
 
 // Formula and run context owned by a test.
@@ -37,9 +37,9 @@ struct Formula {
 
 // Core-guided algorithm on the base: each clause of a core gets a fresh
 // relaxation variable, and exactly one of them may be true.
-class FuMalikCG : public MSAlgoCG {
+class ExactlyOnePerCoreCG : public MSAlgoCG {
  public:
-  explicit FuMalikCG(Formula& f, IntVector given = {})
+  explicit ExactlyOnePerCoreCG(Formula& f, IntVector given = {})
       : MSAlgoCG(f.hard, f.soft, f.weights, *f.ids, f.opts, given) {
     tag = " (test-cg) ";
   }

@@ -18,7 +18,7 @@ TEST(CoreGuidedConstruction, BlockingVariablesAndOracle) {
   f.add_soft({1, 2}, 1);
   f.add_soft({-1}, 1);
   f.add_soft({3}, 1);
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
 
   EXPECT_EQ(a.nvars, 3u);
   EXPECT_EQ(a.bvars, (IntVector{4, 5, 6}));
@@ -53,7 +53,7 @@ TEST(CoreGuidedConstruction, WeightedFlagAndEncodingCode) {
                         Case{{2, 0}, true}}) {  // sum equals count, still weighted
     Formula f(1);
     for (LINT w : c.w) f.add_soft({1}, w);
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     EXPECT_EQ(a.weighted, c.weighted) << c.w.size();
   }
   struct Enc {
@@ -64,7 +64,7 @@ TEST(CoreGuidedConstruction, WeightedFlagAndEncodingCode) {
     Formula f(1);
     f.add_soft({1}, 1);
     f.opts.pb_enc = e.name;
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     EXPECT_EQ(a.pb_code, e.code) << e.name;
   }
 }
@@ -76,7 +76,7 @@ TEST(CoreGuidedConstruction, GivenVariablesSkipProbeAndBlocking) {
   f.add_soft({1, 3}, 1);
   f.add_soft({2, 4}, 1);
   f.ids->last_id = 4;
-  FuMalikCG a(f, IntVector{3, 4});
+  ExactlyOnePerCoreCG a(f, IntVector{3, 4});
   EXPECT_TRUE(a.has_rvars);
   EXPECT_EQ(a.rvars, (IntVector{3, 4}));
   EXPECT_EQ(a.phase_lits, (IntVector{-3, -4}));
@@ -97,7 +97,7 @@ TEST(UpperBoundProbe, PhasesHardOnlyAndCompletedModel) {
   f.add_soft({-2, -1}, 3);   // 2 gets -3
   f.add_soft({3}, 5);        // unit: nothing
   f.add_soft({-3, 4}, 1);    // 3 gets -1
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
 
   EXPECT_EQ(a.rub_phases, (IntVector{1, -2, 3}));
   ASSERT_EQ(RecordingOracle::history().size(), 1u);
@@ -123,7 +123,7 @@ TEST(UpperBoundProbe, SkippedByOptionAndUnsatisfiableHard) {
     f.add_hard({1});
     f.add_soft({-1}, 1);
     f.opts.no_rub = true;
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     EXPECT_TRUE(RecordingOracle::history().empty());
     EXPECT_EQ(a.rub, kMaxLINT);
   }
@@ -132,7 +132,7 @@ TEST(UpperBoundProbe, SkippedByOptionAndUnsatisfiableHard) {
   f.add_hard({1});
   f.add_hard({-1});
   f.add_soft({1}, 1);
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   EXPECT_FALSE(a.hard_sat);
   EXPECT_EQ(a.unsat_calls, 1u);
   EXPECT_EQ(a.oracle->solver, RecordingOracle::last);
@@ -149,7 +149,7 @@ TEST(CoreLoops, UnweightedLoopPrintsProgress) {
   f.add_soft({-1}, 1);
   f.add_soft({2}, 1);
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "c (test-cg) curr cost: 1; core sz: 2\n");
@@ -165,7 +165,7 @@ TEST(CoreLoops, UnweightedLoopPrintsProgress) {
   Formula g(1);
   g.add_soft({1}, 1);
   g.add_soft({-1}, 1);
-  FuMalikCG b(g);
+  ExactlyOnePerCoreCG b(g);
   CaptureStdout();
   ASSERT_TRUE(b.solve());
   EXPECT_EQ(GetCapturedStdout(), "");
@@ -180,7 +180,7 @@ TEST(CoreLoops, UnitCoreBecomesHardUnits) {
   f.add_soft({2}, 1);
   f.opts.no_rub = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "c (test-cg) curr cost: 1; core sz: 1\n");
@@ -201,7 +201,7 @@ TEST(CoreLoops, EmptyCoreMeansUnsatisfiable) {
   f.add_soft({1}, 1);
   f.opts.no_rub = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   EXPECT_FALSE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "");
@@ -214,7 +214,7 @@ TEST(CoreLoops, WeightedLoopSplitsHeavierClauses) {
   f.add_soft({1}, 5);
   f.add_soft({-1}, 2);
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "c (test-cg) curr cost: 2; core sz: 2\n");
@@ -236,7 +236,7 @@ TEST(CoreExtraction, TrimmingShrinksUntilStable) {
   Formula f(6);
   for (LINT v = 1; v <= 6; ++v) f.add_soft({v}, 1);  // blocking variables 7..12
   f.opts.trim = 5;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   RecordingOracle* o = RecordingOracle::last;
   auto& s = RecordingOracle::script();
   s.push_back({false, false, {7, 8, 9, 10, 11, 12}});
@@ -258,7 +258,7 @@ TEST(CoreExtraction, TrimmingSizesAndNonCoreAnswer) {
   Formula f(3);
   for (LINT v = 1; v <= 3; ++v) f.add_soft({v}, 1);  // blocking variables 4..6
   f.opts.trim = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   RecordingOracle* o = RecordingOracle::last;
   auto& s = RecordingOracle::script();
   // A core of one literal is not trimmed.
@@ -296,7 +296,7 @@ TEST(CoreExtraction, UnknownCoreVariablesSkipped) {
   f.add_soft({1}, 1);
   f.add_soft({2}, 3);
   f.add_soft({3}, 2);  // blocking variables 4, 5, 6
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   auto& s = RecordingOracle::script();
   s.push_back({false, false, {2, 6, 9}});
   a.call(a.assumps);
@@ -321,7 +321,7 @@ TEST(CoreExtraction, SplittingHeavierClause) {
   Formula f(2);
   f.add_soft({1}, 5);
   f.add_soft({2}, 2);
-  FuMalikCG a(f);  // blocking variables 3, 4
+  ExactlyOnePerCoreCG a(f);  // blocking variables 3, 4
   a.core = {0, 1};
   LINT min = 2;
   EXPECT_EQ(a.split_unsat_core(min), 2u);
@@ -344,7 +344,7 @@ TEST(CoreMinimisation, RemovesUnneededLiterals) {
   f.add_soft({2}, 1);   // b = 6
   f.add_soft({3}, 1);   // b = 7
   f.opts.minz_mncl = 10;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   RecordingOracle* o = RecordingOracle::last;
   IntVector c{4, 5, 6, 7};
   a.minimize_unsat_core(&c);
@@ -365,11 +365,11 @@ TEST(CoreMinimisation, WeightOrderOfAssumptions) {
   f.add_soft({4}, 1);  // b = 8
   f.opts.minz_mncl = 1;
   f.opts.minz_mconf = 0;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   RecordingOracle* oa = RecordingOracle::last;
   Formula g(4);
   for (LINT v = 1; v <= 4; ++v) g.add_soft({v}, IntVector{1, 3, 2, 3}[v - 1]);
-  FuMalikCG b(g);
+  ExactlyOnePerCoreCG b(g);
   EXPECT_TRUE(a.assump_cmp(-6, -5));
   EXPECT_FALSE(a.assump_cmp(-5, -6));
   EXPECT_TRUE(a.assump_cmp(-8, -6));  // equal weights: smaller literal first
@@ -416,7 +416,7 @@ TEST(CoreMinimisation, BudgetOptionsAlwaysTerminate) {
     f.opts.minz_cbase = c.cbase;
     f.opts.minz_cincr = c.cincr;
     f.opts.minz_mconf = c.mconf;
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     RecordingOracle* o = RecordingOracle::last;
     o->force_no_answer = true;
     IntVector core{4, 5, 6};
@@ -439,7 +439,7 @@ TEST(CoreMinimisation, FailureLimitStopsMinimising) {
   f.opts.minz_mncl = 5;
   f.opts.minz_cbase = 200;  // every minimisation fails at once
   f.opts.minz_fail = 2;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   RecordingOracle* o = RecordingOracle::last;
   for (int round = 0; round < 3; ++round) {
     RecordingOracle::script().push_back({false, false, {3, 4}});
@@ -460,7 +460,7 @@ TEST(Bounds, SatisfiableWithoutCores) {
   f.add_soft({2}, 1);
   f.opts.calc_bounds = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "c (test-cg) bounds found: [0, 0]\n");
@@ -476,7 +476,7 @@ TEST(Bounds, MeetingBoundsSolveWithoutLoop) {
   f.add_soft({-1}, 5);
   f.opts.calc_bounds = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "c (test-cg) bounds found: [3, 3]\n");
@@ -497,7 +497,7 @@ TEST(Bounds, ProbeRefinesUpperBound) {
   f.add_soft({1, 2}, 2);  // scores variable 1 positive: the probe sets it true
   f.opts.calc_bounds = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   EXPECT_EQ(a.rub, 1);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
@@ -515,7 +515,7 @@ TEST(Bounds, LoopStartsFromLowerBound) {
   f.add_soft({1}, 3);
   f.add_soft({-1}, 1);
   f.opts.calc_bounds = true;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(a.lb, 1);
   EXPECT_EQ(a.ub, 3);
@@ -532,7 +532,7 @@ TEST(Bounds, DisjointCoresAccumulateAndEmptyCore) {
   f.add_soft({-1}, 3);
   f.add_soft({2}, 4);
   f.add_soft({-2}, 1);
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   EXPECT_EQ(a.compute_disj_cores(), 3);
   EXPECT_EQ(a.disj_cores.size(), 2u);
   EXPECT_EQ(a.unsat_calls, 2u);
@@ -546,7 +546,7 @@ TEST(Bounds, DisjointCoresAccumulateAndEmptyCore) {
   g.add_soft({1}, 1);
   g.opts.no_rub = true;
   g.opts.calc_bounds = true;
-  FuMalikCG b(g);
+  ExactlyOnePerCoreCG b(g);
   EXPECT_EQ(b.compute_bounds(), -1);
   EXPECT_FALSE(b.solve());
 }
@@ -559,7 +559,7 @@ TEST(Bounds, DisjointSearchSkipsUnknownVariables) {
   f.add_soft({1}, 5);
   f.add_soft({2}, 3);
   f.add_soft({3}, 2);  // blocking variables 4, 5, 6
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   RecordingOracle* o = RecordingOracle::last;
   a.active[0] = false;  // the search runs under (-5, -6)
   RecordingOracle::script().push_back({false, false, {9, 4, 6}});
@@ -581,7 +581,7 @@ TEST(Bounds, UpperBoundScan) {
   f.add_soft({1, 2}, 2);
   f.add_soft({-1}, 3);
   f.add_soft({2}, 4);
-  FuMalikCG a(f);  // blocking variables 3, 4, 5
+  ExactlyOnePerCoreCG a(f);  // blocking variables 3, 4, 5
   // Model: x1 true, x2 false, every blocking variable true.
   RecordingOracle::last->model = {0, 1, -1, 1, 1, 1};
   EXPECT_EQ(a.compute_ub(), 7);  // (-1) and (2) falsified
@@ -602,7 +602,7 @@ TEST(Bounds, WeightlessCoreIsNotNoCore) {
   for (const IntVector& c : hard) f.add_hard(c);
   for (size_t i = 0; i < softs.size(); ++i) f.add_soft(softs[i], w[i]);
   f.opts.calc_bounds = true;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(a.cost, 1);
   EXPECT_EQ(brute_cost(hard, softs, w, model_bits(a.solution, 2)), 1);

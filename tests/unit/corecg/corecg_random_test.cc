@@ -51,7 +51,7 @@ TEST(CoreGuidedRandom, OptimumMatchesBruteForce) {
       f.opts.minz_mncl = m.minz_mncl;
       f.opts.strat_dist = m.strat_dist;
       f.opts.non_incr = m.non_incr;
-      FuMalikCG a(f);
+      ExactlyOnePerCoreCG a(f);
       testing::internal::CaptureStdout();
       bool ok = a.solve();
       testing::internal::GetCapturedStdout();

@@ -22,7 +22,7 @@ TEST(WeightLevels, LevelsAndCompleteBmoCheck) {
   {
     Formula f(5);
     unit_softs(f, {1, 3, 1, 2, 3});
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     a.mk_stratified_weights();
     ASSERT_EQ(a.levels.size(), 3u);
     EXPECT_EQ(a.levels[0].first, 3);
@@ -51,14 +51,14 @@ TEST(WeightLevels, LevelsAndCompleteBmoCheck) {
     Formula f(c.w.size());
     unit_softs(f, c.w);
     f.opts.verb = 1;
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     CaptureStdout();
     EXPECT_EQ(a.check_complete_bmo(), c.bmo);
     EXPECT_EQ(GetCapturedStdout(), c.line);
   }
   Formula f(3);
   unit_softs(f, {8, 4, 2});
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   EXPECT_TRUE(a.check_complete_bmo());
   EXPECT_EQ(GetCapturedStdout(), "");  // silent at verbosity 0
@@ -98,7 +98,7 @@ TEST(WeightLevels, MergeCriteria) {
   for (const Case& c : cases) {
     Formula f(c.w.size());
     unit_softs(f, c.w);
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     a.mk_stratified_weights();
     ULINT level = c.start;
     CaptureStdout();
@@ -114,7 +114,7 @@ TEST(WeightLevels, TurnOnMovesForward) {
   RecordingScope scope;
   Formula f(4);
   unit_softs(f, {3, 2, 2, 1});  // blocking variables 5..8
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   a.mk_stratified_weights();
   for (LINT& x : a.assumps) x = -x;
   ULINT next = 0;
@@ -137,7 +137,7 @@ TEST(Stratification, StepsPrintOptimumAndEmptyLine) {
   for (size_t i = 0; i < softs.size(); ++i) f.add_soft(softs[i], w[i]);
   f.opts.stratified = true;
   f.opts.strat_divty = 2.0f;  // 3 levels: ratio 1.5, each level a step of its own
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(),
@@ -156,7 +156,7 @@ TEST(Stratification, PartialBmoAndVerboseLines) {
   unit_softs(f, {8, 4, 2, 1});
   f.opts.stratified = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(),
@@ -184,7 +184,7 @@ TEST(Stratification, DistanceCriterion) {
   unit_softs(f, {100, 95, 50});
   f.opts.stratified = true;
   f.opts.strat_dist = 10;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(),
@@ -202,7 +202,7 @@ TEST(Stratification, ZeroWeightLevelStillSolved) {
     f.add_soft({1}, 5);
     f.add_soft({-1}, 0);
     f.opts.stratified = true;
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     CaptureStdout();
     ASSERT_TRUE(a.solve());
     EXPECT_EQ(GetCapturedStdout(), "c (test-cg) strat. ratio: 1\n");
@@ -217,7 +217,7 @@ TEST(Stratification, ZeroWeightLevelStillSolved) {
   f.add_soft({-1}, 0);
   f.add_soft({1}, 0);
   f.opts.stratified = true;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   EXPECT_FALSE(a.solve());
   GetCapturedStdout();
@@ -240,7 +240,7 @@ TEST(Stratification, HardeningAgainstLighterLevels) {
     Formula f(4);
     unit_softs(f, {9, 7, 3, 3});  // blocking variables 5..8; levels 9, 7, 3 (x2)
     f.opts.verb = 1;
-    FuMalikCG a(f);
+    ExactlyOnePerCoreCG a(f);
     a.mk_stratified_weights();
     if (!c.switched_on) {
       a.assumps[0] = -a.assumps[0];
@@ -268,7 +268,7 @@ TEST(CompleteBmo, LevelsSolvedInTurn) {
   f.opts.complete_bmo = true;
   f.opts.stratified = true;
   f.opts.verb = 1;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(),
@@ -300,7 +300,7 @@ TEST(CompleteBmo, LevelSolvedByBoundsKeepsCoresRelaxed) {
   f.add_soft({2}, 1);
   f.opts.complete_bmo = true;
   f.opts.calc_bounds = true;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(a.disj_processed, 1);
   EXPECT_EQ(a.cost, 4);
@@ -312,7 +312,7 @@ TEST(CompleteBmo, ViolatedHierarchyFallsBack) {
   Formula f(3);
   unit_softs(f, {3, 2, 1});
   f.opts.complete_bmo = true;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   EXPECT_EQ(GetCapturedStdout(), "");  // neither BMO nor stratified: normal solve
@@ -331,7 +331,7 @@ TEST(Stratification, WeightlessLastLevelKeepsHeavierLevels) {
   for (const IntVector& c : hard) f.add_hard(c);
   for (size_t i = 0; i < softs.size(); ++i) f.add_soft(softs[i], w[i]);
   f.opts.stratified = true;
-  FuMalikCG a(f);
+  ExactlyOnePerCoreCG a(f);
   CaptureStdout();
   ASSERT_TRUE(a.solve());
   GetCapturedStdout();

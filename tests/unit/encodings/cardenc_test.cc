@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "encodings/card_common.hh"

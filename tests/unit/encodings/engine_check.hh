@@ -4,7 +4,7 @@
 // that neither propagation nor a plain search decide quickly.
 #include <string>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "oracles/solver_config.hh"

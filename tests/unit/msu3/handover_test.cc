@@ -8,6 +8,7 @@
 
 #include "../msu_cgr/mc_support.hh"
 #include "algorithms/ms_binc.hh"
+#include "algorithms/ms_prgbc.hh"
 #include "algorithms/ms_msu3.hh"
 
 namespace {

@@ -12,8 +12,9 @@
 
 #include "../msu_cgr/mc_support.hh"
 #include "algorithms/ms_binc.hh"
+#include "algorithms/ms_prgbc.hh"
 #include "algorithms/ms_msu3.hh"
-#include "algorithms/ms_subset_sum.hh"
+#include "algorithms/framework/ms_subset_sum.hh"
 #include "support/fatal_exit.hh"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "clset/clause_set.hh"
 #include "clset/vid_manager.hh"
 #include "encodings/sorteriter_dd.hh"

@@ -2,7 +2,7 @@
 // and the checked weight arithmetic.
 #include <gtest/gtest.h>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "spine_util.hh"
 #include "support/fake_oracle.hh"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "frontend/solve.hh"
 #include "spine_util.hh"
 #include "support/fake_oracle.hh"

@@ -1,12 +1,13 @@
 // MSUOLLBase: cores, relaxation with splitting, sums and their bounds, and
 // the hardening and resets shared by the OLL algorithms with whole sums.
-#include "algorithms/ms_oll_sums.hh"
+#include "algorithms/framework/ms_oll_sums.hh"
 
 #include <algorithm>
 #include <iostream>
 #include <set>
 
-using cgutil::lit_value;
+#include "algorithms/framework/model_pricing.hh"
+
 using cgutil::sat_add;
 
 MSUOLLBase::MSUOLLBase(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
@@ -30,20 +31,15 @@ void MSUOLLBase::take_model() {
 }
 
 LINT MSUOLLBase::real_cost(const IntVector& model) const {
-  LINT total = 0;
-  for (ULINT i = 0; i < n_orig_soft && i < soft_cls.size() && i < assumps.size(); ++i) {
-    if (assumps[i] >= 0) continue;
-    bool sat = false;
-    for (LINT l : soft_cls[i]) {
-      if (static_cast<ULINT>(l < 0 ? -l : l) > nvars) break;
-      if (lit_value(model, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat) total = sat_add(total, orig_wghts[i]);
-  }
-  return total;
+  // Switched-on original clauses at their weights at construction; their
+  // own literals are those over input variables.
+  cgutil::PricingCutoff cut;
+  cut.var_limit = nvars + 1;
+  const ULINT n = std::min<ULINT>({n_orig_soft, static_cast<ULINT>(soft_cls.size()), assumps.size()});
+  return cgutil::falsified_weight(model, n, cut, [this](ULINT i) -> cgutil::PricedClause {
+    if (assumps[i] >= 0) return {};
+    return {&soft_cls[i], orig_wghts[i]};
+  });
 }
 
 void MSUOLLBase::calc_unsat_core() {

@@ -7,7 +7,7 @@
 // the initial bounds and the bound encoding.
 #include <ostream>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 
 class MSAlgoIt : public MSAlgo {
  public:

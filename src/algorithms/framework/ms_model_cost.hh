@@ -4,7 +4,8 @@
 // clause sets no longer tell what a model costs once the first core is in.
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/model_pricing.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 class InputSoftClauses {
  public:
@@ -29,13 +30,9 @@ class InputSoftClauses {
   }
   // Weight of the captured clauses that the model (by variable) falsifies.
   LINT cost(const IntVector& model) const {
-    LINT sum = 0;
-    for (ULINT i = 0; i < lits_.size(); ++i) {
-      bool sat = false;
-      for (LINT l : lits_[i]) sat = sat || cgutil::lit_value(model, l) > 0;
-      if (!sat) sum = cgutil::sat_add(sum, wghts_[i]);
-    }
-    return sum;
+    // Every literal of a captured clause is its own: no variable limit.
+    return cgutil::falsified_weight(model, lits_.size(), cgutil::PricingCutoff{},
+                                    [this](ULINT i) { return cgutil::PricedClause{&lits_[i], wghts_[i]}; });
   }
 
  private:

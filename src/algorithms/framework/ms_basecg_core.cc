@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 namespace {
 IntVector negated(const IntVector& v) {

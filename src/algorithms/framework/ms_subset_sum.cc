@@ -1,11 +1,11 @@
-#include "algorithms/ms_subset_sum.hh"
+#include "algorithms/framework/ms_subset_sum.hh"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 #include "clset/tool_abort.hh"
 
 using cgutil::sat_add;

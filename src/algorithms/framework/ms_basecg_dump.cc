@@ -1,7 +1,7 @@
 // Core-guided base: dumps of the working formula and of the current core.
 #include <iostream>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // Bound-search base: construction, initial bounds and the bound encoding.
-#include "algorithms/ms_baseit.hh"
+#include "algorithms/framework/ms_baseit.hh"
 
 #include <algorithm>
 #include <iostream>
 
+#include "algorithms/framework/model_pricing.hh"
 #include "encodings/ms_pbenc.hh"
 #include "oracles/solver_config.hh"
 
@@ -119,20 +120,16 @@ LINT MSAlgoIt::compute_lb() {
 LINT MSAlgoIt::compute_ub() {
   IntVector model;
   oracle->model(model);
-  LINT sum = 0;
-  for (size_t i = 0; i < soft_cls.size(); ++i) {
-    if (cgutil::lit_value(model, rvars[i]) <= 0) continue;
-    bool falsified = true;
-    for (LINT l : soft_cls[i]) {
-      if ((l < 0 ? -l : l) >= rvars[0]) break;
-      if (cgutil::lit_value(model, l) > 0) {
-        falsified = false;
-        break;
-      }
-    }
-    if (falsified) sum = add_weights(sum, wghts[i]);
-  }
-  return sum;
+  // Clauses whose relaxation variable is true; their own literals end at the
+  // first relaxation variable. The weights were summed without overflow at
+  // input: an overflow here ends the run as it would there.
+  cgutil::PricingCutoff cut;
+  cut.var_limit = soft_cls.empty() ? 0 : static_cast<ULINT>(rvars[0]);
+  cut.checked_add = true;
+  return cgutil::falsified_weight(model, soft_cls.size(), cut, [this, &model](ULINT i) -> cgutil::PricedClause {
+    if (cgutil::lit_value(model, rvars[i]) <= 0) return {};
+    return {&soft_cls[i], wghts[i]};
+  });
 }
 
 void MSAlgoIt::remove_previous_bound() {

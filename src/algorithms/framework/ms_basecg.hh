@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "algorithms/ms_base.hh"
+#include "algorithms/framework/ms_base.hh"
 
 // A weight level: a weight and the items of that weight (soft-clause indices;
 // subclasses may file other items here too).
@@ -144,6 +144,15 @@ class MSAlgoCG : public MSAlgo {
   ULINT curr_level = 0;                // index of the current level
 
  protected:
+  // What the normal solve does when the bounds phase leaves cores to relax:
+  // kRebuild bounds them, rebuilds the oracle and runs the loop that fits
+  // the formula (weighted or not); kSameOracle goes straight on with
+  // solve_loop(true) on the oracle the bounds phase used, for subclasses
+  // whose one loop handles every formula and its bound itself.
+  enum class AfterBounds { kRebuild, kSameOracle };
+  // Bounds phase (when enabled and no variables were given), then the core
+  // loop; solve_normal of the base is the kRebuild form.
+  bool solve_normal_as(AfterBounds after);
   // True while stratified or multilevel solving runs (steps follow steps).
   bool in_steps = false;
   // Soft-clause index of blocking variable |v| into `idx`; false when |v|
@@ -163,6 +172,10 @@ class MSAlgoCG : public MSAlgo {
   // Soft clauses of the blocking variables in lits, looked up without
   // entering anything into ind2cl_map.
   CoreIndices soft_indices_of(const IntVector& lits) const;
+  // Weight of the soft clauses 0 .. n - 1 (with `active_only`, the active
+  // ones) whose blocking variable `solution` sets true and whose own
+  // literals it falsifies; needs a blocking variable.
+  LINT blocked_weight(ULINT n, bool active_only) const;
   // Sets the bounds from the cores' weight `d` and the upper bound `u`, and
   // takes the refined global upper bound when it is better.
   void set_bounds(LINT d, LINT u);

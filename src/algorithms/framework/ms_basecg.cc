@@ -1,6 +1,6 @@
 // Core-guided base: construction with the upper-bound probe, solve dispatch,
 // oracle building and the two basic core loops.
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,15 +54,20 @@ bool MSAlgoCG::solve() {
   return solve_normal();
 }
 
-bool MSAlgoCG::solve_normal() {
+bool MSAlgoCG::solve_normal() { return solve_normal_as(AfterBounds::kRebuild); }
+
+bool MSAlgoCG::solve_normal_as(AfterBounds after) {
   if (!hard_sat) return false;
   if (use_bounds && !has_rvars) {
     LINT r = compute_bounds();
     if (r == 1) return true;
     if (r == -1) return false;
-    bound_unsat_cores(false);
-    reinit_oracle();
+    if (after == AfterBounds::kRebuild) {
+      bound_unsat_cores(false);
+      reinit_oracle();
+    }
   }
+  if (after == AfterBounds::kSameOracle) return solve_loop(true);
   return weighted ? solve_loop_w(true) : solve_loop(true);
 }
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 #include "encodings/card_networks.hh"
 #include "encodings/totalizer.hh"
 

@@ -1,7 +1,11 @@
-#include "algorithms/ms_base.hh"
+// MSAlgo and SATOracle: the root of every algorithm, its oracle holder, the
+// shared construction steps and upper-bound probe, and the cgutil helpers.
+#include "algorithms/framework/ms_base.hh"
 
 #include <algorithm>
 #include <memory>
+
+#include "algorithms/framework/model_pricing.hh"
 
 #include "encodings/card_common.hh"
 #include "encodings/card_networks.hh"
@@ -47,7 +51,9 @@ SATOracle* new_oracle(IDManager& ids, Options& opts) {
 
 }  // namespace cgutil
 
-using cgutil::lit_value;
+using cgutil::falsified_weight;
+using cgutil::PricedClause;
+using cgutil::PricingCutoff;
 using cgutil::sat_add;
 
 namespace {
@@ -201,20 +207,11 @@ void MSAlgo::probe_upper_bound() {
     for (ULINT v = 1; v <= nvars; ++v) {
       if (rub_model[v] == 0) rub_model[v] = score[v] > 0 ? 1 : -1;
     }
-    LINT sum = 0;
-    for (ULINT i = 0; i < soft_cls.size(); ++i) {
-      bool sat = false;
-      for (LINT l : soft_cls[i]) {
-        ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
-        if (v > nvars) break;
-        if (lit_value(rub_model, l) > 0) {
-          sat = true;
-          break;
-        }
-      }
-      if (!sat) sum = sat_add(sum, wghts[i]);
-    }
-    rub = sum;
+    // Each clause's own literals are those over input variables.
+    PricingCutoff cut;
+    cut.var_limit = nvars + 1;
+    rub = falsified_weight(rub_model, soft_cls.size(), cut,
+                           [this](ULINT i) { return PricedClause{&soft_cls[i], wghts[i]}; });
   } else {
     unsat_calls += 1;
     hard_sat = false;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <iostream>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
 
 using cgutil::sat_add;
 using cgutil::sat_mul;

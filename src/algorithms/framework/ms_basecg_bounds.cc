@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
-#include "algorithms/ms_basecg.hh"
+#include "algorithms/framework/ms_basecg.hh"
+#include "algorithms/framework/model_pricing.hh"
 
 using cgutil::lit_value;
 using cgutil::sat_add;
@@ -56,23 +57,19 @@ LINT MSAlgoCG::compute_disj_cores() {
 
 LINT MSAlgoCG::compute_ub() {
   solution = oracle->solver->get_model();
-  LINT sum = 0;
   if (bvars.empty()) return 0;
-  const ULINT first = static_cast<ULINT>(bvars[0]);
-  for (ULINT i = 0; i < bvars.size() && i < soft_cls.size(); ++i) {
-    if (lit_value(solution, bvars[i]) <= 0) continue;
-    bool sat = false;
-    for (LINT l : soft_cls[i]) {
-      ULINT v = static_cast<ULINT>(l < 0 ? -l : l);
-      if (v >= first) break;
-      if (lit_value(solution, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat && i < wghts.size()) sum = sat_add(sum, wghts[i]);
-  }
-  return sum;
+  return blocked_weight(std::min<ULINT>(bvars.size(), soft_cls.size()), false);
+}
+
+LINT MSAlgoCG::blocked_weight(ULINT n, bool active_only) const {
+  // Own literals end at the first blocking variable.
+  cgutil::PricingCutoff cut;
+  cut.var_limit = static_cast<ULINT>(bvars[0]);
+  return cgutil::falsified_weight(solution, n, cut, [this, active_only](ULINT i) -> cgutil::PricedClause {
+    if (active_only && !active[i]) return {};
+    if (i >= bvars.size() || lit_value(solution, bvars[i]) <= 0) return {};
+    return {&soft_cls[i], i < wghts.size() ? wghts[i] : 0};
+  });
 }
 
 void MSAlgoCG::set_bounds(LINT d, LINT u) {
