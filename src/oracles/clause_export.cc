@@ -1,3 +1,4 @@
+// Hands an engine's clauses to a BasicClauseSet through the clause registry.
 #include "oracles/clause_export.hh"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// Shared adapter machinery: run bookkeeping, the memory guard for new engine
+// variables, and copying models and cores out of an engine.
 #include "oracles/engine_adapter.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// Subset-sum steps of the bound searches: the next cost that a sum of soft
+// weights can reach.
 #include "algorithms/framework/ms_subset_sum.hh"
 
 #include <algorithm>

@@ -1,3 +1,5 @@
+// The IMinisat engine's option objects and their parsing: the MiniSat-family
+// option library compiled in namespace IMinisat.
 #include "engines/iminisat/Options.hh"
 
 #include <cfloat>

@@ -1,3 +1,5 @@
+// The IMinisat simplifying solver: subsumption, self-subsuming resolution and
+// bounded variable elimination on top of the search.
 #include "engines/iminisat/SimpSolver.hh"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The IMinisat CDCL search: construction, clause handling, propagation,
+// analysis, restarts and clause-database reduction.
 #include "engines/iminisat/Solver.hh"
 
 #include <cmath>

@@ -1,3 +1,5 @@
+// Memory figures and resource limits of the IMinisat engine (the MiniSat-family
+// system helpers in namespace IMinisat).
 #include "engines/iminisat/System.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// The MinisatAbbr engine's option objects and their parsing: the MiniSat-family
+// option library compiled in namespace MinisatAbbr.
 #include "engines/minisat-abbr/Options.hh"
 
 #include <cfloat>

@@ -1,3 +1,5 @@
+// The MinisatAbbr simplifying solver: subsumption, self-subsuming resolution and
+// bounded variable elimination on top of the search.
 #include "engines/minisat-abbr/SimpSolver.hh"
 
 #include <cstdio>

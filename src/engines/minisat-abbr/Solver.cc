@@ -1,3 +1,5 @@
+// The MinisatAbbr CDCL search: construction, clause handling, propagation,
+// analysis, restarts and clause-database reduction.
 #include "engines/minisat-abbr/Solver.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// Memory figures and resource limits of the MinisatAbbr engine (the MiniSat-family
+// system helpers in namespace MinisatAbbr).
 #include "engines/minisat-abbr/System.hh"
 
 #include <sys/resource.h>

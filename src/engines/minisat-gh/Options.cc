@@ -1,3 +1,5 @@
+// The MinisatGH engine's option objects and their parsing: the MiniSat-family
+// option library compiled in namespace MinisatGH.
 #include "engines/minisat-gh/Options.hh"
 
 #include <cfloat>

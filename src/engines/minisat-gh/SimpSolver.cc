@@ -1,3 +1,5 @@
+// The MinisatGH simplifying solver: subsumption, self-subsuming resolution and
+// bounded variable elimination on top of the search.
 #include "engines/minisat-gh/SimpSolver.hh"
 
 #include <cstdio>

@@ -1,3 +1,5 @@
+// The MinisatGH CDCL search: construction, clause handling, propagation,
+// analysis, restarts and clause-database reduction.
 #include "engines/minisat-gh/Solver.hh"
 
 #include <sys/resource.h>

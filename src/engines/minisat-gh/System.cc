@@ -1,3 +1,5 @@
+// Memory figures and resource limits of the MinisatGH engine (the MiniSat-family
+// system helpers in namespace MinisatGH).
 #include "engines/minisat-gh/System.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// CMinimalCore: the MinisatHMUC driver that shrinks an unsatisfiable core over
+// the interesting constraints to a minimal one.
 #include "engines/minisat-hmuc/MinimalCore.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// The MinisatHMUC engine's option objects and their parsing: the MiniSat-family
+// option library compiled in namespace MinisatHMUC.
 #include "engines/minisat-hmuc/Options.hh"
 
 #include <cfloat>

@@ -1,3 +1,5 @@
+// The MinisatHMUC resolution graph: which clauses each learnt clause was
+// derived from, for core extraction.
 #include "engines/minisat-hmuc/ResolutionGraph.hh"
 
 #include <cstdio>

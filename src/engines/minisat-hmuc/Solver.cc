@@ -1,3 +1,5 @@
+// The MinisatHMUC CDCL search: construction, clause handling, propagation,
+// analysis, restarts and clause-database reduction.
 #include "engines/minisat-hmuc/Solver.hh"
 
 #include <sys/resource.h>

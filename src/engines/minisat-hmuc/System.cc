@@ -1,3 +1,5 @@
+// Memory figures and resource limits of the MinisatHMUC engine (the MiniSat-family
+// system helpers in namespace MinisatHMUC).
 #include "engines/minisat-hmuc/System.hh"
 
 #include <sys/resource.h>

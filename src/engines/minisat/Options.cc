@@ -1,3 +1,5 @@
+// The Minisat engine's option objects and their parsing: the MiniSat-family
+// option library compiled in namespace Minisat.
 #include "engines/minisat/Options.hh"
 
 #include <cfloat>

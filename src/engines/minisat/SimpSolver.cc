@@ -1,3 +1,5 @@
+// The Minisat simplifying solver: subsumption, self-subsuming resolution and
+// bounded variable elimination on top of the search.
 #include "engines/minisat/SimpSolver.hh"
 
 #include <cstdio>

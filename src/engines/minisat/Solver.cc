@@ -1,3 +1,5 @@
+// The Minisat CDCL search: construction, clause handling, propagation,
+// analysis, restarts and clause-database reduction.
 #include "engines/minisat/Solver.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,5 @@
+// Memory figures and resource limits of the Minisat engine (the MiniSat-family
+// system helpers in namespace Minisat).
 #include "engines/minisat/System.hh"
 
 #include <sys/resource.h>

@@ -1,3 +1,4 @@
+// Out-of-line parts of the adapter of "glucose", "glucoses", "glucose-i" and "glucoses-i".
 #include "oracles/adapters/glucose_ll_wrapper.hh"
 
 #include <string>

@@ -1,3 +1,4 @@
+// Out-of-line parts of the adapters of "iminisat" and "iminisats".
 #include "oracles/adapters/iminisat_ll_wrapper.hh"
 
 template class MinisatFamilyLowLevelWrapper<IMinisatAdapterTraits, IMinisat::Solver>;

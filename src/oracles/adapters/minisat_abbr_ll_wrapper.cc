@@ -1,3 +1,4 @@
+// Out-of-line parts of the adapter of "minisat-abbr".
 #include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
 
 #include <cstdio>

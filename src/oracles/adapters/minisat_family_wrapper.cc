@@ -1,3 +1,4 @@
+// Out-of-line parts of the adapter base shared by the MiniSat-family engines.
 #include "oracles/adapters/minisat_family_wrapper.hh"
 
 #include <string>

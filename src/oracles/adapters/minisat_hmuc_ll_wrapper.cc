@@ -1,3 +1,4 @@
+// Out-of-line parts of the incremental adapter of "minisat-hmuc".
 #include "oracles/adapters/minisat_hmuc_ll_wrapper.hh"
 
 #include "clset/tool_abort.hh"

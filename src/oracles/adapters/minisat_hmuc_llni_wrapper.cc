@@ -1,3 +1,4 @@
+// Out-of-line parts of the non-incremental adapter of "minisat-hmuc".
 #include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
 
 #include <cstdio>

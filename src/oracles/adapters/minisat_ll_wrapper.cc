@@ -1,3 +1,4 @@
+// Out-of-line parts of the adapter of "minisat" and "minisats".
 #include "oracles/adapters/minisat_ll_wrapper.hh"
 
 #include <string>

@@ -1,3 +1,5 @@
+// The Glucose simplifying solver (compiled once per build namespace):
+// subsumption, self-subsuming resolution and variable elimination.
 #include "engines/glucose/core/build_ns.hh"
 
 #include <cstdio>

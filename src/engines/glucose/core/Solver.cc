@@ -1,3 +1,5 @@
+// The Glucose CDCL search (compiled once per build namespace): propagation,
+// analysis with LBD, restarts and clause-database reduction.
 #include "engines/glucose/core/build_ns.hh"
 
 #include <cmath>
