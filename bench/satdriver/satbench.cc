@@ -308,7 +308,10 @@ int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
     }
     s.init_run();
     s.clear_assumptions();
-    s.set_max_conflicts(-1);
+    // A new adapter has no conflict limit (-1); some adapters refuse
+    // set_max_conflicts altogether, so it is called only to set a real limit.
+    const LINT conflict_limit = -1;
+    if (conflict_limit != -1) s.set_max_conflicts(conflict_limit);
     const int res = s.solve();
     if (res == SAT_True) {
         const IntVector& model = s.get_model();

@@ -144,11 +144,13 @@ struct Answer {
   int status = -1;
 };
 
-// Runs the binary on the formula (no shell in between), standard output and
-// standard error together into out_path; the parsed answer.
-Answer run_solver(const std::string& path, const std::string& out_path) {
+// Runs a program with the given arguments and the formula last (no shell in
+// between), standard output and standard error together into out_path; the
+// parsed answer.
+Answer run_solver(const std::string& path, const std::string& out_path,
+                  std::vector<std::string> args = {TV_BINARY}) {
   Answer a;
-  std::vector<std::string> args = {TV_BINARY, path};
+  args.push_back(path);
   std::vector<char*> argv;
   for (std::string& s : args) argv.push_back(s.data());
   argv.push_back(nullptr);
@@ -183,57 +185,93 @@ Answer run_solver(const std::string& path, const std::string& out_path) {
   return a;
 }
 
-// Parameter: the input class of random_formula.
-class SolveRandom : public testing::TestWithParam<int> {};
+// Checks one answer against the brute-force optimum of the formula.
+void check_answer(const Formula& f, const Answer& a) {
+  const long long opt = brute_force(f);
+  ASSERT_EQ(a.status, 0);
+  if (opt < 0) {
+    EXPECT_EQ(a.s, "UNSATISFIABLE");
+    return;
+  }
+  ASSERT_EQ(a.s, "OPTIMUM FOUND");
+  ASSERT_TRUE(a.has_o && a.has_v);
+  EXPECT_EQ(a.o, opt);
+  // The "v" line lists the variables up to the largest one that occurs
+  // (for CNF input at least variable 1).
+  int maxvar = f.wcnf ? 0 : 1;
+  for (const auto& c : f.cls)
+    for (int l : c.lits) maxvar = std::max(maxvar, std::abs(l));
+  ASSERT_EQ(static_cast<int>(a.v.size()), maxvar);
+  unsigned mask = 0;
+  for (int i = 0; i < maxvar; ++i) {
+    ASSERT_EQ(std::abs(a.v[i]), i + 1);
+    if (a.v[i] > 0) mask |= 1u << i;
+  }
+  long long cost = 0;
+  for (const auto& c : f.cls) {
+    Role r = role_of(f, c);
+    if (r.kind < 0 || sat(c.lits, mask)) continue;
+    ASSERT_NE(r.kind, 1) << "the model falsifies a hard clause";
+    cost += r.w;
+  }
+  EXPECT_EQ(cost, a.o) << "the model's cost differs from the o line";
+}
 
-TEST_P(SolveRandom, MatchesBruteForce) {
-  std::mt19937 rng(20261214 + GetParam());
+// Runs `rounds` random formulas of input class `kind` through the program
+// given by args (the formula's path is appended).
+void sweep_class(int kind, uint32_t seed, int rounds, const std::vector<std::string>& args) {
+  std::mt19937 rng(seed);
   char tmpl[] = "/tmp/trelvan_rand_XXXXXX";
   int fd = mkstemp(tmpl);
   ASSERT_GE(fd, 0);
   close(fd);
   const std::string path = tmpl;
   const std::string out_path = path + ".out";
-  const int rounds = sweep::size(60, 300);
   for (int round = 0; round < rounds; ++round) {
-    Formula f = random_formula(rng, GetParam());
+    Formula f = random_formula(rng, kind);
     const std::string text = render(f);
     { std::ofstream(path) << text; }
-    const long long opt = brute_force(f);
-    const Answer a = run_solver(path, out_path);
+    const Answer a = run_solver(path, out_path, args);
     SCOPED_TRACE("formula:\n" + text);
-    ASSERT_EQ(a.status, 0);
-    if (opt < 0) {
-      EXPECT_EQ(a.s, "UNSATISFIABLE");
-      continue;
-    }
-    ASSERT_EQ(a.s, "OPTIMUM FOUND");
-    ASSERT_TRUE(a.has_o && a.has_v);
-    EXPECT_EQ(a.o, opt);
-    // The "v" line lists the variables up to the largest one that occurs
-    // (for CNF input at least variable 1).
-    int maxvar = f.wcnf ? 0 : 1;
-    for (const auto& c : f.cls)
-      for (int l : c.lits) maxvar = std::max(maxvar, std::abs(l));
-    ASSERT_EQ(static_cast<int>(a.v.size()), maxvar);
-    unsigned mask = 0;
-    for (int i = 0; i < maxvar; ++i) {
-      ASSERT_EQ(std::abs(a.v[i]), i + 1);
-      if (a.v[i] > 0) mask |= 1u << i;
-    }
-    long long cost = 0;
-    for (const auto& c : f.cls) {
-      Role r = role_of(f, c);
-      if (r.kind < 0 || sat(c.lits, mask)) continue;
-      ASSERT_NE(r.kind, 1) << "the model falsifies a hard clause";
-      cost += r.w;
-    }
-    EXPECT_EQ(cost, a.o) << "the model's cost differs from the o line";
+    check_answer(f, a);
+    if (testing::Test::HasFatalFailure()) break;
   }
   std::remove(path.c_str());
   std::remove(out_path.c_str());
 }
 
+// Parameter: the input class of random_formula.
+class SolveRandom : public testing::TestWithParam<int> {};
+
+TEST_P(SolveRandom, MatchesBruteForce) {
+  sweep_class(GetParam(), 20261214 + GetParam(), sweep::size(60, 300), {TV_BINARY});
+}
+
 INSTANTIATE_TEST_SUITE_P(InputClasses, SolveRandom, testing::Range(0, 6));
+
+// Algorithm runs through the algorithm driver, every input class each: an
+// argument list a row ("-v -v" for the model line is added).
+const std::vector<std::vector<std::string>> kAlgorunRows = {
+    {"-a", "msu3"},
+    {"-a", "binc"},
+    {"-a", "prgbc"},
+    {"-a", "oll"},
+};
+
+class AlgorunRandom : public testing::TestWithParam<size_t> {};
+
+TEST_P(AlgorunRandom, MatchesBruteForce) {
+  std::vector<std::string> args = {TV_ALGORUN, "-v", "-v"};
+  for (const std::string& a : kAlgorunRows[GetParam()]) args.push_back(a);
+  std::string row;
+  for (const std::string& a : kAlgorunRows[GetParam()]) row += " " + a;
+  SCOPED_TRACE("tv_algorun" + row);
+  for (int kind = 0; kind < 6; ++kind) {
+    sweep_class(kind, 20261215 + kind, sweep::size(12, 80), args);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AlgorunRandom, testing::Range<size_t>(0, kAlgorunRows.size()));
 
 }  // namespace
