@@ -13,8 +13,9 @@
 #   -a, -s, -x  run tv_algorun (competition mode off) with this algorithm, this
 #       SAT solver and these further options instead of trelvan; the defaults
 #       are those of the options table (duzedu on glucose-i)
-#   INSTANCE_DIR defaults to ../shared/bench/maxsat (relative to the repo root);
-#   it must hold OPTIMA.tsv (file, optimum, ...).
+#   INSTANCE_DIR defaults to ../shared/bench/maxsat (relative to the repo root;
+#   the public instance sets are not part of the repository); it must hold
+#   OPTIMA.tsv (file, optimum, ...).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 limit=60 jobs=1 build="$root/build" filter=. algo="" sat="" extra="" driver=0
@@ -22,11 +23,18 @@ while getopts "t:j:b:f:a:s:x:" o; do
   case $o in
     t) limit=$OPTARG ;; j) jobs=$OPTARG ;; b) build=$(cd "$OPTARG" && pwd) ;; f) filter=$OPTARG ;;
     a) algo=$OPTARG driver=1 ;; s) sat=$OPTARG driver=1 ;; x) extra=$OPTARG driver=1 ;;
-    *) sed -n '2,15p' "$0"; exit 2 ;;
+    *) sed -n '2,/^set /{/^#/p}' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
-dir=$(cd "${1:-$root/../shared/bench/maxsat}" && pwd)
+dir=${1:-$root/../shared/bench/maxsat}
+if [ ! -f "$dir/OPTIMA.tsv" ]; then
+  echo "no instance folder with OPTIMA.tsv at $dir" >&2
+  echo "give one as the last argument: a folder of MaxSAT instances and an OPTIMA.tsv" \
+       "(file<TAB>optimum); the public instance sets are not part of the repository" >&2
+  exit 2
+fi
+dir=$(cd "$dir" && pwd)
 solver="$build/trelvan"
 # Options of tv_algorun, one word list (names and options hold no blanks).
 # Verbosity 2 as in trelvan's runs, which brings the model line.

@@ -4,7 +4,8 @@
 # PAR-2; with -c also runs cadical on each instance and prints the time ratio.
 #
 # usage: bench/run_sat.sh [-d dir] [-t seconds] [-j jobs] [-e engine] [-b tv_satbench] [-c] [file-filter]
-#   -d dir      instance directory (default: ../shared/bench/sat from the repo root)
+#   -d dir      instance directory (default: ../shared/bench/sat from the repo
+#               root; the public instance sets are not part of the repository)
 #   -t seconds  time limit per instance (default 20)
 #   -j jobs     parallel runs (default 1, at most 2 recommended)
 #   -e engine   engine of tv_satbench (default glucose): a solver name of the
@@ -32,7 +33,7 @@ while getopts "d:t:j:e:b:c" opt; do
     e) engine=$OPTARG ;;
     b) bin=$OPTARG ;;
     c) cadical=1 ;;
-    *) sed -n '2,17p' "$0"; exit 2 ;;
+    *) sed -n '2,/^set /{/^#/p}' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -40,7 +41,11 @@ filter="${1:-.}"
 
 [ -n "$bin" ] || bin="$root/build/bench/satdriver/tv_satbench"
 [ -n "$bin" ] && [ -x "$bin" ] || { echo "tv_satbench not found (build target tv_satbench or pass -b)" >&2; exit 2; }
-[ -d "$dir" ] || { echo "no instance directory $dir" >&2; exit 2; }
+[ -d "$dir" ] || {
+  echo "no instance directory $dir: give a folder of CNF files with -d DIR" \
+       "(the public instance sets are not part of the repository; tests/data/bench has a few)" >&2
+  exit 2
+}
 # An engine name that is not built ends here with the factory's message.
 probe=$("$bin" -q -e "$engine" /dev/null 2>&1) || case $? in
   10) ;;

@@ -176,6 +176,7 @@ const AlgoEntry kAlgorithms[] = {
     {"ollik", make_algo<MSUOLLIK>, false},  // MSUOLLIK
     {"msu-olliti", nullptr, true},  // MSUDUZEDUS / MSUDUZEDU
     {"duzedu", nullptr, true},      // MSUDUZEDUS / MSUDUZEDU
+    {"olliti", nullptr, true},      // the default the help text names
     {"msu-oll2", make_algo<MSUOLL2>, false},  // MSUOLL2
     {"oll2", make_algo<MSUOLL2>, false},  // MSUOLL2
 };
@@ -250,8 +251,9 @@ void solve(SimpleClauseSet& input, IDManager& idm, Options& opts) {
 
   std::unique_ptr<MSAlgo> algo(init_oracle(hard, soft, weights, idm, opts));
   if (algo == nullptr) {
-    std::fflush(stdout);
-    return;
+    // No answer can follow: a failure, not a result.
+    const std::string msg = "unknown algorithm '" + opts.algorithm + "'";
+    tool_abort(msg.c_str());
   }
   if (algo->solve()) {
     if (opts.verb != 0) {

@@ -54,6 +54,7 @@ TEST(AlgorithmFactory, StratifiedClassOnlyForStratifiedWeightedRuns) {
       {"duzedu", false, {1, 2}, false},     {"msu-olliti", false, {1, 2}, false},
       {"duzedu", true, {1, 1}, false},      {"msu-olliti", true, {1, 1}, false},
       {"duzedu", false, {1, 1}, false},     {"duzedu", true, {2, 2}, true},  // equal but not 1: weighted
+      {"olliti", true, {1, 2}, true},       {"olliti", false, {1, 2}, false},  // the help text's default
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.stratified ? " stratified" : "") + " weights " +

@@ -309,9 +309,12 @@ TEST_F(FrontEnd, UnknownAlgorithmNamesBuildNothing) {
     EXPECT_EQ(a, nullptr);
     EXPECT_EQ(out, std::string("c unknown algorithm '") + n + "'\n");
   }
+  // The run itself gives no answer then: a failure, status 5.
   Options o;
   o.algorithm = "nope";
-  EXPECT_EQ(run(make_store(1, {{1, {1}}}), o), "c unknown algorithm 'nope'\n");
+  SimpleClauseSet store = make_store(1, {{1, {1}}});
+  IDManager idm(10);
+  EXPECT_TOOL_ABORT(solve(store, idm, o), "unknown algorithm 'nope'");
 }
 
 TEST_F(FrontEnd, PrintsStatisticsOptimumCostAndModel) {
