@@ -20,7 +20,8 @@
 //   (the MinisatAbbr engine, no selectors) and "minisat-hmuc-direct" (the
 //   MinisatHMUC simplifying solver, every clause an interesting constraint as
 //   the "minisat-hmuc" non-incremental oracle adds them, with the core
-//   extracted after an unsatisfiable answer). A further one is added by writing one more run<Engine>()
+//   extracted after an unsatisfiable answer), "pbcore" (the pseudo-Boolean
+//   translator's own SAT core through its Solver wrapper). A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -41,6 +42,7 @@
 #include "engines/minisat-abbr/Solver.hh"
 #include "engines/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat/SimpSolver.hh"
+#include "pbtranslator/minisat.hh"
 
 namespace {
 
@@ -353,6 +355,32 @@ int run_lgl_with(const Cnf& cnf, bool q, bool simplify) {
 int run_lgl(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, true); }
 int run_lgl_nosimp(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, false); }
 
+// The translator's SAT core: clauses through its wrapper, one call without
+// assumptions.
+int run_pbcore(const Cnf& cnf, bool quiet) {
+    try {
+        pbtrans::Solver s(new pbtrans::MiniSat::Solver());
+        for (int v = 0; v < cnf.nvars; v++) s.newVar();
+        pbtrans::vec<pbtrans::Lit> ps;
+        for (size_t i = 0; i < cnf.lits.size() && s.okay(); i++) {
+            int l = cnf.lits[i];
+            if (l == 0) {
+                s.addClause(ps);
+                ps.clear();
+            } else
+                ps.push(pbtrans::mkLit(std::abs(l) - 1, l < 0));
+        }
+        const bool sat = s.okay() && s.solve();
+        if (sat) check_model(cnf, [&](int v) { return s.model()[v - 1] == pbtrans::l_True; });
+        int code = report(sat, !sat);
+        if (!quiet) std::printf("c conflicts %lld\n", (long long)s.stats().conflicts);
+        delete s.minisat;
+        return code;
+    } catch (const pbtrans::OutOfMemoryException&) {
+        fail("pbcore: out of memory");
+    }
+}
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -370,6 +398,7 @@ const Engine engines[] = {
     {"lgl", run_lgl},
     {"lgl-nosimp", run_lgl_nosimp},
     {"minisat-hmuc-direct", run_minisat_hmuc},
+    {"pbcore", run_pbcore},
 };
 
 }  // namespace

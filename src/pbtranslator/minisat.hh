@@ -86,6 +86,21 @@ class VarOrder {
   }
 };
 
+// Decay rates of the activities and the share of random decisions.
+struct SearchParams {
+  double var_decay_rate;
+  double clause_decay_rate;
+  double random_freq;
+};
+
+// Order of learnt clauses for reduceDB: longer ones by ascending activity,
+// binary ones last.
+struct reduceDB_lt {
+  bool operator()(const Clause* x, const Clause* y) const {
+    return x->size() > 2 && (y->size() == 2 || x->activity() < y->activity());
+  }
+};
+
 struct SolverStats {
   int64_t starts = 0, decisions = 0, conflicts = 0;
   int64_t n_clauses = 0, n_clause_lits = 0, n_learnts = 0, n_learnt_lits = 0;
@@ -159,6 +174,27 @@ class Solver {
   void varBumpActivity(Lit p);
   void claBumpActivity(Clause* c);
 
+  // Satisfiability under the assumptions; model holds the values after a
+  // true answer. Returns at decision level 0.
+  bool solve(const vec<Lit>& assumps);
+  // One restart: l_True with a model, l_False when unsatisfiable under the
+  // levels up to base_level, l_Undef when max_conflicts ran out. Negative
+  // limits mean none.
+  lbool search(int max_conflicts, int max_learnts, const SearchParams& params);
+  // The first-UIP clause of confl (asserting literal first) and the level to
+  // go back to.
+  void analyze(Clause* confl, vec<Lit>& learnt_out, int& backtrack_level);
+  // Whether p follows from the other literals of the learnt clause (their
+  // levels are the bits of levels).
+  bool removable(Lit p, unsigned levels);
+  // Stores a learnt clause (at least one literal) and asserts its first one.
+  void record(const vec<Lit>& clause);
+  // Drops about half of the learnt clauses, the least active first.
+  void reduceDB();
+  double progressEstimate() const;
+  void varRescaleActivity();
+  void claRescaleActivity();
+
  private:
   void attach(Clause* c);
 };
@@ -182,6 +218,13 @@ class Solver {
   }
   void suggestPolarity(int v, lbool value) { minisat->polarity[v] = (char)value.toInt(); }
   void setVerbosity(int v) { minisat->verbosity = v; }
+
+  bool solve(const vec<Lit>& assumps) { return minisat->solve(assumps); }
+  bool solve() {
+    vec<Lit> none;
+    return minisat->solve(none);
+  }
+  vec<lbool>& model() { return minisat->model; }
 
   bool& okay() { return minisat->ok; }
   vec<lbool>& values() { return minisat->values; }

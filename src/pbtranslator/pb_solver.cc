@@ -40,6 +40,8 @@ PbSolver::PbSolver()
       solver_stats(sat_solver.stats()) {}
 
 PbSolver::~PbSolver() {
+  // The printers must not read the names after they are freed.
+  if (debug_names == &var_names) debug_names = nullptr;
   delete sat_solver.minisat;
   sat_solver.minisat = nullptr;
   constraint_arena.release_all();
@@ -387,6 +389,191 @@ bool PbSolver::transform(ConvertT) {
   if (nVars() > 0) propagate();
   convertPbs(true);
   return ok_flag;
+}
+
+// ------------------------------------------------------------ goal and solve
+
+vec<char*>* debug_names = nullptr;
+
+void PbSolver::addGoal(const vec<Lit>& ps, const vec<Int>& Cs) {
+  debug_names = &var_names;
+  const int n = ps.size();
+  Linear* goal = static_cast<Linear*>(xmalloc(Linear::bytes(n)));
+  goal->orig_size = n;
+  goal->size = n;
+  goal->lo = Int_MIN;
+  goal->hi = Int_MAX;
+  for (int i = 0; i < n; i++) {
+    goal->lits()[i] = ps[i];
+    goal->coefs()[i] = Cs[i];
+  }
+  // Nothing else holds the earlier goal.
+  std::free(goal_function);
+  goal_function = goal;
+}
+
+void PbSolver::get_goal(vec<Lit>& ps, vec<Int>& Cs) const {
+  if (goal_function == nullptr) return;
+  for (int i = 0; i < goal_function->size; i++) {
+    ps.push(goal_function->lit(i));
+    Cs.push(goal_function->coef(i));
+  }
+}
+
+Int PbSolver::solve(solve_Command cmd) {
+  opt_verbosity = 1;
+  if (!ok_flag) return -1;
+
+  var_count = nVars();
+  constraint_count = constraint_list.size();
+  reportf("Converting %d PB-constraints to clauses...\n", constraint_count);
+  if (nVars() > 0) propagate();
+  if (!convertPbs(true)) return -1;
+
+  sat_solver.setVerbosity(opt_verbosity);
+
+  vec<Lit> goal_ps;
+  vec<Int> goal_Cs;
+  if (goal_function != nullptr) {
+    for (int i = 0; i < goal_function->size; i++) {
+      goal_ps.push(goal_function->lit(i));
+      goal_Cs.push(goal_function->coef(i));
+    }
+    // Decide goal literals towards a small goal value first.
+    for (int i = 0; i < goal_ps.size(); i++) {
+      Lit p = goal_ps[i];
+      lbool pol = goal_Cs[i] > 0 ? lbool(sign(p)) : goal_Cs[i] < 0 ? lbool(!sign(p)) : l_True;
+      sat_solver.suggestPolarity(var(p), pol);
+    }
+  }
+
+  bool found = false;
+  for (;;) {
+    if (!sat_solver.solve()) return found ? best_goal : Int(-1);
+    found = true;
+    const vec<lbool>& model = sat_solver.model();
+    model_values.clear();
+    for (int v = 0; v < var_count; v++) model_values.push(model[v] == l_True);
+    if (goal_function == nullptr) return best_goal;
+
+    Int value = 0;
+    for (int i = 0; i < goal_ps.size(); i++)
+      if ((model[var(goal_ps[i])] ^ sign(goal_ps[i])) == l_True) value = checkedAdd(value, goal_Cs[i]);
+    best_goal = value;
+    if (cmd == sc_FirstSolution) return best_goal;
+
+    char* text = nsprintf("%lld", (long long)tolong(best_goal));
+    reportf("\bFound solution: %s\b\n", text);
+    std::free(text);
+
+    // goal <= best_goal - 1, as -goal >= 1 - best_goal.
+    vec<Lit> ps;
+    vec<Int> Cs;
+    goal_ps.copyTo(ps);
+    for (int i = 0; i < goal_Cs.size(); i++) Cs.push(checkedNeg(goal_Cs[i]));
+    Int rhs = checkedSub(1, best_goal);
+    if (normalizePb(ps, Cs, rhs)) storePb(ps, Cs, rhs, Int_MAX);
+    if (!ok_flag) return best_goal;
+    convertPbs(false);
+  }
+}
+
+// ------------------------------------------------------------ dump printers
+
+void dump(Int num) {
+  if (num == Int_MIN) {
+    reportf("-oo");
+  } else if (num == Int_MAX) {
+    reportf("+oo");
+  } else {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld", (long long)tolong(num));
+    reportf("%s", buf);
+  }
+}
+
+void dump(Lit p) {
+  const char* neg_mark = sign(p) ? "~" : "";
+  if (debug_names == nullptr)
+    reportf("%sx%d", neg_mark, var(p));
+  else if (var(p) < debug_names->size())
+    reportf("%s%s", neg_mark, (*debug_names)[var(p)]);
+  else
+    reportf("%s@%d", neg_mark, var(p));
+}
+
+void dump(Formula f) {
+  if (comp(f))
+    reportf("%s@%d", sign(f) ? "~" : "", index(f));
+  else
+    reportf("%sv%d", sign(f) ? "~" : "", index(f));
+}
+
+namespace {
+
+const char* mark(Lit p, const vec<lbool>& assigns) {
+  lbool v = assigns[var(p)];
+  if (v == l_Undef) return ":?";
+  return (v ^ sign(p)) == l_True ? ":1" : ":0";
+}
+
+}  // namespace
+
+void dump(const vec<Lit>& ps, const vec<Int>& Cs) {
+  for (int i = 0; i < ps.size(); i++) {
+    if (i > 0) reportf("  ");
+    dump(Cs[i]);
+    reportf("*");
+    dump(ps[i]);
+  }
+}
+
+void dump(const vec<Formula>& ps, const vec<Int>& Cs) {
+  for (int i = 0; i < ps.size(); i++) {
+    if (i > 0) reportf("  ");
+    dump(Cs[i]);
+    reportf("*");
+    dump(ps[i]);
+  }
+}
+
+void dump(const vec<Lit>& ps, const vec<Int>& Cs, const vec<lbool>& assigns) {
+  for (int i = 0; i < ps.size(); i++) {
+    if (i > 0) reportf("  ");
+    dump(Cs[i]);
+    reportf("*");
+    dump(ps[i]);
+    reportf("%s", mark(ps[i], assigns));
+  }
+}
+
+void dump(const Linear& pb) {
+  for (int i = 0; i < pb.size; i++) {
+    dump(pb.coef(i));
+    reportf("*");
+    dump(pb.lit(i));
+    reportf("  ");
+  }
+  reportf("in [");
+  dump(pb.lo);
+  reportf(",");
+  dump(pb.hi);
+  reportf("]");
+}
+
+void dump(const Linear& pb, const vec<lbool>& assigns) {
+  for (int i = 0; i < pb.size; i++) {
+    if (i > 0) reportf("  ");
+    dump(pb.coef(i));
+    reportf("*");
+    dump(pb.lit(i));
+    reportf("%s", mark(pb.lit(i), assigns));
+  }
+  reportf("in [");
+  dump(pb.lo);
+  reportf(",");
+  dump(pb.hi);
+  reportf("]");
 }
 
 }  // namespace pbtrans

@@ -46,6 +46,12 @@ extern int opt_convert;
 extern double opt_bdd_thres;
 extern double opt_sort_thres;
 
+// The argument of PbSolver::solve: 1 stops at the first model, any other
+// value minimises the goal.
+using solve_Command = int;
+constexpr solve_Command sc_FirstSolution = 1;
+constexpr solve_Command sc_Minimize = 0;
+
 class PbSolver {
  public:
   Solver sat_solver;
@@ -97,12 +103,37 @@ class PbSolver {
   void findIntervals();
   bool rewriteAlmostClauses();
 
+  // The goal to minimise: sum(Cs * ps) (replaces an earlier goal).
+  void addGoal(const vec<Lit>& ps, const vec<Int>& Cs);
+  // Appends the goal's live literals and coefficients.
+  void get_goal(vec<Lit>& ps, vec<Int>& Cs) const;
+  // Converts every constraint and solves, with cmd != 1 demanding a better
+  // goal value after each model. The last goal value (Int_MAX without a
+  // goal), or -1 when there is no model.
+  Int solve(solve_Command cmd);
+
   bool convertPbs(bool first_call);
   // Translation without solving: the clauses end up in the SAT core.
   bool transform(ConvertT);
 
   static Int gcd(Int small, Int big);
 };
+
+// ------------------------------------------------------------ diagnostics
+
+// The name table the dump printers use (the var_names of the solver that
+// last received a goal); null when none.
+extern vec<char*>* debug_names;
+
+// Debug printers through reportf; none ends the line.
+void dump(Int num);
+void dump(Lit p);
+void dump(Formula f);
+void dump(const vec<Lit>& ps, const vec<Int>& Cs);
+void dump(const vec<Formula>& ps, const vec<Int>& Cs);
+void dump(const vec<Lit>& ps, const vec<Int>& Cs, const vec<lbool>& assigns);
+void dump(const Linear& pb);
+void dump(const Linear& pb, const vec<lbool>& assigns);
 
 // ------------------------------------------------------------ conversions
 
