@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -103,6 +105,7 @@
         static void reduce(PicoSAT* ps, unsigned p) { NS::reduce(ps, p); }                     \
         static void simplify(PicoSAT* ps) { NS::simplify(ps); }                                \
         static uint32_t luby(uint32_t i) { return NS::luby(i); }                               \
+        static void restart(PicoSAT* ps) { NS::restart(ps); }                                  \
         static LitIdx decide_phase(PicoSAT* ps, LitIdx l) { return NS::decide_phase(ps, l); }  \
     };
 
@@ -179,6 +182,17 @@ struct Capture {
         return s;
     }
 };
+
+// Every usage error writes one line on standard error and aborts.
+template <class B>
+void ExpectUsageError(const std::function<void()>& fn, const char* message) {
+    std::string pattern = "^";
+    for (const char* p = message; *p != 0; p++) {
+        if (strchr("*().[]\\", *p) != nullptr) pattern += '\\';
+        pattern += *p;
+    }
+    EXPECT_DEATH(fn(), pattern + "$") << message;
+}
 
 // The literals of a clause in external form.
 template <class B>

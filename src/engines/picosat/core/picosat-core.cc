@@ -1810,16 +1810,6 @@ void reset_restart_schedule(PicoSAT* ps) {
     inc_lrestart(ps, 0);
 }
 
-// A due restart, skipped while the assignment flips often.
-void restart(PicoSAT* ps) {
-    int skip = ps->sdflips > 2299999;
-    if (!skip) {
-        ps->restarts++;
-        undo(ps, 0);
-    }
-    inc_lrestart(ps, skip);
-}
-
 void init_reduce_limit(PicoSAT* ps) {
     if constexpr (build::kGlobal) {
         ps->lreduce = std::max(100u, ps->loadded / 2);
@@ -1901,6 +1891,16 @@ void inc_lrestart(PicoSAT* ps, int skip) {
     } else {
         ps->waslubymaxdelta = 0;
     }
+}
+
+// A due restart, skipped while the assignment flips often.
+void restart(PicoSAT* ps) {
+    int skip = ps->sdflips > 2299999;
+    if (!skip) {
+        ps->restarts++;
+        undo(ps, 0);
+    }
+    inc_lrestart(ps, skip);
 }
 
 // ---------------------------------------------------------------------------
@@ -2081,8 +2081,10 @@ bool probe(PicoSAT* ps) {
         if (ps->lits[lit] != 0 || !in_binary(ps, negLit(lit))) continue;
 
         LitIdx failed = 0;
-        probe_decide(ps, lit);
+        ps->level++;
+        assign(ps, lit, 0);
         uint32_t t1 = ps->trail.count;
+        if (ps->mtcls == nullptr) bcp(ps);
         if (ps->conflict != nullptr) {
             failed = lit;
         } else {
@@ -2650,7 +2652,8 @@ void picosat_set_global_default_phase(PicoSAT* ps, int phase) {
 
 void picosat_set_default_phase_lit(PicoSAT* ps, int lit, int phase) {
     check_ready(ps);
-    Var& v = ps->vars[litVar(import_lit(ps, lit, 1))];
+    uint32_t idx = litVar(import_lit(ps, lit, 1));
+    Var& v = ps->vars[idx];
     if (phase != 0) {
         uint32_t p = (lit < 0) == (phase < 0) ? 1 : 0;
         v.flags &= ~(vflag::phase | vflag::user_phase);

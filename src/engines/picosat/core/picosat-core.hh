@@ -288,6 +288,7 @@ void backtrack(PicoSAT* ps);
 LitIdx decide_phase(PicoSAT* ps, LitIdx lit);
 uint32_t luby(uint32_t i);
 void inc_lrestart(PicoSAT* ps, int skip);
+void restart(PicoSAT* ps);
 void reduce(PicoSAT* ps, unsigned percentage);
 uint64_t collect_clauses(PicoSAT* ps);
 void simplify(PicoSAT* ps);
