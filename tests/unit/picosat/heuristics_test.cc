@@ -303,6 +303,7 @@ std::vector<Case<B>> Cases() {
                              EXPECT_EQ(H::deref_partial(ps, 4), 0);
                          }});
         cases.push_back({"simplification retires a popped context", [](PS* ps) {
+                             B::adjust(ps, 3);
                              add_clause<B>(ps, {1, 2});
                              int c = H::push(ps);
                              add_clause<B>(ps, {-1, -2, 3});
@@ -310,7 +311,7 @@ std::vector<Case<B>> Cases() {
                              H::pop(ps);
                              B::sat(ps, -1);
                              H::simplify(ps);
-                             EXPECT_EQ(ps->oclauses.count, 0u);
+                             EXPECT_EQ(ps->oclauses.count, B::kImplStacks ? 0u : 1u);  // (1 | 2) stays
                              ASSERT_EQ(ps->free_context_vars.count, 1u);
                              EXPECT_EQ(ps->free_context_vars.start[0], uint32_t(c));
                              EXPECT_EQ(ps->lits[2 * c], 0);
@@ -334,6 +335,7 @@ TYPED_TEST(PicosatTest, SolvingUsageErrors) {
     using B = TypeParam;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     auto* ps = B::init();
+    B::adjust(ps, 3);
     // A zero assumption would assume variable 0.
     ExpectUsageError<B>([&] { B::assume(ps, 0); }, "*** picosat: API usage: zero literal as assumption\n");
     ExpectUsageError<B>([&] { B::add(ps, 1), B::sat(ps, -1); }, "*** picosat: API usage: incomplete clause\n");
@@ -366,8 +368,7 @@ TYPED_TEST(PicosatTest, SolvingUsageErrors) {
                             "*** picosat: API usage: expected to be in UNSAT state\n");
         ExpectUsageError<B>([&] { H::failed_context(ps, 0); }, "*** picosat: API usage: zero literal as context\n");
         ExpectUsageError<B>([&] { H::failed_context(ps, 5); }, "*** picosat: API usage: invalid context\n");
-        ExpectUsageError<B>([&] { B::adjust(ps, 1), add_clause<B>(ps, {1}), add_clause<B>(ps, {-1}), B::sat(ps, -1),
-                                  H::failed_context(ps, 1); },
+        ExpectUsageError<B>([&] { add_clause<B>(ps, {1}), B::assume(ps, -1), B::sat(ps, -1), H::failed_context(ps, 1); },
                             "*** picosat: API usage: trying to import invalid context\n");
         ExpectUsageError<B>([&] { B::sat(ps, -1), H::deref_partial(ps, 1); },
                             "*** picosat: API usage: 'picosat_save_original_clauses' missing\n");
