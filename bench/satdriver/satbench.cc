@@ -21,7 +21,9 @@
 //   MinisatHMUC simplifying solver, every clause an interesting constraint as
 //   the "minisat-hmuc" non-incremental oracle adds them, with the core
 //   extracted after an unsatisfiable answer), "pbcore" (the pseudo-Boolean
-//   translator's own SAT core through its Solver wrapper). A further one is added by writing one more run<Engine>()
+//   translator's own SAT core through its Solver wrapper), "picosat-tr-direct"
+//   (the Picosat954TR engine, traces off, its own default phases). A further
+//   one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -35,6 +37,7 @@
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/lingeling/lglib.hh"
+#include "engines/picosat/picosat-tr/picosat-tr.hh"
 #include "engines/iminisat/Solver.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
@@ -381,6 +384,19 @@ int run_pbcore(const Cnf& cnf, bool quiet) {
     }
 }
 
+// The Picosat954TR engine through its own interface, traces off.
+int run_picosat_tr(const Cnf& cnf, bool q) {
+    using namespace Picosat954TR;
+    PicoSAT* ps = picosat_init();
+    for (int l : cnf.lits) picosat_add(ps, l);
+    int res = picosat_sat(ps, -1);
+    if (res == 10) check_model(cnf, [&](int v) { return picosat_deref(ps, v) > 0; });
+    int code = report(res == 10, res == 20);
+    if (!q) std::printf("c conflicts %u\n", ps->conflicts);
+    picosat_reset(ps);
+    return code;
+}
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -399,6 +415,7 @@ const Engine engines[] = {
     {"lgl-nosimp", run_lgl_nosimp},
     {"minisat-hmuc-direct", run_minisat_hmuc},
     {"pbcore", run_pbcore},
+    {"picosat-tr-direct", run_picosat_tr},
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "oracles/adapters/minisat_gh_ll_wrapper.hh"
 #include "oracles/adapters/minisat_hmuc_ll_wrapper.hh"
 #include "oracles/adapters/minisat_ll_wrapper.hh"
+#include "oracles/adapters/picosat935_ll_wrapper.hh"
+#include "oracles/adapters/picosat_ll_wrapper.hh"
 
 namespace {
 
@@ -26,8 +28,8 @@ const SolverEntry kSolvers[] = {
     {"minisat", make<Minisat22LowLevelWrapperTmpl<Minisat::Solver>>},
     {"minisats", make<Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>>},
     {"minisat-hmuc", make<MinisatHMUCLowLevelWrapper>},
-    {"picosat", nullptr},       // PicosatLowLevelWrapper
-    {"picosat935", nullptr},    // Picosat935LowLevelWrapper
+    {"picosat", make<PicosatLowLevelWrapper>},
+    {"picosat935", make<Picosat935LowLevelWrapper>},
     {"minisat-abbr", make<MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>>},
     {"minisat-gh", make<MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>>},
     {"minisat-ghs", make<MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>>},

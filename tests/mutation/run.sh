@@ -17,7 +17,7 @@ filter=${1:-.}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/CMakeLists.txt" "$root/src" "$root/tests" "$root/bench" "$scratch/"
-targets="test_engine_search test_glucose test_iminisat"
+targets="test_engine_search test_glucose test_iminisat test_picosat"
 
 # name~file (under src/engines)~text~replacement; every occurrence of text
 # is replaced.
@@ -36,6 +36,11 @@ glucose-binary-minimisation-off~glucose/core/Solver.cc~minimisationWithBinaryRes
 glucose-frozen-lbd-protection-removed~glucose/core/Solver.cc~if (c.lbd() <= lbLBDFrozenClause) c.setCanBeDel(false);~
 glucose-selector-preference-removed~glucose/core/Solver.cc~if (val(lits[k]) == l_True || !isSelector(var(lits[k]))) break;~break;
 glucose-last-level-bump-inverted~glucose/core/Solver.cc~.lbd() < lbd) varBumpActivity~.lbd() > lbd) varBumpActivity
+picosat-prop2-order-reversed~picosat/core/picosat-core.cc~for (uint32_t k = ps->impls[f].count; k-- > 0;) {~for (uint32_t k = 0; k < ps->impls[f].count; k++) {
+picosat-score-bump-off~picosat/core/picosat-core.cc~!has(var, vflag::internal)) bump_score(ps, v);~!has(var, vflag::internal)) (void)v;
+picosat-activity-bump-off~picosat/core/picosat-core.cc~*cactivity(c) = addflt(*cactivity(c), ps->cinc);~(void)c;
+picosat-sdflips-increment-500~picosat/core/picosat-core.cc~ps->sdflips += 1000;~ps->sdflips += 500;
+picosat-min-flipped-inverted~picosat/core/picosat-core.cc~if (v < ps->min_flipped) ps->min_flipped = v;~if (v > ps->min_flipped) ps->min_flipped = v;
 LIST
 )
 

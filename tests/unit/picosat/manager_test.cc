@@ -361,17 +361,6 @@ TYPED_TEST(PicosatTest, Messages) {
     B::reset(ps);
 }
 
-// Every usage error writes one line on standard error and aborts.
-template <class B>
-void ExpectUsageError(const std::function<void()>& fn, const char* message) {
-    std::string pattern = "^";
-    for (const char* p = message; *p != 0; p++) {
-        if (strchr("*().[]\\", *p) != nullptr) pattern += '\\';
-        pattern += *p;
-    }
-    EXPECT_DEATH(fn(), pattern + "$") << message;
-}
-
 TYPED_TEST(PicosatTest, UsageErrors) {
     using B = TypeParam;
     GTEST_FLAG_SET(death_test_style, "threadsafe");

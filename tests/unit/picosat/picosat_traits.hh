@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,6 +81,32 @@
         static uint32_t glue(const Cls* c) { return NS::glue(c); }                             \
         static bool learned(const Cls* c) { return NS::learned(c); }                           \
         static int lit2int(LitIdx l) { return NS::lit2int(l); }                                \
+        static int sat(PicoSAT* ps, int limit) { return NS::picosat_sat(ps, limit); }          \
+        static void assume(PicoSAT* ps, int lit) { NS::picosat_assume(ps, lit); }              \
+        static int failed_assumption(PicoSAT* ps, int lit) {                                   \
+            return NS::picosat_failed_assumption(ps, lit);                                     \
+        }                                                                                      \
+        static void reset_phases(PicoSAT* ps) { NS::picosat_reset_phases(ps); }                \
+        static void reset_scores(PicoSAT* ps) { NS::picosat_reset_scores(ps); }                \
+        static void remove_learned(PicoSAT* ps, unsigned p) { NS::picosat_remove_learned(ps, p); } \
+        static void set_global_default_phase(PicoSAT* ps, int p) {                             \
+            NS::picosat_set_global_default_phase(ps, p);                                       \
+        }                                                                                      \
+        static void set_default_phase_lit(PicoSAT* ps, int l, int p) {                         \
+            NS::picosat_set_default_phase_lit(ps, l, p);                                       \
+        }                                                                                      \
+        static void set_more_important_lit(PicoSAT* ps, int l) {                               \
+            NS::picosat_set_more_important_lit(ps, l);                                         \
+        }                                                                                      \
+        static void set_less_important_lit(PicoSAT* ps, int l) {                               \
+            NS::picosat_set_less_important_lit(ps, l);                                         \
+        }                                                                                      \
+        static void set_seed(PicoSAT* ps, unsigned s) { NS::picosat_set_seed(ps, s); }         \
+        static void reduce(PicoSAT* ps, unsigned p) { NS::reduce(ps, p); }                     \
+        static void simplify(PicoSAT* ps) { NS::simplify(ps); }                                \
+        static uint32_t luby(uint32_t i) { return NS::luby(i); }                               \
+        static void restart(PicoSAT* ps) { NS::restart(ps); }                                  \
+        static LitIdx decide_phase(PicoSAT* ps, LitIdx l) { return NS::decide_phase(ps, l); }  \
     };
 
 TV_PICOSAT_TRAITS(GlobalBuild, PicosatGlobal, 0)
@@ -87,6 +115,31 @@ TV_PICOSAT_TRAITS(Build954TR, Picosat954TR, 2)
 #undef TV_PICOSAT_TRAITS
 
 using AllBuilds = ::testing::Types<GlobalBuild, Build954, Build954TR>;
+using HandleBuilds = ::testing::Types<Build954, Build954TR>;
+
+// The operations of the two handle builds only (contexts, propagation limit,
+// partial assignment, simplification on request).
+template <class B>
+struct Handle;
+#define TV_PICOSAT_HANDLE(Name, NS)                                                              \
+    template <>                                                                                  \
+    struct Handle<Name> {                                                                        \
+        using PicoSAT = NS::PicoSAT;                                                             \
+        static int push(PicoSAT* ps) { return NS::picosat_push(ps); }                            \
+        static int pop(PicoSAT* ps) { return NS::picosat_pop(ps); }                              \
+        static int context(PicoSAT* ps) { return NS::picosat_context(ps); }                      \
+        static int failed_context(PicoSAT* ps, int l) { return NS::picosat_failed_context(ps, l); } \
+        static const int* failed_assumptions(PicoSAT* ps) { return NS::picosat_failed_assumptions(ps); } \
+        static int deref_partial(PicoSAT* ps, int l) { return NS::picosat_deref_partial(ps, l); } \
+        static void simplify(PicoSAT* ps) { NS::picosat_simplify(ps); }                          \
+        static void set_propagation_limit(PicoSAT* ps, unsigned long long l) {                   \
+            NS::picosat_set_propagation_limit(ps, l);                                            \
+        }                                                                                        \
+        static void save_original_clauses(PicoSAT* ps) { NS::picosat_save_original_clauses(ps); } \
+    };
+TV_PICOSAT_HANDLE(Build954, Picosat954)
+TV_PICOSAT_HANDLE(Build954TR, Picosat954TR)
+#undef TV_PICOSAT_HANDLE
 
 struct BuildNames {
     template <class T>
@@ -129,6 +182,17 @@ struct Capture {
         return s;
     }
 };
+
+// Every usage error writes one line on standard error and aborts.
+template <class B>
+void ExpectUsageError(const std::function<void()>& fn, const char* message) {
+    std::string pattern = "^";
+    for (const char* p = message; *p != 0; p++) {
+        if (strchr("*().[]\\", *p) != nullptr) pattern += '\\';
+        pattern += *p;
+    }
+    EXPECT_DEATH(fn(), pattern + "$") << message;
+}
 
 // The literals of a clause in external form.
 template <class B>

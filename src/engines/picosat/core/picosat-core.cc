@@ -513,35 +513,45 @@ Cls* var2reason(PicoSAT* ps, uint32_t var) {
     return reasonCls(r);
 }
 
+namespace {
+
+// Unassigns the trail literal t (already taken off the trail): unlocks its
+// reason, puts its variable back into the heap and reconnects the clauses
+// deferred on it.
+void unassign(PicoSAT* ps, LitIdx t) {
+    uint32_t v = litVar(t);
+    Cls* r = reasonCls(ps->vars[v].reason);
+    if (r != nullptr) {
+        r->flags &= ~cflag::locked;
+        if (learned(r) && r->size > 2) ps->llocked--;
+    }
+    ps->lits[t] = 0;
+    ps->lits[negLit(t)] = 0;
+    if (ps->rnks[v].pos == 0) heap_push(ps, v);
+    Cls* c = ps->dhtps[t];
+    ps->dhtps[t] = nullptr;
+    while (c != nullptr) {
+        Cls* next = c->next[0];
+        LitIdx* cl = clits(c);
+        if (cl[0] == t) {
+            c->next[1] = ps->htps[cl[1]];
+            ps->htps[cl[1]] = c;
+        } else {
+            c->next[0] = ps->htps[cl[0]];
+            ps->htps[cl[0]] = c;
+        }
+        c = next;
+    }
+}
+
+}  // namespace
+
 void undo(PicoSAT* ps, uint32_t new_level) {
     while (ps->trail.count > 0) {
         LitIdx t = ps->trail.start[ps->trail.count - 1];
-        uint32_t v = litVar(t);
-        Var& var = ps->vars[v];
-        if (var.level == new_level) break;
+        if (ps->vars[litVar(t)].level <= new_level) break;
         ps->trail.count--;
-        Cls* r = reasonCls(var.reason);
-        if (r != nullptr) {
-            r->flags &= ~cflag::locked;
-            if (learned(r) && r->size > 2) ps->llocked--;
-        }
-        ps->lits[t] = 0;
-        ps->lits[negLit(t)] = 0;
-        if (ps->rnks[v].pos == 0) heap_push(ps, v);
-        Cls* c = ps->dhtps[t];
-        ps->dhtps[t] = nullptr;
-        while (c != nullptr) {
-            Cls* next = c->next[0];
-            LitIdx* cl = clits(c);
-            if (cl[0] == t) {
-                c->next[1] = ps->htps[cl[1]];
-                ps->htps[cl[1]] = c;
-            } else {
-                c->next[0] = ps->htps[cl[0]];
-                ps->htps[cl[0]] = c;
-            }
-            c = next;
-        }
+        unassign(ps, t);
     }
     ps->level = new_level;
     ps->ttail = ps->ttail2 = ps->trail.count;
@@ -1332,6 +1342,10 @@ void release_all(PicoSAT* ps) {
     release(ps, ps->level_seen);
     release(ps, ps->levels_marked);
     release(ps, ps->saved_original_lits);
+    release(ps, ps->probe_candidates);
+    release(ps, ps->popped_context_vars);
+    release(ps, ps->free_context_vars);
+    release(ps, ps->failed_assumptions_list);
     picosat_delete(ps, ps->prefix, strlen(ps->prefix) + 1);
     picosat_delete(ps, ps->rline[0], size_t(ps->szrline));
     picosat_delete(ps, ps->rline[1], size_t(ps->szrline));
@@ -1712,6 +1726,964 @@ int picosat_decision_lit(PicoSAT* ps, int lit) {
 
 #endif
 
+// ---------------------------------------------------------------------------
+// Decisions, scores and restarts
+
+namespace {
+
+// The engine's linear congruential generator: returns the state, then steps.
+uint32_t rng(PicoSAT* ps) {
+    uint32_t s = ps->srng;
+    ps->srng = s * 1664525u + 1013904223u;
+    return s;
+}
+
+// floor(s x n / 2^32)
+uint32_t scaled(uint32_t s, uint32_t n) { return uint32_t((uint64_t(s) * n) >> 32); }
+
+uint32_t gcd(uint32_t a, uint32_t b) {
+    while (b != 0) {
+        uint32_t t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// Removes the top of the decision heap.
+void hpop(PicoSAT* ps) {
+    uint32_t* heap = ps->heap.start;
+    ps->rnks[heap[1]].pos = 0;
+    uint32_t last = heap[--ps->heap.count];
+    if (ps->heap.count > 1) {
+        heap[1] = last;
+        ps->rnks[last].pos = 1;
+        hdown(ps, last);
+    }
+}
+
+// The literal of the next decision: one random variable in a thousand,
+// otherwise the unassigned variable on top of the heap.
+LitIdx decide(PicoSAT* ps) {
+    uint32_t idx;
+    if (scaled(rng(ps), 1000) == 1) {
+        uint32_t n = ps->max_var;
+        idx = scaled(rng(ps), n) + 1;
+        if (ps->lits[posLit(idx)] != 0) {
+            uint32_t d = scaled(rng(ps), n) + 1;
+            while (gcd(d, n) > 1) d--;
+            do {
+                idx += d;
+                if (idx > n) idx -= n;
+            } while (ps->lits[posLit(idx)] != 0);
+        }
+    } else {
+        while (ps->lits[posLit(ps->heap.start[1])] != 0) hpop(ps);
+        idx = ps->heap.start[1];
+    }
+    return decide_phase(ps, posLit(idx));
+}
+
+void assign_decision(PicoSAT* ps, LitIdx lit) {
+    ps->level++;
+    assign(ps, lit, 0);
+    ps->decisions++;
+    ps->levelsum += ps->level;
+}
+
+// Grows the score and activity increments before a conflict analysis.
+void inc_score_increments(PicoSAT* ps) {
+    ps->vinc = mulflt(ps->vinc, ps->ifvinc);
+    ps->cinc = mulflt(ps->cinc, ps->fcinc);
+    if (ps->cinc <= ps->lcinc) return;
+    int k = exponent(ps->cinc) + 24;
+    Flt f = base2flt(1, -k);
+    for (uint32_t j = 0; j < ps->lclauses.count; j++) {
+        Cls* c = ps->lclauses.start[j];
+        if (c != nullptr && c->size > 2) *cactivity(c) = mulflt(*cactivity(c), f);
+    }
+    ps->cinc = mulflt(ps->cinc, f);
+}
+
+void reset_restart_schedule(PicoSAT* ps) {
+    ps->lubycnt = ps->lubymaxdelta = ps->waslubymaxdelta = 0;
+    inc_lrestart(ps, 0);
+}
+
+void init_reduce_limit(PicoSAT* ps) {
+    if constexpr (build::kGlobal) {
+        ps->lreduce = std::max(100u, ps->loadded / 2);
+    } else {
+        ps->lreduce = 1000;
+    }
+    if (ps->verbosity) {
+        fprintf(ps->out, "%s\n%sinitial reduction limit %u clauses\n%s\n", ps->prefix, ps->prefix, ps->lreduce,
+                ps->prefix);
+    }
+}
+
+bool true_at_top(PicoSAT* ps, LitIdx l) { return ps->lits[l] > 0 && ps->vars[litVar(l)].level == 0; }
+
+bool satisfied_at_top(PicoSAT* ps, Cls* c) {
+    for (uint32_t j = 0; j < c->size; j++) {
+        if (true_at_top(ps, clits(c)[j])) return true;
+    }
+    return false;
+}
+
+bool is_collected(const Cls* c) { return build::kTrace && (c->flags & cflag::collected); }
+
+// Unlinks the clauses marked for collection from the list at *p, whose
+// clauses are linked through the link of literal lit (deferred: through the
+// first link unless lit is the clause's first literal).
+void unlink_collected(Cls** p, LitIdx lit, bool deferred) {
+    Cls* c;
+    while ((c = *p) != nullptr) {
+        int slot = clits(c)[0] == lit ? (deferred ? 1 : 0) : (deferred ? 0 : 1);
+        if (c->flags & cflag::collect) {
+            *p = c->next[slot];
+        } else {
+            p = &c->next[slot];
+        }
+    }
+}
+
+}  // namespace
+
+LitIdx decide_phase(PicoSAT* ps, LitIdx lit) {
+    const Var& v = ps->vars[litVar(lit)];
+    if (has(v, vflag::user_phase_set)) return has(v, vflag::user_phase) ? lit : negLit(lit);
+    if (v.flags & vflag::phase_saved) return (v.flags & vflag::phase) ? lit : negLit(lit);
+    switch (ps->defaultphase) {
+        case 0:
+            return build::kGlobal ? negLit(lit) : lit;
+        case 1:
+            return build::kGlobal ? lit : negLit(lit);
+        case 3:
+            return (rng(ps) >> 31) ? lit : negLit(lit);
+        default:
+            return ps->jwh[lit] > ps->jwh[negLit(lit)] ? lit : negLit(lit);
+    }
+}
+
+uint32_t luby(uint32_t i) {
+    for (;;) {
+        uint32_t k = 1;
+        while (k < 32 && (uint64_t(1) << k) - 1 < i) k++;
+        if ((uint64_t(1) << k) - 1 == i) return 1u << (k - 1);
+        // Now 2^(k-1) <= i < 2^k - 1.
+        i = i - (1u << (k - 1)) + 1;
+    }
+}
+
+void inc_lrestart(PicoSAT* ps, int skip) {
+    ps->lubycnt++;
+    uint32_t delta = 100 * luby(ps->lubycnt);
+    ps->lrestart = ps->conflicts + delta;
+    if (ps->waslubymaxdelta) {
+        report(ps, 1, skip ? 'N' : 'R');
+    } else {
+        report(ps, 2, skip ? 'n' : 'r');
+    }
+    if (delta > ps->lubymaxdelta) {
+        ps->lubymaxdelta = delta;
+        ps->waslubymaxdelta = 1;
+    } else {
+        ps->waslubymaxdelta = 0;
+    }
+}
+
+// A due restart, skipped while the assignment flips often.
+void restart(PicoSAT* ps) {
+    int skip = ps->sdflips > 2299999;
+    if (!skip) {
+        ps->restarts++;
+        undo(ps, 0);
+    }
+    inc_lrestart(ps, skip);
+}
+
+// ---------------------------------------------------------------------------
+// Learnt-clause reduction and clause collection
+
+uint64_t collect_clauses(PicoSAT* ps) {
+    for (LitIdx l = 2; l <= 2 * ps->max_var + 1; l++) {
+        unlink_collected(&ps->htps[l], l, false);
+        if constexpr (build::kImplStacks) {
+            ImplStack& s = ps->impls[l];
+            if (true_at_top(ps, l)) {
+                s.count = 0;
+            } else {
+                uint32_t kept = 0;
+                for (uint32_t k = 0; k < s.count; k++) {
+                    if (!true_at_top(ps, s.start[k])) s.start[kept++] = s.start[k];
+                }
+                s.count = kept;
+            }
+        } else {
+            unlink_collected(&ps->implcls[l], l, false);
+        }
+    }
+    for (LitIdx l = 2; l <= 2 * ps->max_var + 1; l++) unlink_collected(&ps->dhtps[l], l, true);
+    if constexpr (build::kGlobal) {
+        for (uint32_t v = 1; v <= ps->max_var; v++) {
+            Cls* r = reasonCls(ps->vars[v].reason);
+            if (r != nullptr && (r->flags & cflag::collect)) ps->vars[v].reason = 0;
+        }
+    }
+    uint64_t bytes = 0;
+    for (Stk<Cls*>* table : {&ps->oclauses, &ps->lclauses}) {
+        uint32_t kept = 0;
+        for (uint32_t j = 0; j < table->count; j++) {
+            Cls* c = table->start[j];
+            if (c != nullptr && (c->flags & cflag::collect)) {
+                c->flags &= ~cflag::collect;
+                if (c->size > 2) {
+                    if (learned(c)) {
+                        ps->nlclauses--;
+                        ps->llits -= c->size;
+                    } else {
+                        ps->noclauses--;
+                        ps->olits -= c->size;
+                    }
+                }
+                bytes += clsBytes(ps, c->size, learned(c));
+                delete_clause(ps, c);
+                c = nullptr;
+            }
+            if (c != nullptr) table->start[kept++] = c;
+        }
+        table->count = kept;
+    }
+    ps->recycled += bytes;
+    return bytes;
+}
+
+void reduce(PicoSAT* ps, unsigned percentage) {
+    uint32_t room = ps->nlclauses - ps->llocked;
+    if (ps->resolved.capacity < room) {
+        uint32_t cap = ps->resolved.capacity != 0 ? ps->resolved.capacity : 1;
+        while (cap < room) cap *= 2;
+        ps->resolved.start = static_cast<Cls**>(
+            resize(ps, ps->resolved.start, sizeof(Cls*) * ps->resolved.capacity, sizeof(Cls*) * cap));
+        ps->resolved.capacity = cap;
+    }
+    uint32_t collected = 0, lcollect = 0;
+    auto mark = [&](Cls* c) {
+        c->flags |= cflag::collect;
+        collected++;
+        if (learned(c) && c->size > 2) lcollect++;
+    };
+    bool newunits = ps->fsimplify < ps->fixed;
+    for (Stk<Cls*>* table : {&ps->oclauses, &ps->lclauses}) {
+        if (table == &ps->oclauses && !newunits) continue;
+        for (uint32_t j = 0; j < table->count; j++) {
+            Cls* c = table->start[j];
+            if (c == nullptr || (c->flags & cflag::locked) || is_collected(c)) continue;
+            if (newunits && satisfied_at_top(ps, c)) {
+                mark(c);
+            } else if (learned(c) && c->size > 2) {
+                push(ps, ps->resolved, c);
+            }
+        }
+    }
+    ps->fsimplify = ps->fixed;
+
+    Cls** cand = ps->resolved.start;
+    uint32_t ncand = ps->resolved.count;
+    std::sort(cand, cand + ncand, [](Cls* a, Cls* b) {
+        if (build::kGlue && glue(a) != glue(b)) return glue(a) > glue(b);
+        if (*cactivity(a) != *cactivity(b)) return *cactivity(a) < *cactivity(b);
+        return a->size > b->size;
+    });
+    uint32_t target = uint32_t((ps->nlclauses + 1 - lcollect) * percentage + 99) / 100;
+    if (target > ncand) target = ncand;
+    if (build::kGlobal && target < ncand) {
+        // Keep clauses of equal worth together; take along the inactive ones.
+        uint32_t all = ps->nlclauses + 1 - lcollect;
+        int j = 1;
+        while (j < 31 && (1u << j) < all) j++;
+        Flt minact = mulflt(ps->cinc, base2flt(1, -j));
+        if (*cactivity(cand[target]) < minact) {
+            while (target < ncand && *cactivity(cand[target]) < minact) target++;
+        } else {
+            while (target > 0 && *cactivity(cand[target - 1]) == *cactivity(cand[target]) &&
+                   cand[target - 1]->size == cand[target]->size) {
+                target--;
+            }
+        }
+    }
+    for (uint32_t j = 0; j < target; j++) mark(cand[j]);
+    ps->resolved.count = 0;
+
+    if (collected > 0) {
+        ps->reductions++;
+        collect_clauses(ps);
+        report(ps, 2, '-');
+    }
+    if (lcollect == 0) {
+        ps->lreduce = ps->lreduce * 110 / 100;
+        report(ps, 1, '+');
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Top-level simplification
+
+int satisfied(PicoSAT* ps) { return ps->trail.count == ps->max_var; }
+
+namespace {
+
+// Whether a binary clause contains the literal l.
+bool in_binary(PicoSAT* ps, LitIdx l) {
+    if constexpr (build::kImplStacks) {
+        return ps->impls[l].count > 0;
+    } else {
+        return ps->implcls[l] != nullptr;
+    }
+}
+
+void probe_decide(PicoSAT* ps, LitIdx lit) {
+    ps->level++;
+    assign(ps, lit, 0);
+    if (ps->mtcls == nullptr) bcp(ps);
+}
+
+// One round of failed-literal probing with lifting. False when it derived
+// the empty clause.
+bool probe(PicoSAT* ps) {
+    flush_time(ps);
+    double start_seconds = ps->seconds;
+    ps->probe_rounds++;
+    uint64_t budget = std::clamp<uint64_t>(ps->propagations / 10, 100000, 100000000);
+    ps->probe_next = ps->propagations;
+    uint64_t limit = ps->propagations + budget;
+
+    uint32_t* ranks = ps->heap.start + 1;
+    uint32_t nranks = ps->heap.count - 1;
+    if (ps->probe_rounds == 1) {
+        std::sort(ranks, ranks + nranks, [ps](uint32_t a, uint32_t b) { return cmp_inverse_jwh_rnk(ps, a, b) < 0; });
+    } else {
+        std::sort(ranks, ranks + nranks, [ps](uint32_t a, uint32_t b) { return cmp_rnk(ps, a, b) > 0; });
+    }
+
+    bool contradiction = false;
+    uint32_t ladded = ps->ladded;
+    uint32_t i = 1;
+    while (!contradiction && ps->propagations < limit) {
+        if (i >= ps->heap.count) {
+            if (ps->ladded == ladded) break;
+            ladded = ps->ladded;
+            i = 1;
+            continue;
+        }
+        LitIdx lit = posLit(ps->heap.start[i++]);
+        if (ps->lits[lit] != 0 || !in_binary(ps, negLit(lit))) continue;
+
+        LitIdx failed = 0;
+        ps->level++;
+        assign(ps, lit, 0);
+        uint32_t t1 = ps->trail.count;
+        if (ps->mtcls == nullptr) bcp(ps);
+        if (ps->conflict != nullptr) {
+            failed = lit;
+        } else {
+            if (ps->propagations >= limit) {
+                undo(ps, 0);
+                break;
+            }
+            LitIdx pivot = negLit(lit);
+            if (!in_binary(ps, lit)) {
+                undo(ps, 0);
+                continue;
+            }
+            uint32_t t2 = ps->trail.count;
+            uint32_t n = t2 - t1;
+            Stk<LitIdx>& cands = ps->probe_candidates;
+            if (cands.capacity < n) {
+                uint32_t cap = cands.capacity != 0 ? 2 * cands.capacity : 1;
+                while (cap < n) cap *= 2;
+                cands.start = static_cast<LitIdx*>(
+                    resize(ps, cands.start, sizeof(LitIdx) * cands.capacity, sizeof(LitIdx) * cap));
+                cands.capacity = cap;
+            }
+            std::copy(ps->trail.start + t1, ps->trail.start + t2, cands.start);
+            cands.count = n;
+            undo(ps, 0);
+            probe_decide(ps, negLit(lit));
+            if (ps->conflict != nullptr) {
+                failed = negLit(lit);
+            } else {
+                if (t2 < ps->trail.count) pivot = lit;
+                uint32_t kept = 0;
+                for (uint32_t k = 0; k < n; k++) {
+                    if (ps->lits[cands.start[k]] > 0) cands.start[kept++] = cands.start[k];
+                }
+                cands.count = kept;
+                undo(ps, 0);
+                // Lifting: each literal implied by both polarities is fixed.
+                for (uint32_t k = 0; k < kept && ps->propagations < limit + budget; k++) {
+                    LitIdx c = cands.start[k];
+                    if (ps->lits[c] > 0) continue;
+                    bool count = false;
+                    probe_decide(ps, negLit(c));
+                    if (ps->conflict != nullptr) {
+                        backtrack(ps);
+                        count = true;
+                    } else {
+                        for (LitIdx p : {pivot, negLit(pivot)}) {
+                            probe_decide(ps, p);
+                            if (ps->conflict != nullptr) backtrack(ps);
+                            if (ps->level == 0) {
+                                count = true;
+                                break;
+                            }
+                            if (ps->mtcls == nullptr) bcp(ps);
+                            if (ps->conflict != nullptr) {
+                                backtrack(ps);
+                                count = true;
+                                break;
+                            }
+                        }
+                        if (!count) undo(ps, 0);
+                    }
+                    if (count) {
+                        if (ps->mtcls == nullptr) bcp(ps);
+                        ps->failed_literals++;
+                        if (ps->conflict != nullptr) {
+                            contradiction = true;
+                            break;
+                        }
+                    }
+                }
+                if (ps->level > 0) undo(ps, 0);
+                continue;
+            }
+        }
+        // A failed literal: its negation is fixed by the learnt clause.
+        (void)failed;
+        ps->failed_literals++;
+        backtrack(ps);
+        if (ps->mtcls == nullptr) bcp(ps);
+        if (ps->conflict != nullptr) contradiction = true;
+    }
+
+    if (contradiction) {
+        if (ps->mtcls == nullptr) backtrack(ps);
+    } else {
+        ps->probe_next = ps->propagations + 8 * (ps->propagations - ps->probe_next);
+    }
+
+    // The heap again: assigned variables out, the rest sorted by rank.
+    uint32_t top = 1;
+    for (uint32_t j = 1; j < ps->heap.count; j++) {
+        uint32_t v = ps->heap.start[j];
+        if (ps->lits[posLit(v)] != 0) {
+            ps->rnks[v].pos = 0;
+        } else {
+            ps->heap.start[top++] = v;
+        }
+    }
+    ps->heap.count = top;
+    std::sort(ps->heap.start + 1, ps->heap.start + top, [ps](uint32_t a, uint32_t b) { return cmp_rnk(ps, a, b) > 0; });
+    for (uint32_t j = 1; j < top; j++) ps->rnks[ps->heap.start[j]].pos = j;
+
+    flush_time(ps);
+    ps->probing_seconds += ps->seconds - start_seconds;
+    return !contradiction;
+}
+
+}  // namespace
+
+void simplify(PicoSAT* ps) {
+    if constexpr (build::kProbing) {
+        if (ps->level > 0) undo(ps, 0);
+        ps->probing = 1;
+        if (ps->heap.count > 1 && ps->propagations >= ps->probe_next) probe(ps);
+        ps->probing = 0;
+        if (ps->mtcls != nullptr) return;
+    }
+    if constexpr (build::kContexts) {
+        if (ps->popped_context_vars.count > 0) {
+            uint32_t kept = 0;
+            for (uint32_t j = 0; j < ps->trail.count; j++) {
+                LitIdx t = ps->trail.start[j];
+                if (ps->vars[litVar(t)].flags & vflag::internal) {
+                    unassign(ps, t);
+                } else {
+                    ps->trail.start[kept++] = t;
+                }
+            }
+            ps->trail.count = ps->ttail = ps->ttail2 = kept;
+            for (uint32_t j = 0; j < ps->popped_context_vars.count; j++) {
+                uint32_t v = ps->popped_context_vars.start[j];
+                ps->vars[v].level = 0;
+                ps->vars[v].reason = 0;
+                ps->lits[posLit(v) + 1] = 1;
+                ps->lits[posLit(v)] = -1;
+            }
+        }
+    }
+    uint32_t marked = 0;
+    for (Stk<Cls*>* table : {&ps->oclauses, &ps->lclauses}) {
+        for (uint32_t j = 0; j < table->count; j++) {
+            Cls* c = table->start[j];
+            if (c == nullptr || (c->flags & cflag::locked) || is_collected(c)) continue;
+            if (satisfied_at_top(ps, c)) {
+                c->flags |= cflag::collect;
+                marked++;
+            }
+        }
+    }
+    if (!build::kGlobal || marked > 0) collect_clauses(ps);
+    if constexpr (build::kContexts) {
+        for (uint32_t j = 0; j < ps->popped_context_vars.count; j++) {
+            uint32_t v = ps->popped_context_vars.start[j];
+            push(ps, ps->free_context_vars, v);
+            ps->lits[posLit(v)] = ps->lits[posLit(v) + 1] = 0;
+        }
+        ps->popped_context_vars.count = 0;
+    }
+    uint32_t delta = 10 * (ps->olits + ps->llits) + 100000;
+    if (delta > 2000000) delta = 2000000;
+    ps->lsimplify = ps->propagations + delta;
+    ps->fsimplify = ps->fixed;
+    ps->simps++;
+    report(ps, 1, 's');
+}
+
+// ---------------------------------------------------------------------------
+// Solving, assumptions and contexts
+
+namespace {
+
+bool assumption_pending(PicoSAT* ps) { return ps->alstail < ps->als.count; }
+
+bool all_satisfied(PicoSAT* ps) { return !assumption_pending(ps) && satisfied(ps); }
+
+// Replaces the reason of the failed assumption's variable by a learnt clause
+// of the negated assumption and negated decisions only.
+void fanalyze(PicoSAT* ps) {
+    LitIdx a = ps->failed_assumption;
+    uint32_t av = litVar(a);
+    set_used(ps, av);
+    double start = picosat_time_stamp();
+    Cls* r = var2reason(ps, av);
+    bool needed = false;
+    if (r != nullptr) {
+        for (uint32_t j = 0; j < r->size && !needed; j++) {
+            uint32_t w = litVar(clits(r)[j]);
+            needed = w != av && ps->vars[w].reason != 0;
+        }
+    }
+    if (needed) {
+        ps->vars[av].flags |= vflag::mark;
+        push(ps, ps->marked, av);
+        add_lit(ps, negLit(a));
+        for (uint32_t k = 0; k < ps->marked.count; k++) {
+            uint32_t u = ps->marked.start[k];
+            set_used(ps, u);
+            if (ps->vars[u].reason == 0) {
+                add_lit(ps, false_lit(ps, u));
+                continue;
+            }
+            Cls* ru = var2reason(ps, u);
+            if (!is_binary_reason(ps, ru)) push(ps, ps->resolved, ru);
+            LitIdx lits[2];
+            const LitIdx* rl = clits(ru);
+            uint32_t size = ru->size;
+            if (is_binary_reason(ps, ru)) {
+                lits[0] = rl[0];
+                lits[1] = rl[1];
+                rl = lits;
+            }
+            for (uint32_t j = 0; j < size; j++) {
+                uint32_t w = litVar(rl[j]);
+                if (ps->vars[w].flags & vflag::mark) continue;
+                ps->vars[w].flags |= vflag::mark;
+                push(ps, ps->marked, w);
+            }
+        }
+        Cls* c = add_simplified_clause(ps, 1);
+        Cls* old = reasonCls(ps->vars[av].reason);
+        if (old != nullptr) {
+            old->flags &= ~cflag::locked;
+            if (learned(old) && old->size > 2) ps->llocked--;
+        }
+        if (is_binary_reason(ps, c)) {
+            LitIdx other = clits(c)[0] == negLit(a) ? clits(c)[1] : clits(c)[0];
+            ps->vars[av].reason = tag_of(negLit(other));
+        } else {
+            c->flags |= cflag::locked;
+            if (learned(c) && c->size > 2) ps->llocked++;
+            ps->vars[av].reason = Reason(c);
+        }
+        for (uint32_t k = 0; k < ps->marked.count; k++) ps->vars[ps->marked.start[k]].flags &= ~vflag::mark;
+        ps->marked.count = 0;
+    }
+    if (ps->verbosity) fprintf(ps->out, "%sfanalyze took %.1f seconds\n", ps->prefix, picosat_time_stamp() - start);
+}
+
+// The decision step: the next pending assumption, else the decision rule.
+void decision_step(PicoSAT* ps) {
+    while (assumption_pending(ps)) {
+        LitIdx a = ps->als.start[ps->alstail++];
+        int val = ps->lits[a];
+        if (val < 0) {
+            ps->failed_assumption = a;
+            fanalyze(ps);
+            return;
+        }
+        if (val == 0) {
+            ps->adecidelevel = ps->level + 1;
+            assign_decision(ps, a);
+            return;
+        }
+        ps->adecidelevel = std::max(ps->adecidelevel, ps->vars[litVar(a)].level);
+    }
+    if (satisfied(ps)) return;
+    assign_decision(ps, decide(ps));
+}
+
+int search(PicoSAT* ps, int decision_limit) {
+    if (ps->conflict == nullptr) bcp(ps);
+    if (ps->conflict != nullptr && ps->mtcls == nullptr) backtrack(ps);
+    if (ps->mtcls != nullptr) return 20;
+    if (all_satisfied(ps)) return 10;
+    if (ps->lsimplify <= ps->propagations) {
+        simplify(ps);
+        if (ps->mtcls != nullptr) return 20;
+        if (all_satisfied(ps)) return 10;
+    }
+    reset_restart_schedule(ps);
+    if (!build::kGlobal && ps->lreduce == 0) init_reduce_limit(ps);
+    ps->isimplify = ps->fixed;
+    int count = 0;
+    bool analysed = false;
+    for (;;) {
+        for (;;) {
+            if (ps->conflict == nullptr) bcp(ps);
+            if (ps->conflict == nullptr) break;
+            inc_score_increments(ps);
+            backtrack(ps);
+            if (ps->mtcls != nullptr) return 20;
+            analysed = true;
+        }
+        if (all_satisfied(ps)) return 10;
+        if (analysed) {
+            analysed = false;
+            if (ps->level == 0 && ps->isimplify < ps->fixed) {
+                ps->iterations++;
+                report(ps, 2, 'i');
+                reset_restart_schedule(ps);
+                ps->isimplify = ps->fixed;
+            }
+        }
+        if (decision_limit >= 0 && count >= decision_limit) return 0;
+        if (!build::kGlobal && ps->propagations >= ps->propagation_limit) return 0;
+        if (ps->fsimplify < ps->fixed && ps->lsimplify <= ps->propagations) {
+            simplify(ps);
+            if (ps->ttail != ps->trail.count || ps->ttail2 != ps->trail.count) continue;
+            if (ps->mtcls != nullptr) return 20;
+            if (all_satisfied(ps)) return 10;
+        }
+        if (build::kGlobal && ps->lreduce == 0) init_reduce_limit(ps);
+        if (ps->nlclauses >= ps->lreduce + ps->llocked) reduce(ps, 50);
+        if (ps->conflicts >= ps->lrestart && ps->level > 2) restart(ps);
+        decision_step(ps);
+        if (ps->failed_assumption != 0) return 20;
+        count++;
+    }
+}
+
+// The failed marks of an unsatisfiable result under assumptions.
+void extract_all_failed_assumptions(PicoSAT* ps) {
+    if (ps->failed_assumption != 0) {
+        uint32_t fv = litVar(ps->failed_assumption);
+        ps->vars[fv].flags |= vflag::mark;
+        push(ps, ps->marked, fv);
+        for (uint32_t k = 0; k < ps->marked.count; k++) {
+            Cls* r = var2reason(ps, ps->marked.start[k]);
+            if (r == nullptr) continue;
+            LitIdx lits[2];
+            const LitIdx* rl = clits(r);
+            uint32_t size = r->size;
+            if (is_binary_reason(ps, r)) {
+                lits[0] = rl[0];
+                lits[1] = rl[1];
+                rl = lits;
+            }
+            for (uint32_t j = 0; j < size; j++) {
+                uint32_t w = litVar(rl[j]);
+                if (ps->vars[w].flags & vflag::mark) continue;
+                ps->vars[w].flags |= vflag::mark;
+                push(ps, ps->marked, w);
+            }
+        }
+        for (uint32_t j = 0; j < ps->als.count; j++) {
+            uint32_t v = litVar(ps->als.start[j]);
+            if (ps->vars[v].flags & vflag::mark) ps->vars[v].flags |= vflag::failed;
+        }
+        for (uint32_t k = 0; k < ps->marked.count; k++) ps->vars[ps->marked.start[k]].flags &= ~vflag::mark;
+        ps->marked.count = 0;
+    }
+    ps->extracted_all_failed_assumptions = 1;
+}
+
+// Puts the open contexts on an empty assumption list.
+void assume_contexts(PicoSAT* ps) {
+    if constexpr (build::kContexts) {
+        if (ps->als.count == 0) {
+            for (uint32_t j = 0; j < ps->context_lits.count; j++) push(ps, ps->als, ps->context_lits.start[j]);
+        }
+    }
+}
+
+uint32_t abs_var(int lit) { return lit < 0 ? 0u - uint32_t(lit) : uint32_t(lit); }
+
+// Marks the variables of a partial assignment that satisfies every saved
+// original clause.
+[[maybe_unused]] void compute_partial(PicoSAT* ps) {
+    uint32_t n = ps->max_var;
+    size_t bytes = sizeof(uint32_t) * (2 * size_t(n) + 1);
+    uint32_t* occs = static_cast<uint32_t*>(picosat_new(ps, bytes));
+    memset(occs, 0, bytes);
+    uint32_t* occ = occs + n;  // occ[lit] for lit in -n..n
+    const int* lits = ps->saved_original_lits.start;
+    uint32_t count = ps->saved_original_lits.count;
+    for (uint32_t j = 0; j < count; j++) occ[lits[j]]++;
+    uint32_t members = 0;
+    auto value = [ps](int lit) { return picosat_deref(ps, lit); };
+    for (uint32_t start = 0; start < count;) {
+        uint32_t end = start;
+        while (end < count && lits[end] != 0) end++;
+        bool sat = false;
+        int best = 0;
+        for (uint32_t j = start; j < end && !sat; j++) {
+            int l = lits[j];
+            int val = value(l);
+            if (val > 0 && (ps->vars[abs_var(l)].flags & vflag::partial_mark)) {
+                sat = true;
+            } else if (val > 0 && (best == 0 || occ[l] > occ[best])) {
+                best = l;
+            }
+        }
+        if (!sat && best != 0) {
+            ps->vars[abs_var(best)].flags |= vflag::partial_mark;
+            members++;
+        }
+        for (uint32_t j = start; j < end; j++) {
+            int l = lits[j];
+            uint32_t v = abs_var(l);
+            if (!(ps->vars[v].flags & vflag::partial_mark) || ps->lits[posLit(v)] == 0) occ[l]--;
+        }
+        start = end + 1;
+    }
+    picosat_delete(ps, occs, bytes);
+    ps->partial = 1;
+    if (ps->verbosity) {
+        fprintf(ps->out, "%sautarky of size %u out of %u satisfying all clauses (%.1f%%)\n", ps->prefix, members,
+                ps->max_var, ps->max_var ? 100.0 * (double(members) / ps->max_var) : 0.0);
+    }
+}
+
+}  // namespace
+
+int picosat_sat(PicoSAT* ps, int decision_limit) {
+    enter(ps);
+    ps->calls++;
+    if (ps->added.count > 0) abort_with("*** picosat: API usage: incomplete clause\n");
+    if (ps->state != READY) reset_incremental_usage(ps);
+    assume_contexts(ps);
+    int res = search(ps, decision_limit);
+    char ch = '?';
+    if (res == 20) {
+        ps->state = UNSAT;
+        ch = '0';
+    } else if (res == 10) {
+        ps->state = SAT;
+        ch = '1';
+    } else {
+        ps->state = UNKNOWN;
+    }
+    report(ps, 1, ch);
+    if (ps->verbosity != 0 && ps->reports != ps->lastrheader) rheader(ps);
+    leave(ps);
+    ps->last_sat_call_result = res;
+    return res;
+}
+
+void picosat_assume(PicoSAT* ps, int lit) {
+    Measured m(ps);
+    // A zero literal would assume variable 0, which holds no literal.
+    if (lit == 0) abort_with("*** picosat: API usage: zero literal as assumption\n");
+    if (ps->state != READY) reset_incremental_usage(ps);
+    assume_contexts(ps);
+    push(ps, ps->als, import_lit(ps, lit, build::kGlobal ? 0 : 1));
+}
+
+int picosat_failed_assumption(PicoSAT* ps, int lit) {
+    if (lit == 0) abort_with("*** picosat: API usage: zero literal as assumption\n");
+    check_ready(ps);
+    check_unsat_state(ps);
+    if (ps->mtcls != nullptr || abs_var(lit) > ps->max_var) return 0;
+    if (!ps->extracted_all_failed_assumptions) extract_all_failed_assumptions(ps);
+    LitIdx l = import_lit(ps, lit, build::kGlobal ? 0 : 1);
+    return (ps->vars[litVar(l)].flags & vflag::failed) != 0;
+}
+
+#if PICOSAT_BUILD != 0
+
+const int* picosat_failed_assumptions(PicoSAT* ps) {
+    check_ready(ps);
+    ps->failed_assumptions_list.count = 0;
+    check_unsat_state(ps);
+    if (ps->mtcls == nullptr) {
+        if (!ps->extracted_all_failed_assumptions) extract_all_failed_assumptions(ps);
+        for (uint32_t j = 0; j < ps->als.count; j++) {
+            LitIdx l = ps->als.start[j];
+            if (ps->vars[litVar(l)].flags & vflag::failed) push(ps, ps->failed_assumptions_list, lit2int(l));
+        }
+    }
+    push(ps, ps->failed_assumptions_list, 0);
+    return ps->failed_assumptions_list.start;
+}
+
+int picosat_push(PicoSAT* ps) {
+    Measured m(ps);
+    if (ps->state != READY) reset_incremental_usage(ps);
+    uint32_t v;
+    if (ps->free_context_vars.count > 0) {
+        v = ps->free_context_vars.start[--ps->free_context_vars.count];
+    } else {
+        new_var(ps);
+        v = ps->max_var;
+        ps->vars[v].flags |= vflag::internal;
+    }
+    push(ps, ps->context_lits, posLit(v));
+    ps->contexts_pushed++;
+    return int(v);
+}
+
+int picosat_pop(PicoSAT* ps) {
+    check_handle(ps);
+    if (ps->context_lits.count == 0) abort_with("*** picosat: API usage: too many 'picosat_pop'\n");
+    if (ps->added.count > 0) abort_with("*** picosat: API usage: incomplete clause\n");
+    Measured m(ps);
+    if (ps->state != READY) reset_incremental_usage(ps);
+    LitIdx l = ps->context_lits.start[--ps->context_lits.count];
+    push(ps, ps->popped_context_vars, litVar(l));
+    if (ps->popped_context_vars.count > 10) simplify(ps);
+    return ps->context_lits.count > 0 ? lit2int(ps->context_lits.start[ps->context_lits.count - 1]) : 0;
+}
+
+int picosat_context(PicoSAT* ps) {
+    check_handle(ps);
+    return ps->context_lits.count > 0 ? lit2int(ps->context_lits.start[ps->context_lits.count - 1]) : 0;
+}
+
+int picosat_failed_context(PicoSAT* ps, int lit) {
+    if (lit == 0) abort_with("*** picosat: API usage: zero literal as context\n");
+    check_ready(ps);
+    if (abs_var(lit) > ps->max_var) abort_with("*** picosat: API usage: invalid context\n");
+    check_unsat_state(ps);
+    if (ps->mtcls != nullptr) return 0;
+    if (!ps->extracted_all_failed_assumptions) extract_all_failed_assumptions(ps);
+    LitIdx l = import_lit(ps, lit, 0);
+    return (ps->vars[litVar(l)].flags & vflag::failed) != 0;
+}
+
+int picosat_deref_partial(PicoSAT* ps, int lit) {
+    check_ready(ps);
+    check_sat_state(ps);
+    if (lit == 0) abort_with("*** picosat: API usage: can not partial deref zero literal\n");
+    if (ps->mtcls != nullptr) abort_with("*** picosat: API usage: deref partial after empty clause generated\n");
+    if (!ps->save_originals) abort_with("*** picosat: API usage: 'picosat_save_original_clauses' missing\n");
+    if (!ps->partial) compute_partial(ps);
+    uint32_t v = abs_var(lit);
+    if (v > ps->max_var || !(ps->vars[v].flags & vflag::partial_mark)) return 0;
+    return ps->lits[2 * v + (lit < 0 ? 1 : 0)];
+}
+
+void picosat_simplify(PicoSAT* ps) {
+    enter(ps);
+    reset_incremental_usage(ps);
+    simplify(ps);
+    leave(ps);
+}
+
+#endif
+
+// ---------------------------------------------------------------------------
+// Public settings of the heuristics
+
+void picosat_reset_phases(PicoSAT* ps) {
+    check_handle(ps);
+    for (uint32_t v = 1; v <= ps->max_var; v++) ps->vars[v].flags &= ~vflag::phase_saved;
+    for (LitIdx l = 0; l <= 2 * ps->max_var + 1; l++) ps->jwh[l] = 0;
+    for (uint32_t j = 0; j < ps->oclauses.count; j++) {
+        Cls* c = ps->oclauses.start[j];
+        if (c != nullptr && !learned(c)) incjwh(ps, c);
+    }
+}
+
+void picosat_reset_scores(PicoSAT* ps) {
+    check_handle(ps);
+    ps->heap.count = 1;
+    for (uint32_t v = 1; v <= ps->max_var; v++) {
+        ps->rnks[v] = Rnk{};
+        heap_push(ps, v);
+    }
+}
+
+void picosat_remove_learned(PicoSAT* ps, unsigned percentage) {
+    if constexpr (!build::kGlobal) enter(ps);
+    reset_incremental_usage(ps);
+    reduce(ps, percentage);
+    if constexpr (!build::kGlobal) leave(ps);
+}
+
+void picosat_set_global_default_phase(PicoSAT* ps, int phase) {
+    check_ready(ps);
+    if (phase < 0) abort_with("*** picosat: API usage: 'picosat_set_global_default_phase' with negative argument\n");
+    if (phase > 3) abort_with("*** picosat: API usage: 'picosat_set_global_default_phase' with argument > 3\n");
+    ps->defaultphase = phase;
+}
+
+void picosat_set_default_phase_lit(PicoSAT* ps, int lit, int phase) {
+    check_ready(ps);
+    uint32_t idx = litVar(import_lit(ps, lit, 1));
+    Var& v = ps->vars[idx];
+    if (phase != 0) {
+        uint32_t p = (lit < 0) == (phase < 0) ? 1 : 0;
+        v.flags &= ~(vflag::phase | vflag::user_phase);
+        if (p) v.flags |= vflag::phase | vflag::user_phase;
+        v.flags |= vflag::user_phase_set | vflag::phase_saved;
+    } else {
+        v.flags &= ~(vflag::user_phase_set | vflag::phase_saved);
+    }
+}
+
+void picosat_set_more_important_lit(PicoSAT* ps, int lit) {
+    check_ready(ps);
+    uint32_t v = litVar(import_lit(ps, lit, 1));
+    Rnk& r = ps->rnks[v];
+    if (r.less_important) abort_with("*** picosat: can not mark variable more and less important\n");
+    if (r.more_important) return;
+    r.more_important = 1;
+    if (r.pos != 0) hup(ps, v);
+}
+
+void picosat_set_less_important_lit(PicoSAT* ps, int lit) {
+    check_ready(ps);
+    uint32_t v = litVar(import_lit(ps, lit, 1));
+    Rnk& r = ps->rnks[v];
+    if (r.more_important) abort_with("*** picosat: can not mark variable more and less important\n");
+    if (r.less_important) return;
+    r.less_important = 1;
+    if (r.pos != 0) hdown(ps, v);
+}
+
 }  // namespace PICOSAT_NS
 
 #if PICOSAT_BUILD == 0
@@ -1762,6 +2734,22 @@ int picosat_deref(int lit) { return PicosatGlobal::picosat_deref(global_manager(
 int picosat_deref_toplevel(int lit) { return PicosatGlobal::picosat_deref_toplevel(global_manager(), lit); }
 int picosat_deref_level(int lit) { return PicosatGlobal::picosat_deref_level(global_manager(), lit); }
 int picosat_decision_lit(int lit) { return PicosatGlobal::picosat_decision_lit(global_manager(), lit); }
+int picosat_sat(int decision_limit) { return PicosatGlobal::picosat_sat(global_manager(), decision_limit); }
+void picosat_assume(int lit) { PicosatGlobal::picosat_assume(global_manager(), lit); }
+int picosat_failed_assumption(int lit) { return PicosatGlobal::picosat_failed_assumption(global_manager(), lit); }
+void picosat_reset_phases(void) { PicosatGlobal::picosat_reset_phases(global_manager()); }
+void picosat_reset_scores(void) { PicosatGlobal::picosat_reset_scores(global_manager()); }
+void picosat_remove_learned(unsigned percentage) {
+    PicosatGlobal::picosat_remove_learned(global_manager(), percentage);
+}
+void picosat_set_global_default_phase(int phase) {
+    PicosatGlobal::picosat_set_global_default_phase(global_manager(), phase);
+}
+void picosat_set_default_phase_lit(int lit, int phase) {
+    PicosatGlobal::picosat_set_default_phase_lit(global_manager(), lit, phase);
+}
+void picosat_set_more_important_lit(int lit) { PicosatGlobal::picosat_set_more_important_lit(global_manager(), lit); }
+void picosat_set_less_important_lit(int lit) { PicosatGlobal::picosat_set_less_important_lit(global_manager(), lit); }
 
 }  // extern "C"
 

@@ -48,6 +48,8 @@ constexpr uint32_t phase_saved = 1u << 3;
 constexpr uint32_t used = 1u << 4;
 constexpr uint32_t failed = 1u << 5;
 constexpr uint32_t internal = build::kGlobal ? 0 : 1u << 6;
+constexpr uint32_t user_phase_set = build::kGlobal ? 0 : 1u << 7;
+constexpr uint32_t user_phase = build::kGlobal ? 0 : 1u << 8;
 constexpr uint32_t partial_mark = build::kGlobal ? 0 : 1u << 13;
 constexpr uint32_t core_var = build::kGlobal ? 1u << 6 : (PICOSAT_BUILD == 2 ? 1u << 14 : 0);
 }  // namespace vflag
@@ -218,6 +220,15 @@ struct PicoSAT {
     uint32_t saved_max_var;
     uint32_t min_flipped;
 
+    // Restarts, probing and contexts
+    uint32_t lubycnt, lubymaxdelta, waslubymaxdelta;
+    uint32_t probe_rounds;
+    uint64_t probe_next;
+    Stk<LitIdx> probe_candidates;
+    Stk<uint32_t> popped_context_vars;
+    Stk<uint32_t> free_context_vars;
+    Stk<int> failed_assumptions_list;
+
     // Allocator
     void* emgr;
     picosat_malloc enew;
@@ -273,6 +284,16 @@ void connect_head_tail(PicoSAT* ps, LitIdx lit, Cls* c);
 void bcp(PicoSAT* ps);
 void backtrack(PicoSAT* ps);
 
+// Decisions, restarts, reduction and top-level simplification.
+LitIdx decide_phase(PicoSAT* ps, LitIdx lit);
+uint32_t luby(uint32_t i);
+void inc_lrestart(PicoSAT* ps, int skip);
+void restart(PicoSAT* ps);
+void reduce(PicoSAT* ps, unsigned percentage);
+uint64_t collect_clauses(PicoSAT* ps);
+void simplify(PicoSAT* ps);
+int satisfied(PicoSAT* ps);
+
 // Reports.
 void report(PicoSAT* ps, int level, char type);
 void relemhead(PicoSAT* ps, const char* name, int fp, double val);
@@ -298,7 +319,24 @@ unsigned long long picosat_propagations(PicoSAT* ps);
 unsigned long long picosat_visits(PicoSAT* ps);
 unsigned picosat_decisions(PicoSAT* ps);
 void picosat_save_original_clauses(PicoSAT* ps);
+int picosat_push(PicoSAT* ps);
+int picosat_pop(PicoSAT* ps);
+int picosat_context(PicoSAT* ps);
+int picosat_failed_context(PicoSAT* ps, int lit);
+const int* picosat_failed_assumptions(PicoSAT* ps);
+int picosat_deref_partial(PicoSAT* ps, int lit);
+void picosat_simplify(PicoSAT* ps);
 #endif
+int picosat_sat(PicoSAT* ps, int decision_limit);
+void picosat_assume(PicoSAT* ps, int lit);
+int picosat_failed_assumption(PicoSAT* ps, int lit);
+void picosat_reset_phases(PicoSAT* ps);
+void picosat_reset_scores(PicoSAT* ps);
+void picosat_remove_learned(PicoSAT* ps, unsigned percentage);
+void picosat_set_global_default_phase(PicoSAT* ps, int phase);
+void picosat_set_default_phase_lit(PicoSAT* ps, int lit, int phase);
+void picosat_set_more_important_lit(PicoSAT* ps, int lit);
+void picosat_set_less_important_lit(PicoSAT* ps, int lit);
 void picosat_reset(PicoSAT* ps);
 const char* picosat_copyright();
 void picosat_adjust(PicoSAT* ps, int max_idx);

@@ -45,5 +45,15 @@ int picosat_deref(int lit);
 int picosat_deref_toplevel(int lit);
 int picosat_deref_level(int lit);
 int picosat_decision_lit(int lit);
+int picosat_sat(int decision_limit);
+void picosat_assume(int lit);
+int picosat_failed_assumption(int lit);
+void picosat_reset_phases(void);
+void picosat_reset_scores(void);
+void picosat_remove_learned(unsigned percentage);
+void picosat_set_global_default_phase(int phase);
+void picosat_set_default_phase_lit(int lit, int phase);
+void picosat_set_more_important_lit(int lit);
+void picosat_set_less_important_lit(int lit);
 
 }  // extern "C"
