@@ -175,7 +175,12 @@ void CreateTrackChanges() {
     aChangeOldScore = PerVar<int32_t>();
 }
 
-void InitTrackChanges() { std::fill_n(aChangeLastStep, uint64_t(iNumVars) + 1, 0); }
+// The record of a step before the (re)initialisation describes scores that no
+// longer hold, so it is emptied too.
+void InitTrackChanges() {
+    std::fill_n(aChangeLastStep, uint64_t(iNumVars) + 1, 0);
+    iNumChanges = 0;
+}
 
 void UpdateTrackChanges() {
     UpdateRecording<PublicRecord<false>, TrackedScores<false, PublicRecord<false>>>();
@@ -196,7 +201,10 @@ void CreateTrackChangesW() {
     aChangeOldScoreWeight = PerVar<int64_t>();
 }
 
-void InitTrackChangesW() { std::fill_n(aChangeLastStepWeight, uint64_t(iNumVars) + 1, 0); }
+void InitTrackChangesW() {
+    std::fill_n(aChangeLastStepWeight, uint64_t(iNumVars) + 1, 0);
+    iNumChangesW = 0;
+}
 
 void UpdateTrackChangesW() {
     UpdateRecording<PublicRecord<true>, TrackedScores<true, PublicRecord<true>>>();
