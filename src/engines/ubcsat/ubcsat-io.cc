@@ -217,9 +217,16 @@ uint32_t FileRandomUInt32() {
     return word;
 }
 
+// The buffer dies with the heap, so the generator takes the file's place
+// again: a later set-up and seed must not read the freed buffer.
 void CloseFileRandom() {
     CloseSingleFile(filRandomData);
     filRandomData = nullptr;
+    if (fxnRandUInt32 == FileRandomUInt32) fxnRandUInt32 = mersenne::genrand_int32;
+    if (fxnRandOrig == FileRandomUInt32) fxnRandOrig = mersenne::genrand_int32;
+    pRandomDataBuffer = nullptr;
+    pNextRandomData = nullptr;
+    iRandomBufferRemaining = 0;
 }
 
 void InitSeed() {

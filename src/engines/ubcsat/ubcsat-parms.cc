@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 
+#include "engines/ubcsat/mt19937ar.hh"
 #include "engines/ubcsat/ubcsat-algorithms.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-help.hh"
@@ -581,6 +582,10 @@ void ActivateDynamicParms() {
 void SetupUBCSAT() {
     // Blocks still held from an earlier set-up are released, not dropped.
     FreeRAM();
+    // A random-data file of an earlier execution read from the freed heap.
+    CloseFileRandom();
+    fxnRandUInt32 = mersenne::genrand_int32;
+    fxnRandOrig = nullptr;
     bClausePenaltyCreated = false;
     bHelpHeaderShown = false;
     bKnownSolutions = false;

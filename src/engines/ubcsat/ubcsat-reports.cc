@@ -20,6 +20,21 @@ typeREPORT* pRepOut;
 typeREPORT* pRepStats;
 FILE* filReportPrint;
 
+typeREPORT* pRepMobility;
+typeREPORT* pRepMobFixed;
+typeREPORT* pRepMobFixedFreq;
+uint32_t iReportFalseHistCount;
+uint32_t iReportDistHistCount;
+uint32_t iLogDistStepsPerDecade;
+bool bReportPenaltyReNormBase;
+bool bReportPenaltyReNormFraction;
+uint32_t iReportMobilityDisplay;
+uint32_t iMobFixedWindow;
+bool bMobilityFixedIncludeStart;
+uint32_t iMaxVarAgeFrequency;
+uint32_t iAutoCorrMaxLen;
+double fAutoCorrCutoff;
+
 void ReportPrint(typeREPORT* report, const char* format, ...) {
     va_list args;
     va_start(args, format);

@@ -16,6 +16,25 @@ extern typeREPORT* pRepOut;
 extern typeREPORT* pRepStats;
 extern FILE* filReportPrint;
 
+// Reports and report parameters that the search statistics read. A report
+// not registered (null pointer) counts as inactive.
+extern typeREPORT* pRepMobility;
+extern typeREPORT* pRepMobFixed;
+extern typeREPORT* pRepMobFixedFreq;
+extern uint32_t iReportFalseHistCount;
+extern uint32_t iReportDistHistCount;
+extern uint32_t iLogDistStepsPerDecade;
+extern bool bReportPenaltyReNormBase;
+extern bool bReportPenaltyReNormFraction;
+extern uint32_t iReportMobilityDisplay;
+extern uint32_t iMobFixedWindow;
+extern bool bMobilityFixedIncludeStart;
+extern uint32_t iMaxVarAgeFrequency;
+extern uint32_t iAutoCorrMaxLen;
+extern double fAutoCorrCutoff;
+
+inline bool IsReportActive(const typeREPORT* report) { return report != nullptr && report->bActive; }
+
 // Writes to the report's file when the report is active, and with -recho also
 // to standard output unless that is the report's file.
 void ReportPrint(typeREPORT* report, const char* format, ...) __attribute__((format(printf, 2, 3)));

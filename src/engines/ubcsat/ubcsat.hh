@@ -3,6 +3,7 @@
 
 #include "engines/ubcsat/mt19937ar.hh"
 #include "engines/ubcsat/ubcsat-algorithms.hh"
+#include "engines/ubcsat/ubcsat-changes.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-help.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
@@ -10,7 +11,10 @@
 #include "engines/ubcsat/ubcsat-loop.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-parms.hh"
+#include "engines/ubcsat/ubcsat-penalties.hh"
 #include "engines/ubcsat/ubcsat-reports.hh"
+#include "engines/ubcsat/ubcsat-runcontrol.hh"
+#include "engines/ubcsat/ubcsat-searchstats.hh"
 #include "engines/ubcsat/ubcsat-state.hh"
 #include "engines/ubcsat/ubcsat-stats.hh"
 #include "engines/ubcsat/ubcsat-time.hh"

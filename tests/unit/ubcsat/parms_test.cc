@@ -30,18 +30,15 @@ uint32_t iReportSteps;
 double fReportLimit;
 bool bReportFlag;
 
-// The set-up of the command-line entry, with stand-ins for the triggers that
-// the global switches name, an unweighted algorithm "testalg" with its own
-// probability and integer switches, and a report "out" with parameters.
+// The set-up of the command-line entry with the data triggers, stand-ins for
+// the report triggers that the global switches name, an unweighted algorithm
+// "testalg" with its own probability and integer switches, and a report
+// "out" with parameters.
 void SetupWithTestAlgorithm() {
     iSeed = 1234;
     SetupUBCSAT();
-    for (const char* name : {"CheckTimeout", "NoImprove", "EarlyTerm", "Strikes", "SolveMode", "UniqueSolutions",
-                             "CheckForRestarts", "BestFalse", "CandidateList", "FlushBuffers", "SetupCSV",
-                             "LoadKnownSolutions", "FileRandom", "FileAbort"}) {
-        CreateTrigger(name, StageSetup, Nothing, "", "");
-    }
-    CreateTrigger("DynamicParms", StageInstanceReady, ActivateDynamicParms, "", "");
+    AddDataTriggers();
+    for (const char* name : {"SolveMode", "SetupCSV"}) CreateTrigger(name, StageSetup, Nothing, "", "");
     typeALGORITHM* alg = CreateAlgorithm("testalg", "", false, "Test", "", "", "", "found,steps", "percentsolve");
     AddParmProbability(&alg->parmList, "-wp", "walk probability [default %s]", "", "", iTestWp, 0.5);
     AddParmUInt(&alg->parmList, "-tabu", "tabu tenure [default %s]", "", "", iTestTabu, 10);
@@ -472,7 +469,7 @@ TEST(UbcsatSetup, ResetsTheRegistriesAndReleasesTheHeap) {
     EXPECT_LT(allocated(), before + 3 * HEAPBLOCKSIZE);
     EXPECT_EQ(iNumReports, 3u);
     EXPECT_EQ(iNumAlg, 1u);
-    EXPECT_EQ(listTriggers.iNumItems, 15u);
+    EXPECT_EQ(listTriggers.iNumItems, 211u + 2u);  // the data triggers and two stand-ins
     EXPECT_STREQ(sCommentString, "#");
     EXPECT_STREQ(pRepErr->sID, "err");
     EXPECT_EQ(pRepErr->fileOutput, stderr);

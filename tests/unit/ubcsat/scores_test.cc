@@ -1,6 +1,7 @@
 // The incremental search state under long random walks with restarts and
 // null flips: every structure against a recount from scratch after every
 // step, and every update procedure against its combined flip.
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -94,6 +95,12 @@ struct Config {
     bool weighted;
     FalseListKind falselist;
     bool score = false, scorew = false, makebreak = false, makebreakw = false, varinfalse = false;
+    // Change records (counted, weighted), whether the record must stay empty,
+    // promising lists, the best-score list, and the penalty form kept (with
+    // random scalings and smoothings of the penalties after every flip).
+    bool changes = false, changesw = false, nochanges = false, decprom = false, decpromw = false;
+    bool bestscore = false;
+    enum { NoPenalty, PenaltyFL, PenaltyINT } penalty = NoPenalty;
 };
 
 const Config* config;
@@ -101,6 +108,8 @@ bool restartstep;
 std::vector<uint64_t> lastflip;
 std::string previous;
 std::vector<std::string> snapshots;
+std::vector<int64_t> prevscore, prevscorew;
+std::vector<bool> promising, promisingw;
 
 // A list with positions holds exactly the wanted items.
 void CheckList(const char* what, const uint32_t* list, const uint32_t* pos, uint32_t n,
@@ -151,10 +160,133 @@ std::string Snapshot() {
         AppendBytes(s, &iNumVarsInFalseList, 1);
         AppendBytes(s, aVarInFalseList, iNumVarsInFalseList);
     }
+    if (config->changes) {
+        AppendBytes(s, &iNumChanges, 1);
+        AppendBytes(s, aChangeList, iNumChanges);
+        for (uint32_t k = 0; k < iNumChanges; k++) AppendBytes(s, &aChangeOldScore[aChangeList[k]], 1);
+    }
+    if (config->changesw) {
+        AppendBytes(s, &iNumChangesW, 1);
+        AppendBytes(s, aChangeListW, iNumChangesW);
+        for (uint32_t k = 0; k < iNumChangesW; k++) AppendBytes(s, &aChangeOldScoreWeight[aChangeListW[k]], 1);
+    }
+    // The promising lists as sets: the combined flip may order them otherwise.
+    if (config->decprom) {
+        std::vector<uint32_t> members(aDecPromVarsList, aDecPromVarsList + iNumDecPromVars);
+        std::sort(members.begin(), members.end());
+        AppendBytes(s, members.data(), members.size());
+    }
+    if (config->decpromw) {
+        std::vector<uint32_t> members(aDecPromVarsListW, aDecPromVarsListW + iNumDecPromVarsW);
+        std::sort(members.begin(), members.end());
+        AppendBytes(s, members.data(), members.size());
+    }
+    if (config->bestscore) {
+        AppendBytes(s, &iBestScore, 1);
+        AppendBytes(s, &iNumBestScoreList, 1);
+        AppendBytes(s, aBestScoreList, iNumBestScoreList);
+    }
+    if (config->penalty == Config::PenaltyFL) {
+        AppendBytes(s, aClausePenaltyFL, iNumClauses);
+        AppendBytes(s, aMakePenaltyFL, perVar);
+        AppendBytes(s, aBreakPenaltyFL, perVar);
+    }
+    if (config->penalty == Config::PenaltyINT) {
+        AppendBytes(s, aClausePenaltyINT, iNumClauses);
+        AppendBytes(s, aMakePenaltyINT, perVar);
+        AppendBytes(s, aBreakPenaltyINT, perVar);
+    }
     return s;
 }
 
 void TestPick() { iFlipCandidate = RandomInt(iNumVars + 1); }
+
+// A scaling or smoothing step of a clause-weighting algorithm: changes the
+// penalties of a few clauses and keeps the make and break penalties as such
+// an algorithm does. Values stay whole numbers, so double sums are exact.
+template <typename T>
+void ChangePenalties(T* penalty, T* make, T* brk) {
+    uint32_t n = RandomInt(3);
+    for (uint32_t k = 0; k < n; k++) {
+        uint32_t c = RandomInt(iNumClauses);
+        T old = penalty[c];
+        T now = RandomInt(2) == 0 ? T(old + old) : (old > T(1) ? T(old - 1) : old);
+        if (now > T(1u << 20)) now = T(1);
+        penalty[c] = now;
+        if (aNumTrueLit[c] == 0) {
+            for (uint32_t j = 0; j < aClauseLen[c]; j++) make[pClauseLits[c][j] >> 1] += T(now - old);
+        } else if (aNumTrueLit[c] == 1) {
+            brk[aCritSat[c]] += T(now - old);
+        }
+    }
+}
+
+// Runs after real flips only, so the null flip still changes nothing.
+void TestChangePenalties() {
+    if (iFlipCandidate == 0) return;
+    if (config->penalty == Config::PenaltyFL) ChangePenalties(aClausePenaltyFL, aMakePenaltyFL, aBreakPenaltyFL);
+    if (config->penalty == Config::PenaltyINT) {
+        ChangePenalties(aClausePenaltyINT, aMakePenaltyINT, aBreakPenaltyINT);
+    }
+}
+
+// The record holds each variable whose score changed, once, with the score
+// it had after the previous step.
+template <typename S, typename O>
+void CheckRecord(const char* what, const S* score, const std::vector<int64_t>& before, const uint32_t* list,
+                 uint32_t n, const O* old) {
+    std::vector<bool> recorded(iNumVars + 1, false);
+    for (uint32_t k = 0; k < n; k++) {
+        uint32_t u = list[k];
+        ASSERT_LE(u, iNumVars) << what;
+        EXPECT_FALSE(recorded[u]) << what << " holds " << u << " twice at step " << iStep;
+        recorded[u] = true;
+        EXPECT_EQ(int64_t(old[u]), before[u]) << what << " old score of " << u << " at step " << iStep;
+    }
+    for (uint32_t v = 0; v <= iNumVars; v++) {
+        if (int64_t(score[v]) != before[v]) {
+            EXPECT_TRUE(recorded[v]) << what << " misses " << v << " at step " << iStep;
+        }
+    }
+}
+
+// The promising list: the shadow gains the variables that turned negative in
+// this step, loses those no longer negative and the flipped variable.
+template <typename S>
+void CheckPromising(const char* what, const S* score, const std::vector<int64_t>& before, std::vector<bool>& shadow,
+                    const uint32_t* list, uint32_t n) {
+    if (restartstep) {
+        for (uint32_t v = 1; v <= iNumVars; v++) shadow[v] = score[v] < 0;
+    } else if (iFlipCandidate != 0) {
+        for (uint32_t v = 1; v <= iNumVars; v++) {
+            bool turned = score[v] < 0 && before[v] >= 0;
+            shadow[v] = (shadow[v] || turned) && score[v] < 0 && v != iFlipCandidate;
+        }
+    }
+    std::vector<bool> inlist(iNumVars + 1, false);
+    for (uint32_t k = 0; k < n; k++) {
+        ASSERT_LE(list[k], iNumVars) << what;
+        EXPECT_FALSE(inlist[list[k]]) << what << " holds " << list[k] << " twice";
+        inlist[list[k]] = true;
+    }
+    EXPECT_EQ(inlist, shadow) << what << " at step " << iStep;
+}
+
+template <typename T>
+void CheckPenalties(const T* penalty, const T* make, const T* brk) {
+    std::vector<T> m(iNumVars + 1, T(0)), b(iNumVars + 1, T(0));
+    for (uint32_t c = 0; c < iNumClauses; c++) {
+        if (aNumTrueLit[c] == 0) {
+            for (uint32_t j = 0; j < aClauseLen[c]; j++) m[pClauseLits[c][j] >> 1] += penalty[c];
+        } else if (aNumTrueLit[c] == 1) {
+            b[aCritSat[c]] += penalty[c];
+        }
+    }
+    for (uint32_t v = 1; v <= iNumVars; v++) {
+        EXPECT_EQ(make[v], m[v]) << "make penalty of " << v << " at step " << iStep;
+        EXPECT_EQ(brk[v], b[v]) << "break penalty of " << v << " at step " << iStep;
+    }
+}
 
 void TestRestart() {
     if (RandomInt(64) == 0) bRestart = true;
@@ -216,6 +348,35 @@ void TestCheck() {
         CheckList("var-in-false list", aVarInFalseList, aVarInFalseListPos, iNumVarsInFalseList, inFalse);
     }
 
+    bool flipstep = !restartstep && iFlipCandidate != 0;
+    if (cfg.changes && flipstep) CheckRecord("record", aVarScore, prevscore, aChangeList, iNumChanges, aChangeOldScore);
+    if (cfg.changesw && flipstep) {
+        CheckRecord("weighted record", aVarScoreWeight, prevscorew, aChangeListW, iNumChangesW,
+                    aChangeOldScoreWeight);
+    }
+    if (cfg.nochanges && flipstep) {
+        EXPECT_EQ(iNumChanges, 0u);
+    }
+    if (cfg.decprom) {
+        CheckPromising("promising list", aVarScore, prevscore, promising, aDecPromVarsList, iNumDecPromVars);
+    }
+    if (cfg.decpromw) {
+        CheckPromising("weighted promising list", aVarScoreWeight, prevscorew, promisingw, aDecPromVarsListW,
+                       iNumDecPromVarsW);
+    }
+    if (cfg.bestscore) {
+        int32_t best = int32_t(iNumClauses);
+        for (uint32_t v = 1; v <= iNumVars; v++) best = std::min(best, aVarScore[v]);
+        EXPECT_EQ(iBestScore, best) << "step " << iStep;
+        std::vector<bool> wanted(iNumVars + 1, false);
+        for (uint32_t v = 1; v <= iNumVars; v++) wanted[v] = aVarScore[v] == best;
+        CheckList("best-score list", aBestScoreList, aBestScoreListPos, iNumBestScoreList, wanted);
+    }
+    if (cfg.penalty == Config::PenaltyFL) CheckPenalties(aClausePenaltyFL, aMakePenaltyFL, aBreakPenaltyFL);
+    if (cfg.penalty == Config::PenaltyINT) CheckPenalties(aClausePenaltyINT, aMakePenaltyINT, aBreakPenaltyINT);
+    if (cfg.score || cfg.decprom) prevscore.assign(aVarScore, aVarScore + iNumVars + 1);
+    if (cfg.scorew || cfg.decpromw) prevscorew.assign(aVarScoreWeight, aVarScoreWeight + iNumVars + 1);
+
     // Last-change steps against a shadow, and the null flip changes nothing.
     std::string now = Snapshot();
     if (restartstep) {
@@ -244,6 +405,7 @@ std::vector<std::string> Walk(const Config& cfg, TestInstance& inst, uint32_t se
     CreateTrigger("TestStepStart", StageStepStart, TestStepStart, "", "");
     CreateTrigger("TestPostInit", StagePostInit, TestPostInit, "", "");
     CreateTrigger("TestCheck", StagePostStep, TestCheck, "", "");
+    CreateTrigger("TestChangePenalties", StagePostFlip, TestChangePenalties, "", "");
     // The combined flip of score and false-clause list has no name of its own.
     CreateTrigger("TestFlipScoreFCL", StageFlip, FlipVarScoreFalseClauseList, "VarScore,FalseClauseList",
                   "DefaultFlip,UpdateVarScore,UpdateFalseClauseList");
@@ -255,8 +417,10 @@ std::vector<std::string> Walk(const Config& cfg, TestInstance& inst, uint32_t se
     iCutoff = StepsPerInstance() / 3 + 1;
     config = &cfg;
     snapshots.clear();
+    promising.assign(inst.vars + 1, false);
+    promisingw.assign(inst.vars + 1, false);
     ActivateTriggers(cfg.triggers);
-    ActivateTriggers("VarLastChange,TestPick,TestRestart,TestStepStart,TestPostInit,TestCheck");
+    ActivateTriggers("VarLastChange,TestPick,TestRestart,TestStepStart,TestPostInit,TestCheck,TestChangePenalties");
     RandomSeed(seed);
     RunLikeAdapter();
     return snapshots;
@@ -294,6 +458,66 @@ const Pair kPairs[] = {
     {"VarInFalse",
      {"DefaultProcedures,VarInFalse", false, NoFalseList, false, false, true, false, true},
      {"DefaultProcedures,Flip+VarInFalse", false, NoFalseList, false, false, true, false, true}},
+    {"TrackChanges",
+     {.triggers = "DefaultProcedures,TrackChanges", .weighted = false, .falselist = NoFalseList, .score = true,
+      .changes = true},
+     {.triggers = "DefaultProcedures,Flip+TrackChanges", .weighted = false, .falselist = NoFalseList, .score = true,
+      .changes = true}},
+    {"TrackChangesFCL",
+     {.triggers = "DefaultProcedures,TrackChanges,FalseClauseList", .weighted = false,
+      .falselist = ListInNumFalseList, .score = true, .changes = true},
+     {.triggers = "DefaultProcedures,Flip+TrackChanges+FCL", .weighted = false, .falselist = ListInNumFalse,
+      .score = true, .changes = true}},
+    {"TrackChangesW",
+     {.triggers = "DefaultProceduresW,TrackChangesW", .weighted = true, .falselist = NoFalseList, .scorew = true,
+      .changesw = true},
+     {.triggers = "DefaultProceduresW,Flip+TrackChangesW", .weighted = true, .falselist = NoFalseList,
+      .scorew = true, .changesw = true}},
+    {"TrackChangesFCLW",
+     {.triggers = "DefaultProceduresW,TrackChangesW,FalseClauseList", .weighted = true,
+      .falselist = ListInNumFalseList, .scorew = true, .changesw = true},
+     {.triggers = "DefaultProceduresW,Flip+TrackChanges+FCL+W", .weighted = true, .falselist = ListInNumFalse,
+      .scorew = true, .changesw = true}},
+    // The promising list from the record, and from the flip that keeps none.
+    {"DecPromVars",
+     {.triggers = "DefaultProcedures,Flip+TrackChanges+FCL,DecPromVars", .weighted = false,
+      .falselist = ListInNumFalse, .score = true, .decprom = true},
+     {.triggers = "DefaultProcedures,Flip+DecPromVars+FCL", .weighted = false, .falselist = ListInNumFalse,
+      .score = true, .nochanges = true, .decprom = true}},
+    {"DecPromVarsW",
+     {.triggers = "DefaultProceduresW,TrackChangesW,DecPromVarsW", .weighted = true, .falselist = NoFalseList,
+      .scorew = true, .changesw = true, .decpromw = true},
+     {.triggers = "DefaultProceduresW,Flip+TrackChangesW,DecPromVarsW", .weighted = true,
+      .falselist = NoFalseList, .scorew = true, .changesw = true, .decpromw = true}},
+    {"BestScoreList",
+     {.triggers = "DefaultProcedures,BestScoreList", .weighted = false, .falselist = NoFalseList, .score = true,
+      .changes = true, .bestscore = true},
+     {.triggers = "DefaultProcedures,Flip+TrackChanges,BestScoreList", .weighted = false,
+      .falselist = NoFalseList, .score = true, .changes = true, .bestscore = true}},
+    // Make and break penalties: the update procedures after the default flip
+    // against the combined flips, with scalings and smoothings between steps.
+    {"PenaltyFL",
+     {.triggers = "DefaultProcedures,MakeBreakPenaltyFL,FalseClauseList,VarInFalse", .weighted = false,
+      .falselist = ListInNumFalseList, .makebreak = true, .varinfalse = true, .penalty = Config::PenaltyFL},
+     {.triggers = "DefaultProcedures,Flip+MBPFL+FCL+VIF", .weighted = false, .falselist = ListInNumFalse,
+      .makebreak = true, .varinfalse = true, .penalty = Config::PenaltyFL}},
+    {"PenaltyFLW",
+     {.triggers = "DefaultProceduresW,InitClausePenaltyFLW,MakeBreakPenaltyFL,FalseClauseList,VarInFalse",
+      .weighted = true, .falselist = ListInNumFalseList, .makebreak = true, .varinfalse = true,
+      .penalty = Config::PenaltyFL},
+     {.triggers = "DefaultProceduresW,InitClausePenaltyFLW,Flip+MBPFL+FCL+VIF+W", .weighted = true,
+      .falselist = ListInNumFalse, .makebreak = true, .varinfalse = true, .penalty = Config::PenaltyFL}},
+    {"PenaltyINT",
+     {.triggers = "DefaultProcedures,MakeBreakPenaltyINT,FalseClauseList,VarInFalse", .weighted = false,
+      .falselist = ListInNumFalseList, .makebreak = true, .varinfalse = true, .penalty = Config::PenaltyINT},
+     {.triggers = "DefaultProcedures,Flip+MBPINT+FCL+VIF", .weighted = false, .falselist = ListInNumFalse,
+      .makebreak = true, .varinfalse = true, .penalty = Config::PenaltyINT}},
+    {"PenaltyINTW",
+     {.triggers = "DefaultProceduresW,InitClausePenaltyINTW,MakeBreakPenaltyINT,FalseClauseList,VarInFalse",
+      .weighted = true, .falselist = ListInNumFalseList, .makebreak = true, .varinfalse = true,
+      .penalty = Config::PenaltyINT},
+     {.triggers = "DefaultProceduresW,InitClausePenaltyINTW,Flip+MBPINT+FCL+VIF+W", .weighted = true,
+      .falselist = ListInNumFalse, .makebreak = true, .varinfalse = true, .penalty = Config::PenaltyINT}},
 };
 
 void PrintTo(const Pair& pair, std::ostream* os) { *os << pair.name; }

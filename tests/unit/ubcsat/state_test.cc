@@ -316,16 +316,53 @@ TEST(UbcsatStateDeathTest, RegistrationOrder) {
         "UpdateFalseClauseList", "FalseClauseList", "Flip+FalseClauseList", "Flip+FalseClauseListW",
         "CreateVarScore", "InitVarScore", "UpdateVarScore", "VarScore", "Flip+VarScore", "CreateVarScoreW",
         "InitVarScoreW", "UpdateVarScoreW", "VarScoreW", "Flip+VarScoreW", "CreateMakeBreak", "InitMakeBreak",
-        "UpdateMakeBreak", "MakeBreak", "Flip+MakeBreak", "CreateMakeBreakW", "InitMakeBreakW",
-        "UpdateMakeBreakW", "MakeBreakW", "Flip+MakeBreakW", "CreateVarInFalse", "InitVarInFalse",
-        "UpdateVarInFalse", "VarInFalse", "Flip+VarInFalse", "CreateVarLastChange", "InitVarLastChange",
-        "UpdateVarLastChange", "VarLastChange", "VarsShareClauses",
+        "UpdateMakeBreak", "MakeBreak", "Flip+MakeBreak", "CreateMakeBreakW", "InitMakeBreakW", "UpdateMakeBreakW",
+        "MakeBreakW", "Flip+MakeBreakW", "CreateVarInFalse", "InitVarInFalse", "UpdateVarInFalse", "VarInFalse",
+        "Flip+VarInFalse", "CreateVarLastChange", "InitVarLastChange", "UpdateVarLastChange", "VarLastChange",
+        "CreateTrackChanges", "InitTrackChanges", "UpdateTrackChanges", "TrackChanges", "Flip+TrackChanges",
+        "Flip+TrackChanges+FCL", "CreateTrackChangesW", "InitTrackChangesW", "UpdateTrackChangesW", "TrackChangesW",
+        "Flip+TrackChangesW", "Flip+TrackChanges+FCL+W", "CreateDecPromVars", "InitDecPromVars", "UpdateDecPromVars",
+        "DecPromVars", "Flip+DecPromVars+FCL", "CreateDecPromVarsW", "InitDecPromVarsW", "UpdateDecPromVarsW",
+        "DecPromVarsW", "CreateBestScoreList", "InitBestScoreList", "UpdateBestScoreList", "BestScoreList",
+        "CreateClausePenaltyFL", "InitClausePenaltyFL", "ClausePenaltyFL", "InitClausePenaltyFLW",
+        "CreateMakeBreakPenaltyFL", "InitMakeBreakPenaltyFL", "UpdateMakeBreakPenaltyFL", "MakeBreakPenaltyFL",
+        "Flip+MBPFL+FCL+VIF", "Flip+MBPFL+FCL+VIF+W", "CreateClausePenaltyINT", "InitClausePenaltyINT",
+        "ClausePenaltyINT", "InitClausePenaltyINTW", "CreateMakeBreakPenaltyINT", "InitMakeBreakPenaltyINT",
+        "UpdateMakeBreakPenaltyINT", "MakeBreakPenaltyINT", "Flip+MBPINT+FCL+VIF", "Flip+MBPINT+FCL+VIF+W",
+        "InitNullFlips", "UpdateNullFlips", "NullFlips", "InitLocalMins", "UpdateLocalMins", "LocalMins", "LogDist",
+        "InitBestFalse", "UpdateBestFalse", "BestFalse", "CreateSaveBest", "UpdateSaveBest", "SaveBest",
+        "StartFalse", "ImproveMean", "InitFirstLM", "UpdateFirstLM", "FirstLM", "FirstLMRatio", "UpdateTrajBestLM",
+        "CalcTrajBestLM", "TrajBestLM", "NoImprove", "EarlyTerm", "Strikes", "StartSeed", "SetupCountRandom",
+        "InitCountRandom", "CountRandom", "CheckTimeout", "CheckForRestarts", "CreateFlipCounts", "InitFlipCounts",
+        "UpdateFlipCounts", "FlipCounts", "FlipCountStats", "CreateBiasCounts", "PreInitBiasCounts",
+        "UpdateBiasCounts", "FinalBiasCounts", "BiasCounts", "BiasStats", "CreateUnsatCounts", "InitUnsatCounts",
+        "UpdateUnsatCounts", "UnsatCounts", "UnsatCountStats", "CreateNumFalseCounts", "InitNumFalseCounts",
+        "UpdateNumFalseCounts", "NumFalseCounts", "CreateDistanceCounts", "InitDistanceCounts",
+        "UpdateDistanceCounts", "DistanceCounts", "UnsatCountStats", "CreateClauseLast", "InitClauseLast",
+        "UpdateClauseLast", "ClauseLast", "CreateSQGrid", "InitSQGrid", "UpdateSQGrid", "FinishSQGrid", "SQGrid",
+        "CreatePenaltyStats", "InitPenaltyStats", "UpdatePenaltyStatsStep", "UpdatePenaltyStatsRun", "PenaltyStats",
+        "CreateVarFlipHistory", "UpdateVarFlipHistory", "VarFlipHistory", "CreateMobilityWindow",
+        "InitMobilityWindow", "UpdateMobilityWindow", "MobilityWindow", "CreateMobilityFixedFrequencies",
+        "InitMobilityFixedFrequencies", "UpdateMobilityFixedFrequencies", "MobilityFixedFrequencies",
+        "CreateVarAgeFrequencies", "InitVarAgeFrequencies", "UpdateVarAgeFrequencies", "VarAgeFrequencies",
+        "CreateAutoCorr", "InitAutoCorr", "UpdateAutoCorr", "CalcAutoCorr", "AutoCorr", "InitAutoCorrOne",
+        "UpdateAutoCorrOne", "CalcAutoCorrOne", "AutoCorrOne", "BranchFactor", "BranchFactorW",
+        "InitStepsUpDownSide", "UpdateStepsUpDownSide", "StepsUpDownSide", "NumRestarts", "LoadKnownSolutions",
+        "CreateSolutionDistance", "UpdateSolutionDistance", "SolutionDistance", "InitFDCRun", "UpdateFDCRun",
+        "CalcFDCRun", "FDCRun", "CreateFileRandom", "CloseFileRandom", "FileRandom", "FileAbort", "DynamicParms",
+        "FlushBuffers", "CheckWeighted", "CreateUniqueSolutions", "UpdateUniqueSolutions", "UniqueSolutions",
+        "VarsShareClauses",
     };
     ASSERT_EQ(listTriggers.iNumItems, std::size(order));
     for (uint32_t k = 0; k < listTriggers.iNumItems; k++) EXPECT_STREQ(listTriggers.aItems[k].sID, order[k]);
     EXPECT_TRUE(listTriggers.aItems[FindItem(&listTriggers, "DefaultProcedures")].bContainer);
-    EXPECT_EXIT(ActivateTriggers("TrackChanges"), ::testing::ExitedWithCode(1),
-                "^Error: reference to \\(TrackChanges\\) is unknown\n$");
+    // The second registration of "UnsatCountStats" is never found.
+    uint32_t first = FindItem(&listTriggers, "UnsatCountStats");
+    EXPECT_EQ(first, uint32_t(std::find_if(std::begin(order), std::end(order),
+                                           [](const char* n) { return strcmp(n, "UnsatCountStats") == 0; }) -
+                              std::begin(order)));
+    EXPECT_EXIT(ActivateTriggers("NoSuchTrigger"), ::testing::ExitedWithCode(1),
+                "^Error: reference to \\(NoSuchTrigger\\) is unknown\n$");
 }
 
 }  // namespace
