@@ -2,8 +2,10 @@
 # Random weighted formulas whose soft weights mix 1..20 with weights near
 # 2^40 (4-12 variables), solved through tv_algorun under the algorithms and
 # pseudo-Boolean encodings given, each answer compared with brute force.
-# Prints per argument list: runs, right, wrong, refused (an "ERROR: " line),
-# other failures (time limit, crash) and the total wall time.
+# Prints per argument list: runs, right, wrong, refused (the cost step's
+# "ERROR: weights too large ..." line), other errors (any other "ERROR: "
+# line, out of memory included), other failures (time limit, crash) and the
+# total wall time.
 #
 # usage: bench/mixed_weights.py [-n FORMULAS] [-s SEED] [-t SECONDS] [-m MB]
 #            TV_ALGORUN "ARGS" ["ARGS" ...]
@@ -78,9 +80,9 @@ def main():
         resource.setrlimit(resource.RLIMIT_AS, (lim, lim))
 
     print(f"{a.n} formulas, seed {a.s}, limit {a.t} s and {a.m} MB per run")
-    print(f"{'arguments':28} {'runs':>5} {'right':>6} {'wrong':>6} {'refused':>8} {'other':>6} {'time s':>8}")
+    print(f"{'arguments':28} {'runs':>5} {'right':>6} {'wrong':>6} {'refused':>8} {'error':>6} {'other':>6} {'time s':>8}")
     for args in a.arglists:
-        right = wrong = refused = other = 0
+        right = wrong = refused = errors = other = 0
         start = time.monotonic()
         for path, opt in cases:
             cmd = [a.bin] + shlex.split(args) + [path]
@@ -90,8 +92,11 @@ def main():
                 other += 1
                 continue
             lines = p.stdout.splitlines()
-            if any(l.startswith("ERROR: ") for l in lines):
+            if any(l.startswith("ERROR: weights too large") for l in lines):
                 refused += 1
+                continue
+            if any(l.startswith("ERROR: ") for l in lines):
+                errors += 1
                 continue
             s = [l for l in lines if l.startswith("s ")]
             o = [l for l in lines if l.startswith("o ")]
@@ -105,7 +110,7 @@ def main():
             else:
                 wrong += 1
         took = time.monotonic() - start
-        print(f"{args:28} {len(cases):5} {right:6} {wrong:6} {refused:8} {other:6} {took:8.1f}")
+        print(f"{args:28} {len(cases):5} {right:6} {wrong:6} {refused:8} {errors:6} {other:6} {took:8.1f}")
 
 
 if __name__ == "__main__":
