@@ -7,6 +7,7 @@
 
 #include "algorithms/framework/model_pricing.hh"
 #include "algorithms/framework/ms_subset_sum.hh"
+#include "clset/open_line.hh"
 #include "oracles/solver_config.hh"
 
 using cgutil::lit_value;
@@ -109,13 +110,18 @@ bool BinC::solve_loop(bool bound) {
   if (dyn_hard_on && opts.calc_bounds && !has_rvars) compute_global_ub();
   while (sat_add(lb, 1) < ub) {
     cost = get_updated_midcost();
-    if (verbose) std::cout << "c (bin-c) curr cost: " << cost << ";" << " interval: [" << lb << ", " << ub << "];";
+    if (verbose) {
+      // Left open until the step's answer; a line written meanwhile (an
+      // oracle's warning, an error) ends it first.
+      std::cout << "c (bin-c) curr cost: " << cost << ";" << " interval: [" << lb << ", " << ub << "];" << std::flush;
+      note_open_line();
+    }
     bound_unsat_cores(true);
     reinit_oracle();
     bound_moved = false;
     if (sat_call(assumps, -1) == SAT_True) {
       solution = oracle->solver->get_model();
-      if (verbose) std::cout << std::endl;
+      end_open_line();
       ub = get_ub();
       sat_steps += 1;
       if (dyn_hard_on) compute_global_ub();
@@ -123,12 +129,20 @@ bool BinC::solve_loop(bool bound) {
     } else {
       calc_unsat_core();
       if (!process_unsat_core(false)) {
-        if (verbose) std::cout << std::endl;
+        end_open_line();
         return false;
       }
       unsat_steps += 1;
-      if (verbose) std::cout << " relv sz: " << rvars.size() << std::endl;
+      if (verbose) {
+        // When another line ended the progress line, the rest becomes a
+        // comment line of its own.
+        if (!open_line_pending()) std::cout << "c";
+        std::cout << " relv sz: " << rvars.size() << std::flush;
+        note_open_line();
+        end_open_line();
+      }
     }
+    end_open_line();
     std::cout << "c lb " << lb << " ub " << ub << std::endl;
     if (bound_moved && dyn_hard_on) do_dyn_hardening();
   }
@@ -158,6 +172,27 @@ void BinC::settle(LINT c) {
     cost = ub;
     bound_unsat_cores(true);
   }
+}
+
+void BinC::harden_clauses(ULINT& level, ULINT& next, ULINT nassumps) {
+  (void)next;
+  (void)nassumps;
+  LINT s = 0;
+  for (ULINT t = level + 1; t < levels.size(); ++t)
+    s = sat_add(s, cgutil::sat_mul(static_cast<LINT>(levels[t].second.size()), levels[t].first));
+  if (!use_bounds) ub = sat_add(ub, s);
+  if (s >= curr_wght) return;
+  ULINT count = 0;
+  const ULINT n = std::min<ULINT>({static_cast<ULINT>(soft_cls.size()), assumps.size(), wghts.size(), active.size()});
+  for (ULINT j = 0; j < n; ++j) {
+    if (assumps[j] >= 0 || wghts[j] <= s || !active[j]) continue;
+    // The clause as it stands, relaxation included; its blocking variable
+    // stays free (no unit clause), unlike the base hardening.
+    hard_cls.create_clause(soft_cls[j]);
+    active[j] = false;
+    ++count;
+  }
+  if (verbose) std::cout << "c" << tag << "clauses hardened: " << count << std::endl;
 }
 
 void BinC::set_bounds(LINT ub_in, LINT lb_in, LINT gub) {

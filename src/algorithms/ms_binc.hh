@@ -25,6 +25,11 @@ class BinC : public MSU3 {
   bool solve_loop(bool bound) override;
   // ub, lb and global_ub.
   void set_bounds(LINT ub, LINT lb, LINT gub) override;
+  // Adds the weight of the levels after `level` to ub (without bounds from
+  // --calc-bounds) and, when that weight is below curr_wght, moves every
+  // switched-on active clause heavier than it to the hard clauses as it
+  // stands. No driver calls it for this algorithm.
+  void harden_clauses(ULINT& level, ULINT& next, ULINT nassumps) override;
 
   // The relaxation step of MSU3; true when a clause was relaxed.
   virtual bool relax_unsat_core_();

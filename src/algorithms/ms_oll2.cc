@@ -3,8 +3,6 @@
 
 #include <algorithm>
 
-using cgutil::sat_add;
-
 MSUOLL2::MSUOLL2(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
                  IntVector& relax)
     : MSUOLL(hard, soft, weights, ids, options, relax) {
@@ -46,13 +44,7 @@ void MSUOLL2::relax_harden_split(IntVector& lits) {
     const LINT o = -soft_cls[idx][0];
     const BoundInfo bi = bound_infos[o];
     lits.push_back(o);
-    const IntVector& outs = sum_outputs[bi.sum_id];
-    if (bi.out_idx + 1 < outs.size()) {
-      const LINT n = outs[bi.out_idx + 1];
-      auto next = bound_infos.find(n);
-      if (next != bound_infos.end()) wghts[next->second.cl_idx] = sat_add(wghts[next->second.cl_idx], core_min);
-      else assume_output(n, bi.sum_id, bi.out_idx + 1, core_min);
-    }
+    move_bound_to_next_output(bi.sum_id, bi.out_idx, core_min);
     const LINT d = wghts[idx] - core_min;
     if (d != 0) {
       wghts[idx] = d;
@@ -64,6 +56,10 @@ void MSUOLL2::relax_harden_split(IntVector& lits) {
     }
   }
 }
+
+LINT MSUOLL2::output_weight(LINT o) { return wghts[bound_infos[o].cl_idx]; }
+
+void MSUOLL2::set_output_weight(LINT o, LINT w) { wghts[bound_infos[o].cl_idx] = w; }
 
 void MSUOLL2::reset() {
   sum_cls.clear();

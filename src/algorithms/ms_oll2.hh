@@ -21,4 +21,7 @@ class MSUOLL2 : public MSUOLL {
   IntVector build_sum(IntVector& lits) override;
   // Makes the sum clause of output `o` (index `k` of sum `s`) with weight `w`.
   void assume_output(LINT o, unsigned s, unsigned k, LINT w) override;
+  // The weight of output `o` is that of its sum clause.
+  LINT output_weight(LINT o) override;
+  void set_output_weight(LINT o, LINT w) override;
 };

@@ -80,10 +80,9 @@ bool PRGBC::solve_loop(bool bound) {
   const LINT c = lb;
   if (start >= c) {
     cost = c;
-    if (sat) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-    }
+    // Ended at its first bound: no search step was made, and the call that
+    // ended it is not counted.
+    if (sat) solution = oracle->solver->get_model();
     return true;
   }
   lb = prev_lb + 1;

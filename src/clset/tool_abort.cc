@@ -8,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "clset/open_line.hh"
+
 void tool_abort(const char* message) {
+  end_open_line();
   std::fputs("ERROR: ", stdout);
   std::fputs(message, stdout);
   std::fputc('\n', stdout);

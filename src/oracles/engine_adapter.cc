@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "clset/open_line.hh"
+
 namespace engine_adapter {
 
 double user_cpu_time() {
@@ -18,6 +20,7 @@ double user_cpu_time() {
 
 void EngineAdapter::report_call_start() const {
   if (verbosity > 9) {
+    end_open_line();
     std::printf("c Running SAT solver ...CPU Time: %g\n", engine_adapter::user_cpu_time());
     std::fflush(stdout);
   }
@@ -25,6 +28,7 @@ void EngineAdapter::report_call_start() const {
 
 void EngineAdapter::report_call_done() const {
   if (verbosity > 9) {
+    end_open_line();
     std::printf("c Done running SAT solver ... CPU Time: %g\n", engine_adapter::user_cpu_time());
     std::fflush(stdout);
   }

@@ -2,6 +2,8 @@
 // copies, Int conversion and hash-map capacities.
 #include "pbtranslator/ms_global.hh"
 
+#include "clset/open_line.hh"
+
 namespace pbtrans {
 
 void* xmalloc(size_t bytes) {
@@ -39,6 +41,7 @@ int map_next_capacity(int cap) {
 
 void vreportf(ReportState& state, const char* format, va_list args) {
   char* text = vnsprintf(format, args);
+  if (state.at_line_start) end_open_line();
   for (const char* p = text; *p != '\0'; p++) {
     if (state.at_line_start) std::fputs("c ", stdout);
     if (*p == '\b') {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "clset/open_line.hh"
 #include "oracles/solver_config.hh"
 
 using cgutil::lit_value;
@@ -72,6 +73,7 @@ bool MSAlgoCG::solve_normal_as(AfterBounds after) {
 }
 
 void MSAlgoCG::print_progress() {
+  end_open_line();
   std::cout << "c" << tag << "curr cost: " << cost << ";" << " core sz: " << core.size() << std::endl;
 }
 

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <iostream>
 #include <set>
+#include <string>
 
 #include "algorithms/framework/model_pricing.hh"
+#include "clset/tool_abort.hh"
 
 using cgutil::sat_add;
 
@@ -50,18 +52,24 @@ void MSUOLLBase::calc_unsat_core() {
   if (c.size() >= 2 && opts.trim != 0) trim_unsat_core(&c);
   const LINT last = bvars.empty() ? 0 : bvars.back();
   for (LINT v : c) {
-    if (v <= last) {
-      ULINT idx = 0;
-      if (!clause_of(v, idx)) continue;
+    ULINT idx = 0;
+    if (v <= last && clause_of(v, idx)) {
       core.push_back(idx);
       core_min = std::min(core_min, wghts[idx]);
-    } else {
-      // Only outputs that carry an assumption can fail.
-      auto it = sum_wghts.find(v);
-      if (it == sum_wghts.end()) continue;
-      core_sums.push_back(v);
-      core_min = std::min(core_min, it->second);
+      continue;
     }
+    // Only outputs that carry an assumption can fail.
+    auto it = v > last ? sum_wghts.find(v) : sum_wghts.end();
+    if (it == sum_wghts.end()) {
+      // Every assumption is a soft clause's or a sum's: anything else in a
+      // core means the bookkeeping is broken, and going on would charge the
+      // wrong clause.
+      const std::string msg = "internal error: core variable " + std::to_string(v) +
+                              " is neither a sum output nor a blocking variable";
+      tool_abort(msg.c_str());
+    }
+    core_sums.push_back(v);
+    core_min = std::min(core_min, it->second);
   }
 }
 
@@ -131,16 +139,7 @@ void MSUOLLBase::relax_harden_split(IntVector& lits) {
     LINT& w = sum_wghts[o];
     if (w == core_min) drop.insert(-o);
     else w -= core_min;
-    const IntVector& outs = sum_outputs[s];
-    if (k + 1 >= outs.size()) continue;  // every output of the sum is in use
-    const LINT n = outs[k + 1];
-    auto dropped = drop.find(-n);
-    if (dropped != drop.end()) {
-      drop.erase(dropped);
-      sum_wghts[n] = 0;
-    }
-    if (bound_infos.count(n) != 0) sum_wghts[n] = sat_add(sum_wghts[n], core_min);
-    else assume_output(n, s, k + 1, core_min);
+    move_bound_to_next_output(s, k, core_min, &drop);
   }
   if (drop.empty()) return;
   IntVector kept;
@@ -153,6 +152,27 @@ void MSUOLLBase::relax_harden_split(IntVector& lits) {
     sum_wghts.erase(-l);
   }
 }
+
+void MSUOLLBase::move_bound_to_next_output(unsigned s, unsigned k, LINT w, std::set<LINT>* used_up) {
+  const IntVector& outs = sum_outputs[s];
+  if (k + 1 >= outs.size()) return;  // every output of the sum is in use
+  const LINT n = outs[k + 1];
+  if (used_up != nullptr) {
+    // The next output's assumption was used up by this very core: it takes
+    // its weight anew instead of leaving.
+    auto dropped = used_up->find(-n);
+    if (dropped != used_up->end()) {
+      used_up->erase(dropped);
+      set_output_weight(n, 0);
+    }
+  }
+  if (bound_infos.count(n) != 0) set_output_weight(n, sat_add(output_weight(n), w));
+  else assume_output(n, s, k + 1, w);
+}
+
+LINT MSUOLLBase::output_weight(LINT o) { return sum_wghts[o]; }
+
+void MSUOLLBase::set_output_weight(LINT o, LINT w) { sum_wghts[o] = w; }
 
 void MSUOLLBase::process_disj_cores() {
   for (const CoreIndices& dc : disj_cores) {

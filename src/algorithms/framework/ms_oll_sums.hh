@@ -7,6 +7,7 @@
 // minimum weight are split. Where the clauses go (hard set or oracle) and
 // how a sum is built are the subclasses' choice.
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,16 @@ class MSUOLLBase : public MSAlgoCG {
   virtual void assume_output(LINT o, unsigned s, unsigned k, LINT w);
   // Called after each disjoint core has been processed.
   virtual void disj_core_done() {}
+  // The weight of the assumption on output `o` (which carries one), and its
+  // change: kept by output here, by the output's soft clause in MSUOLL2.
+  virtual LINT output_weight(LINT o);
+  virtual void set_output_weight(LINT o, LINT w);
+  // Moves the bound of sum `s` from its output `k` to the next one, which
+  // gains weight w: added to its assumption's weight when it carries one,
+  // assumed anew otherwise; nothing when output k is the sum's last. With
+  // `used_up`, the negations of outputs whose assumption the current core
+  // used up: such a next output keeps its assumption and starts from 0.
+  void move_bound_to_next_output(unsigned s, unsigned k, LINT w, std::set<LINT>* used_up = nullptr);
 
   // The soft member at position j of the core: hardened when it is a unit
   // core (then false is returned and nothing else is to be done), joined

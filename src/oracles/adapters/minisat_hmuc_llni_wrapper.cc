@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "clset/basic_clause_set.hh"
+#include "clset/open_line.hh"
 #include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 
@@ -22,6 +23,7 @@ auto guarded(F&& f) -> decltype(f()) {
 
 void timing_line(LINT verbosity, bool start) {
   if (verbosity <= 9) return;
+  end_open_line();
   std::printf("c %sCPU Time: %g\n", start ? "Running SAT solver ..." : "Done running SAT solver ... ",
               engine_adapter::user_cpu_time());
   std::fflush(stdout);
@@ -158,6 +160,7 @@ void MinisatHMUCLowLevelNonIncrWrapper::add_clauses(BasicClauseSet& set) {
 }
 
 int MinisatHMUCLowLevelNonIncrWrapper::preprocess(bool turn_off) {
+  end_open_line();
   std::cout << "WARN: " << "preprocessing in minisat-hmuc(ni) has not been tested" << std::endl;
   if (root_unsat) return SAT_False;
   MinisatHMUC::SimpSolver& s = engine();

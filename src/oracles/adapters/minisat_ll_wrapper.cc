@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "clset/open_line.hh"
 #include "clset/tool_abort.hh"
 
 template class MinisatFamilyLowLevelWrapper<Minisat22AdapterTraits, Minisat::Solver>;
@@ -10,6 +11,7 @@ template class MinisatFamilyLowLevelWrapper<Minisat22AdapterTraits, Minisat::Sim
 
 void Minisat22AdapterTraits::timing_line(LINT verbosity, bool start) {
   if (start ? verbosity <= 19 : verbosity <= 9) return;
+  end_open_line();
   std::printf("c %sCPU Time: %g\n", start ? "Running SAT solver ..." : "Done running SAT solver... ",
               engine_adapter::user_cpu_time());
   std::fflush(stdout);

@@ -33,8 +33,15 @@ class LinearIt : public MSAlgoIt {
         break;
       }
       sat_calls += 1;
-      best = compute_ub();
+      const LINT found = compute_ub();
       oracle->model(model);
+      // A model under the bound costs less than best; one that does not
+      // means a broken bound, which would make the loop go on for ever.
+      if (found >= best) {
+        ADD_FAILURE() << "a model of cost " << found << " under the bound " << best - 1;
+        break;
+      }
+      best = found;
     }
     cost = best;
     solution = model;

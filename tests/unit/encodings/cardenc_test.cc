@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <functional>
 #include <string>
 #include <vector>
@@ -319,6 +321,59 @@ TEST(CardEncSemantics, ModulusThree) {
     const long long k = tc.k;
     check_bound(cls, static_cast<size_t>(ids.last()), l, [k](size_t c) { return static_cast<long long>(c) <= k; },
                 (tc.kmod ? "kmtot n=" : "mtot n=") + std::to_string(tc.n) + " k=" + std::to_string(k));
+  }
+}
+
+// Moduli of 4 and 5 (n = 16..25), out of reach of the sweeps above: the
+// inputs with k and with k + 1 of them true, all such subsets where they are
+// few, else every block of consecutive inputs (cyclically) and random ones.
+TEST(CardEncSemantics, ModuliFourAndFive) {
+  struct Row {
+    const char* name;
+    bool kmod;
+    long long k_from;  // smallest k of the row (kmtot: modulus floor(sqrt k))
+  };
+  const Row rows[] = {{"mtot", false, 0}, {"kmtot", true, 16}};
+  std::mt19937 rng(1625);
+  for (const Row& row : rows) {
+    for (long long n = 16; n <= 25; ++n) {
+      for (long long k = row.k_from; k < n; ++k) {
+        IDManager ids(n);
+        ClauseSet cls;
+        V l = mixed_lits(n);
+        if (row.kmod) kmto_encode_atmostN(ids, cls, l, k);
+        else mto_encode_atmostN(ids, cls, l, k);
+        const std::string what = std::string(row.name) + " n=" + std::to_string(n) + " k=" + std::to_string(k);
+        for (long long c : {k, k + 1}) {
+          std::vector<std::vector<bool>> picks;
+          if (c <= 3 || c >= n - 2) {
+            // Every subset of c inputs (at most 2300 of them).
+            std::vector<bool> p(static_cast<size_t>(n), false);
+            std::fill(p.end() - c, p.end(), true);
+            do picks.push_back(p);
+            while (std::next_permutation(p.begin(), p.end()));
+          } else {
+            for (long long s = 0; s < n; ++s) {
+              std::vector<bool> p(static_cast<size_t>(n), false);
+              for (long long t = 0; t < c; ++t) p[static_cast<size_t>((s + t) % n)] = true;
+              picks.push_back(p);
+            }
+            for (int r = 0; r < 40; ++r) {
+              std::vector<bool> p(static_cast<size_t>(n), false);
+              std::fill(p.begin(), p.begin() + c, true);
+              std::shuffle(p.begin(), p.end(), rng);
+              picks.push_back(p);
+            }
+          }
+          for (const auto& p : picks) {
+            V fixed;
+            for (size_t i = 0; i < p.size(); ++i) fixed.push_back(p[i] ? l[i] : -l[i]);
+            ASSERT_EQ(enctest::satisfiable_search(cls, static_cast<size_t>(ids.last()), fixed), c <= k)
+                << what << " with " << c << " inputs true";
+          }
+        }
+      }
+    }
   }
 }
 

@@ -8,12 +8,14 @@
 
 #include <iostream>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 
 #include "../msu_cgr/mc_support.hh"
+#include "support/run_guard.hh"
 #include "support/sweep.hh"
 
 namespace {
@@ -53,6 +55,10 @@ const bftest::Shape kShapes[] = {
 
 const char* const kPbEncodings[] = {"sortn", "seqc", "bdd"};
 
+// Each run of these tiny formulas takes well below a second; a search that
+// no longer ends (a broken bound encoding) fails here instead of hanging.
+constexpr std::chrono::seconds kRunLimit{30};
+
 int rounds(int quick) {
   const char* s = std::getenv("TV_MSU3_ROUNDS");
   return (s != nullptr && std::atoi(s) > 0) ? std::atoi(s) : sweep::quick(quick);
@@ -61,6 +67,7 @@ int rounds(int quick) {
 TEST(Msu3Random, AgreesWithBruteForce) {
   bftest::OracleChoice oracle("TV_MSU3_SOLVER");
   const int n = rounds(12);
+  guardtest::RunGuard guard(kRunLimit);
   for (const char* algo : kAlgos) {
     for (const Config& c : kConfigs) {
       std::mt19937 rng(3131);
@@ -75,7 +82,11 @@ TEST(Msu3Random, AgreesWithBruteForce) {
           bftest::Formula f = bftest::random_formula(rng, sh);
           o.pb_enc = kPbEncodings[round % 3];
           oracle.apply(o);
-          mctest::check(algo, f, o, std::string(c.name) + "/" + s.name + "/" + o.pb_enc + "/" + std::to_string(round));
+          const std::string what =
+              std::string(algo) + "/" + c.name + "/" + s.name + "/" + o.pb_enc + "/" + std::to_string(round);
+          guard.start(what);
+          mctest::check(algo, f, o, what);
+          guard.stop();
           if (HasFatalFailure()) return;
         }
       }
@@ -88,6 +99,7 @@ TEST(Msu3Random, AgreesWithBruteForce) {
 TEST(Msu3Random, CompleteMultilevelWeights) {
   bftest::OracleChoice oracle("TV_MSU3_SOLVER");
   const int n = rounds(12);
+  guardtest::RunGuard guard(kRunLimit);
   for (const char* algo : kAlgos) {
     std::mt19937 rng(77);
     for (int round = 0; round < n; ++round) {
@@ -100,7 +112,10 @@ TEST(Msu3Random, CompleteMultilevelWeights) {
         o.dyn_hard = variant == 2;
         o.pb_enc = "seqc";
         oracle.apply(o);
-        mctest::check(algo, f, o, "bmo/" + std::to_string(variant) + "/" + std::to_string(round));
+        const std::string what = std::string(algo) + "/bmo/" + std::to_string(variant) + "/" + std::to_string(round);
+        guard.start(what);
+        mctest::check(algo, f, o, what);
+        guard.stop();
         if (HasFatalFailure()) return;
       }
     }

@@ -4,6 +4,7 @@
 // supporting solver and the progress lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <regex>
@@ -207,8 +208,147 @@ TEST(Msu3Steps, NextSubsetSum) {
   const LINT t = 1000000000000LL;
   EXPECT_EQ(next_subset_sum({t, t, t}, t), 2 * t);
   EXPECT_EQ(next_subset_sum({t, t + 1}, 2 * t + 1), 2 * t + 2);  // total reached, nothing above
-  EXPECT_TOOL_ABORT(next_subset_sum({t, t + 1}, 5),
-                    "weights too large for the subset-sum step of this algorithm (more than 268435456 sums to build)");
+  // Sums far beyond a bit table's reach: built as a list of the sums.
+  EXPECT_EQ(next_subset_sum({t, t + 1}, 5), t);
+  const LINT big = LINT{1} << 40;
+  EXPECT_EQ(next_subset_sum({10, big}, 0), 10);
+  EXPECT_EQ(next_subset_sum({10, big}, 10), big);
+  EXPECT_EQ(next_subset_sum({10, big}, big), big + 10);
+  EXPECT_EQ(next_subset_sum({10, big}, big + 10), big + 11);
+}
+
+// Both ways of building the sums give the same step, and the step agrees
+// with enumeration on weights that mix small ones with ones near 2^40 and
+// on weights that make many distinct sums.
+TEST(Msu3Steps, NextSubsetSumMixedWeights) {
+  const LINT big = LINT{1} << 40;
+  struct Row {
+    IntVector w;
+    LINT c, want;
+  };
+  const Row rows[] = {
+      {{3, 5}, 0, 3},         {{3, 5}, 3, 5},          {{3, 5}, 5, 8},           {{3, 5}, 8, 9},
+      {{0, -4, 3, 5}, 4, 5},  {{7, 7, 7}, 13, 14},     {{1, big}, 1, big},       {{1, big}, big, big + 1},
+      {{2, big, big + 1}, 2, big},                     {{2, big, big + 1}, big + 3, 2 * big + 1},
+      {{20, 19, big - 3}, 39, big - 3},                {{20, 19, big - 3}, big + 36, big + 36 + 1},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(next_subset_sum(r.w, r.c), r.want) << "c " << r.c;
+    LINT total = 0;
+    for (LINT w : r.w) total += w > 0 ? w : 0;
+    EXPECT_EQ(next_subset_sum_list(r.w, r.c, total), r.want) << "list, c " << r.c;
+    if (total < (LINT{1} << 20)) {
+      EXPECT_EQ(next_subset_sum_bits(r.w, r.c, total), r.want) << "bits, c " << r.c;
+    }
+  }
+  std::mt19937_64 rng(40);
+  for (int round = 0; round < 400; ++round) {
+    IntVector w;
+    const unsigned n = 1 + static_cast<unsigned>(rng() % 10);
+    for (unsigned i = 0; i < n; ++i) {
+      const bool large = round % 3 != 0 && rng() % 3 == 0;
+      w.push_back(large ? big - 50 + static_cast<LINT>(rng() % 100) : 1 + static_cast<LINT>(rng() % 20));
+    }
+    std::vector<LINT> sums;
+    for (unsigned m = 0; m < (1u << n); ++m) {
+      LINT sum = 0;
+      for (unsigned i = 0; i < n; ++i) sum += ((m >> i) & 1u) ? w[i] : 0;
+      sums.push_back(sum);
+    }
+    std::sort(sums.begin(), sums.end());
+    const LINT total = sums.back();
+    // Costs just below, at and above reachable sums, and beyond the total.
+    for (int pick = 0; pick < 6; ++pick) {
+      const LINT c = pick == 5 ? total : sums[rng() % sums.size()] + static_cast<LINT>(rng() % 3) - 1;
+      const auto above = std::upper_bound(sums.begin(), sums.end(), c);
+      const LINT want = c < 0 ? 0 : above == sums.end() ? total + 1 : *above;
+      ASSERT_EQ(next_subset_sum(w, c), want) << "round " << round << " c " << c;
+      if (c >= 0) {
+        ASSERT_EQ(next_subset_sum_list(w, c, total), want) << "list, round " << round;
+        if (total < (LINT{1} << 20)) {
+          ASSERT_EQ(next_subset_sum_bits(w, c, total), want) << "bits, round " << round;
+        }
+      }
+    }
+  }
+}
+
+// BinC's hardening between weight levels: the weight of the later levels is
+// added to ub without --calc-bounds, and when it is below curr_wght every
+// switched-on clause heavier than it goes to the hard clauses as it stands.
+TEST(Msu3Steps, BinCHardenClauses) {
+  FakeOracleScope scope;
+  struct Row {
+    bool calc_bounds;
+    LINT curr_wght;
+    LINT ub;
+    std::vector<bool> active;
+    const char* out;
+  };
+  // Weights 9, 2, 1: the levels after the first weigh 3.
+  const Row rows[] = {
+      {false, 9, 10 + 3, {false, true, true}, "c (bin-c) clauses hardened: 1\n"},
+      {true, 9, 10, {false, true, true}, "c (bin-c) clauses hardened: 1\n"},
+      {false, 3, 10 + 3, {true, true, true}, ""},
+  };
+  for (const Row& row : rows) {
+    Scenario s(3, {{1}, {2}, {3}}, {9, 2, 1}, {{1, 2}});
+    s.opts.verb = 1;
+    s.opts.calc_bounds = row.calc_bounds;
+    auto a = s.make<BinC>();
+    a->mk_stratified_weights();
+    a->curr_wght = row.curr_wght;
+    a->ub = 10;
+    const IntVector first = a->soft_cls[0];
+    ULINT level = 0, next = 1;
+    testing::internal::CaptureStdout();
+    a->harden_clauses(level, next, a->assumps.size());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), row.out) << row.curr_wght;
+    EXPECT_EQ(a->ub, row.ub);
+    EXPECT_EQ(a->active, row.active);
+    if (!row.active[0]) {
+      // The clause as it stands, blocking variable included, and no unit.
+      EXPECT_EQ(tail(a->hard_cls, 1), (Clauses{first}));
+      EXPECT_EQ(first.size(), 2u);
+    } else {
+      EXPECT_EQ(a->hard_cls.size(), 1u);
+    }
+  }
+}
+
+// PRGBC ending at its first bound counts no SAT call (the probe of the hard
+// clauses at construction counts its own).
+TEST(Msu3Steps, PrgbcFirstBoundCountsNoCall) {
+  FakeOracleScope scope;
+  Scenario s(3, {{1}, {3}, {-2}}, {2, 1, 4}, {{1, 2}});
+  auto a = s.make<PRGBC>();
+  const ULINT sat = a->sat_calls, unsat = a->unsat_calls;
+  testing::internal::CaptureStdout();
+  const bool ok = a->solve();
+  testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(a->cost, 0);
+  EXPECT_EQ(a->sat_calls, sat);
+  EXPECT_EQ(a->unsat_calls, unsat);
+}
+
+// BinC's open progress line is ended before an error line.
+TEST(Msu3StepsDeath, BinCProgressLineEndsBeforeAnError) {
+  FakeOracleScope scope;
+  Scenario s(3, {{1}, {2}}, {3, 5});
+  s.opts.verb = 1;
+  auto a = s.make<BinC>();
+  a->core = {0, 1};
+  ASSERT_TRUE(a->process_unsat_core(false));
+  a->pb_code = 99;  // the weighted constraint of the step ends the run
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+        dup2(2, 1);
+        a->solve_loop(true);
+      },
+      ::testing::ExitedWithCode(5),
+      "c \\(bin-c\\) curr cost: [0-9]+; interval: \\[-1, [0-9]+\\];\nERROR: Unimplemented CNF PB encoding option\n");
 }
 
 // Bounds over no relaxation variable or over weights of 0 need no clauses.

@@ -4,7 +4,10 @@
 // outputs of MSUOLLIK's sums.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -559,6 +562,31 @@ TEST(OllLines, NoSoftClauses) {
     EXPECT_EQ(r.optimum, c.sat);
     EXPECT_EQ(r.cost, 0);
     EXPECT_EQ(r.out, c.out);
+  }
+}
+
+// A core variable that is neither a blocking variable nor an assumed sum
+// output (an input variable, a variable past every one made) breaks the
+// bookkeeping: the run ends with an internal error instead of going on.
+TEST(OllCoreDeathTest, StrayCoreVariable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  FakeOracleScope scope;
+  for (Kind k : kKinds) {
+    for (LINT stray : {LINT{1}, LINT{4242}}) {
+      SCOPED_TRACE(std::string(olltest::kind_name(k)) + " " + std::to_string(stray));
+      Solver s(k, units(2), quiet());
+      auto* fake = static_cast<FakeOracle*>(s.alg->oracle->solver);
+      fake->unsat_core = {s.alg->bvars[0], stray};
+      EXPECT_EXIT(
+          {
+            std::fflush(stdout);
+            dup2(STDERR_FILENO, STDOUT_FILENO);
+            s.alg->calc_unsat_core();
+          },
+          testing::ExitedWithCode(5),
+          "ERROR: internal error: core variable " + std::to_string(stray) +
+              " is neither a sum output nor a blocking variable\n");
+    }
   }
 }
 

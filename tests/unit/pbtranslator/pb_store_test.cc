@@ -188,6 +188,32 @@ TEST(PbtStore, IntervalsAndAlmostClauses) {
   }
 }
 
+// propagate(Linear&) on upper bounds (coefficients ascending): a literal
+// whose coefficient exceeds what the bound leaves is fixed false, one whose
+// coefficient equals it stays open.
+TEST(PbtStore, PropagateUpperBound) {
+  struct Row {
+    const char* name;
+    Entries terms;
+    long long hi;
+    std::vector<Lit> forced;
+    int size_left;
+  };
+  const Row rows[] = {
+      {"largest equals the bound", {{1, x(1)}, {2, x(2)}}, 2, {}, 2},
+      {"two equal to the bound", {{2, x(1)}, {3, x(2)}, {3, x(3)}}, 3, {}, 3},
+      {"largest above the bound", {{1, x(1)}, {2, x(2)}}, 1, {nx(2)}, 1},
+      {"every one above", {{2, x(1)}, {3, x(2)}}, 1, {nx(2), nx(1)}, 0},
+  };
+  for (const Row& r : rows) {
+    Store s(4);
+    OwnedLinear l(r.terms, kNoLo, r.hi);
+    s.pb.propagate(*l.c);
+    EXPECT_EQ(s.trail(), r.forced) << r.name;
+    EXPECT_EQ(l.c->size, r.size_left) << r.name;
+    EXPECT_TRUE(s.pb.ok_flag) << r.name;
+  }
+}
 
 TEST(PbtBdd, ShapesSharingAndBudget) {
   const Formula a1 = mkAtom(x(1)), a2 = mkAtom(x(2));
