@@ -26,6 +26,13 @@
 #include "algorithms/ms_msu3.hh"
 #include "algorithms/ms_binc.hh"
 #include "algorithms/ms_prgbc.hh"
+#include "algorithms/ms_bins.hh"
+#include "algorithms/ms_lssu.hh"
+#include "algorithms/ms_lsus.hh"
+#include "algorithms/ms_pref.hh"
+#include "algorithms/ms_prefc.hh"
+#include "algorithms/ms_prefc_inc.hh"
+#include "algorithms/ms_prgit.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -157,14 +164,14 @@ const AlgoEntry kAlgorithms[] = {
     {"bcd", nullptr, false},        // BinCD
     {"binc-d-2", nullptr, false},   // BinCD2
     {"bcd2", nullptr, false},       // BinCD2
-    {"lssu", nullptr, false},       // LSSU
-    {"lsus", nullptr, false},       // LSUS
-    {"bins", nullptr, false},       // BinS
-    {"b", nullptr, false},          // BinS
-    {"pref", nullptr, false},       // Pref
-    {"prefc", nullptr, false},      // PrefC
-    {"prefci", nullptr, false},     // PrefCInc
-    {"prgit", nullptr, false},      // PRGIt
+    {"lssu", make_algo<LSSU>, false},  // LSSU
+    {"lsus", make_algo<LSUS>, false},  // LSUS
+    {"bins", make_algo<BinS>, false},  // BinS
+    {"b", make_algo<BinS>, false},     // BinS
+    {"pref", make_algo<Pref>, false},  // Pref
+    {"prefc", make_algo<PrefC>, false},  // PrefC
+    {"prefci", make_algo<PrefCInc>, false},  // PrefCInc
+    {"prgit", make_algo<PRGIt>, false},  // PRGIt
     {"prgbc", make_algo<PRGBC>, false},  // PRGBC
     {"prgbcd", nullptr, false},     // PRGBCD
     {"prgbcd2", nullptr, false},    // PRGBCD2

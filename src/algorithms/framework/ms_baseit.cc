@@ -30,7 +30,22 @@ MSAlgoIt::~MSAlgoIt() = default;
 
 bool MSAlgoIt::solve() {
   if (!hard_sat) return false;
+  // Without the probe (--no-rub) nothing has shown the hard clauses
+  // satisfiable, and an engine's core under unsatisfiable hard clauses need
+  // not be empty: one plain call settles it before any bound is searched.
+  if (opts.no_rub && !has_rvars && !hard_cls.empty()) {
+    IntVector none;
+    if (sat_call(none, -1) != SAT_True) {
+      unsat_calls += 1;
+      hard_sat = false;
+      return false;
+    }
+    sat_calls += 1;
+  }
   if (manipulate_bounds()) return hard_sat;
+  // An upper bound computed from the last lower-bound call comes with that
+  // call's model: a search that never improves on it ends with this model.
+  if (solution.empty() && oracle != nullptr && oracle->last_result == 1) oracle->model(solution);
   solve_loop();
   return true;
 }

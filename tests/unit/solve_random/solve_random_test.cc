@@ -256,6 +256,10 @@ const std::vector<std::vector<std::string>> kAlgorunRows = {
     {"-a", "binc"},
     {"-a", "prgbc"},
     {"-a", "oll"},
+    {"-a", "lssu"},
+    {"-a", "lsus", "-p", "sortn"},
+    {"-a", "bins", "--biased"},
+    {"-a", "prgit", "--prog-geom", "--supp-algo", "lssu"},
 };
 
 class AlgorunRandom : public testing::TestWithParam<size_t> {};
@@ -273,5 +277,29 @@ TEST_P(AlgorunRandom, MatchesBruteForce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, AlgorunRandom, testing::Range<size_t>(0, kAlgorunRows.size()));
+
+// Algorithms that take only unweighted formulas: the unweighted input
+// classes (CNF, unweighted WCNF with hard clauses, no soft clause).
+const std::vector<std::vector<std::string>> kAlgorunUnweightedRows = {
+    {"-a", "pref"},
+    {"-a", "prefc", "-e", "tot", "--calc-bounds"},
+    {"-a", "prefci", "-e", "itot", "--calc-bounds"},
+};
+
+class AlgorunUnweightedRandom : public testing::TestWithParam<size_t> {};
+
+TEST_P(AlgorunUnweightedRandom, MatchesBruteForce) {
+  std::vector<std::string> args = {TV_ALGORUN, "-v", "-v"};
+  for (const std::string& a : kAlgorunUnweightedRows[GetParam()]) args.push_back(a);
+  std::string row;
+  for (const std::string& a : kAlgorunUnweightedRows[GetParam()]) row += " " + a;
+  SCOPED_TRACE("tv_algorun" + row);
+  for (int kind : {0, 1, 5}) {
+    sweep_class(kind, 20261215 + kind, sweep::size(12, 80), args);
+    if (HasFatalFailure()) return;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, AlgorunUnweightedRandom, testing::Range<size_t>(0, kAlgorunUnweightedRows.size()));
 
 }  // namespace

@@ -268,6 +268,11 @@ namespace {
   IDManager idm;
   Options o;
   o.algorithm = n;
+  // "prefci" is built only with the options it needs.
+  if (std::string(n) == "prefci") {
+    o.calc_bounds = true;
+    o.card_enc = "itot";
+  }
   MSAlgo* a = init_oracle(hard, soft, w, idm, o);
   std::fprintf(stderr, "built %s\n", n);
   std::exit(a != nullptr ? 7 : 8);
