@@ -26,6 +26,8 @@
 #include "algorithms/ms_msu3.hh"
 #include "algorithms/ms_binc.hh"
 #include "algorithms/ms_prgbc.hh"
+#include "algorithms/ms_bincd.hh"
+#include "algorithms/ms_bincd2.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -153,10 +155,10 @@ const AlgoEntry kAlgorithms[] = {
     {"crolliti", make_algo<MSUCRDUZEDU>, false},  // MSUCRDUZEDU
     {"binc", make_algo<BinC>, false},  // BinC
     {"bc", make_algo<BinC>, false},    // BinC
-    {"binc-d", nullptr, false},     // BinCD
-    {"bcd", nullptr, false},        // BinCD
-    {"binc-d-2", nullptr, false},   // BinCD2
-    {"bcd2", nullptr, false},       // BinCD2
+    {"binc-d", make_algo<BinCD>, false},     // BinCD
+    {"bcd", make_algo<BinCD>, false},        // BinCD
+    {"binc-d-2", make_algo<BinCD2>, false},  // BinCD2
+    {"bcd2", make_algo<BinCD2>, false},      // BinCD2
     {"lssu", nullptr, false},       // LSSU
     {"lsus", nullptr, false},       // LSUS
     {"bins", nullptr, false},       // BinS
