@@ -256,6 +256,8 @@ const std::vector<std::vector<std::string>> kAlgorunRows = {
     {"-a", "binc"},
     {"-a", "prgbc"},
     {"-a", "oll"},
+    {"-a", "bcd"},
+    {"-a", "bcd2", "--calc-bounds", "--dyn-hard"},
 };
 
 class AlgorunRandom : public testing::TestWithParam<size_t> {};
