@@ -33,6 +33,8 @@
 #include "algorithms/ms_prefc.hh"
 #include "algorithms/ms_prefc_inc.hh"
 #include "algorithms/ms_prgit.hh"
+#include "algorithms/ms_bincd.hh"
+#include "algorithms/ms_bincd2.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -160,10 +162,10 @@ const AlgoEntry kAlgorithms[] = {
     {"crolliti", make_algo<MSUCRDUZEDU>, false},  // MSUCRDUZEDU
     {"binc", make_algo<BinC>, false},  // BinC
     {"bc", make_algo<BinC>, false},    // BinC
-    {"binc-d", nullptr, false},     // BinCD
-    {"bcd", nullptr, false},        // BinCD
-    {"binc-d-2", nullptr, false},   // BinCD2
-    {"bcd2", nullptr, false},       // BinCD2
+    {"binc-d", make_algo<BinCD>, false},     // BinCD
+    {"bcd", make_algo<BinCD>, false},        // BinCD
+    {"binc-d-2", make_algo<BinCD2>, false},  // BinCD2
+    {"bcd2", make_algo<BinCD2>, false},      // BinCD2
     {"lssu", make_algo<LSSU>, false},  // LSSU
     {"lsus", make_algo<LSUS>, false},  // LSUS
     {"bins", make_algo<BinS>, false},  // BinS

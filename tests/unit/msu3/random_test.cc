@@ -1,6 +1,7 @@
 // Random small WCNF formulas (unweighted and weighted, with and without hard
-// clauses, some with unsatisfiable hard clauses) solved by "msu3", "binc" and
-// "prgbc" under the options that change their road, against brute force.
+// clauses, some with unsatisfiable hard clauses) solved by "msu3", "binc",
+// "prgbc", "bcd" and "bcd2" under the options that change their road, against
+// brute force.
 // TV_MSU3_SOLVER names a real engine to run them on instead of the test
 // oracle; TV_MSU3_ROUNDS sets the number of formulas a shape (default 12,
 // 3 in the sanitizer build: still every encoding).
@@ -20,7 +21,7 @@
 
 namespace {
 
-const char* const kAlgos[] = {"msu3", "binc", "prgbc"};
+const char* const kAlgos[] = {"msu3", "binc", "prgbc", "bcd", "bcd2"};
 
 struct Config {
   const char* name;
@@ -42,6 +43,8 @@ const Config kConfigs[] = {
     {"supp-msu3", [](Options& o) { o.supp_algo = "msu3"; }},
     {"supp-msu3-dyn", [](Options& o) { o.supp_algo = "msu3"; o.dyn_hard = o.calc_bounds = true; }},
     {"card-tot", [](Options& o) { o.card_enc = "tot"; }},
+    {"no-rub-bounds", [](Options& o) { o.no_rub = true; o.calc_bounds = true; }},
+    {"biased-dyn-hard-bounds", [](Options& o) { o.biased = o.dyn_hard = o.calc_bounds = true; }},
 };
 
 // Hard clauses on few variables are unsatisfiable now and then.

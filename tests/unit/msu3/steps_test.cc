@@ -13,6 +13,8 @@
 
 #include "../msu_cgr/mc_support.hh"
 #include "algorithms/ms_binc.hh"
+#include "algorithms/ms_bincd.hh"
+#include "algorithms/ms_bincd2.hh"
 #include "algorithms/ms_prgbc.hh"
 #include "algorithms/ms_msu3.hh"
 #include "algorithms/framework/ms_subset_sum.hh"
@@ -429,6 +431,10 @@ TEST(Msu3Steps, FactoryNames) {
       {"binc", [](MSAlgo* a) { return dynamic_cast<BinC*>(a) && !dynamic_cast<PRGBC*>(a); }, 5, " (bin-c) "},
       {"bc", [](MSAlgo* a) { return dynamic_cast<BinC*>(a) && !dynamic_cast<PRGBC*>(a); }, 5, " (bin-c) "},
       {"prgbc", [](MSAlgo* a) { return dynamic_cast<PRGBC*>(a) != nullptr; }, 13, " (prg-bc) "},
+      {"binc-d", [](MSAlgo* a) { return dynamic_cast<BinCD*>(a) && !dynamic_cast<BinCD2*>(a); }, 6, " (bin-c-d) "},
+      {"bcd", [](MSAlgo* a) { return dynamic_cast<BinCD*>(a) && !dynamic_cast<BinCD2*>(a); }, 6, " (bin-c-d) "},
+      {"binc-d-2", [](MSAlgo* a) { return dynamic_cast<BinCD2*>(a) != nullptr; }, 7, " (bcd2) "},
+      {"bcd2", [](MSAlgo* a) { return dynamic_cast<BinCD2*>(a) != nullptr; }, 7, " (bcd2) "},
   };
   FakeOracleScope scope;
   for (const Row& row : rows) {

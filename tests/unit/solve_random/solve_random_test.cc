@@ -260,6 +260,8 @@ const std::vector<std::vector<std::string>> kAlgorunRows = {
     {"-a", "lsus", "-p", "sortn"},
     {"-a", "bins", "--biased"},
     {"-a", "prgit", "--prog-geom", "--supp-algo", "lssu"},
+    {"-a", "bcd"},
+    {"-a", "bcd2", "--calc-bounds", "--dyn-hard"},
 };
 
 class AlgorunRandom : public testing::TestWithParam<size_t> {};

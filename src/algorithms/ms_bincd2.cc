@@ -1,0 +1,408 @@
+// BinCD2: subset-sum steps of the covers' lower bounds, the global upper
+// bound and its incumbent model, the stop test, the refinement from the
+// construction probe and dynamic hardening.
+#include "algorithms/ms_bincd2.hh"
+
+#include <algorithm>
+#include <iostream>
+#include <set>
+
+#include "algorithms/framework/model_pricing.hh"
+#include "algorithms/framework/ms_subset_sum.hh"
+#include "clset/tool_abort.hh"
+#include "oracles/solver_config.hh"
+
+using cgutil::lit_value;
+using cgutil::sat_add;
+
+BinCD2::BinCD2(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
+               IntVector& given)
+    : BinCD(hard, soft, weights, ids, options, given) {
+  alg_kind = 7;
+  tag = " (bcd2) ";
+  gub = -1;
+  ub = topw - 1;
+  incumbent.clear();
+  pending_hard.clear();
+  done_at_lb = true;
+}
+
+BinCD2::~BinCD2() = default;
+
+LINT BinCD2::sss(IntVector& ws, LINT m, LINT u) {
+  if (!weighted) return m + 1;
+  // The smallest sum above m, or one past the total when there is none.
+  const LINT next = next_subset_sum(ws, m);
+  if (next < u) return next;
+  return next == sat_add(m, 1) ? next : u;
+}
+
+void BinCD2::reduce_residual_of(LINT r, LINT d) {
+  // A supporting object gets no residual weights: nothing to lower.
+  if (!dyn_hard_on || residual_weights.empty()) return;
+  auto it = lit_to_clause.find(static_cast<ULINT>(r));
+  if (it == lit_to_clause.end() || it->second >= residual_weights.size()) return;
+  LINT& res = residual_weights[it->second];
+  if (res > 0) res -= d;
+}
+
+bool BinCD2::solve_normal() {
+  if (!hard_sat) return false;
+  if (use_bounds && !has_rvars) {
+    if (!find_disjoint()) return false;
+    if (verbose) std::cout << "c" << tag << "disj cores: " << cover_list.size() << std::endl;
+    if (cover_list.empty()) return true;
+    lb = get_lb();
+    gub = get_ub();
+    // update_ubs took the model of the bounds phase's last call.
+    incumbent = solution;
+    if (rub < gub) refine_gub();
+    if (verbose) {
+      std::cout << "c" << tag << "bounds found: [" << lb << ", " << gub << "]" << std::endl;
+      std::cout << "o " << gub << std::endl;
+    }
+    if (lb == gub) {
+      cost = lb;
+      solution = incumbent;
+      return true;
+    }
+  }
+  return solve_loop(true);
+}
+
+void BinCD2::process_disj_cores() {
+  for (const CoreIndices& dc : disj_cores) {
+    core = dc;
+    relax_unsat_core_();
+    if (dyn_hard_on && !core.empty() && !residual_weights.empty()) {
+      LINT m = kMaxLINT;
+      for (ULINT idx : core) m = std::min(m, wghts[idx]);
+      for (ULINT idx : core) {
+        if (idx < residual_weights.size() && residual_weights[idx] > 0) residual_weights[idx] -= m;
+      }
+    }
+    update_covers(false);
+  }
+  nrelaxed = disj_cores.size();
+}
+
+CoverBCD* BinCD2::orphan_cover(LINT r, ULINT i) {
+  CoverBCD* c = BinCD::orphan_cover(r, i);
+  c->lb = wghts[i];
+  c->done = false;
+  set_midpoint(*c);
+  return c;
+}
+
+bool BinCD2::solve_loop(bool bound) {
+  (void)bound;
+  bool ended_sat = false;
+  while (true) {
+    refreshed = false;
+    if (call_oracle()) {
+      sat_steps += 1;
+      update_ubs();
+      if (verbose) std::cout << "c" << tag << "SAT; o " << gub;
+      if (!keep_doing()) {
+        ended_sat = true;
+        break;
+      }
+    } else {
+      unsat_steps += 1;
+      calc_unsat_core();
+      if (!process_unsat_core(true)) return false;
+      if (verbose) {
+        std::cout << "c" << tag << "UNSAT; cores: " << get_corenum() << ";" << " disj: " << cover_list.size() << ";"
+                  << " relv sz: " << rvars.size();
+      }
+      if (!keep_doing()) {
+        ended_sat = false;
+        break;
+      }
+    }
+  }
+  sat_calls += sat_steps - 1;
+  unsat_calls += unsat_steps - 1;
+  if (unsat_steps == 1) {
+    // No core in the search: the lower bounds may be reached.
+    cost = get_lb();
+    reset_hard_clauses();
+    std::vector<std::vector<IntVector>> aside;
+    for (std::unique_ptr<CoverBCD>& c : cover_list) {
+      aside.push_back(std::move(c->clauses));
+      c->clauses.clear();
+      add_constraint(*c, c->lb);
+    }
+    if (call_oracle()) {
+      sat_calls += 1;
+      solution = oracle->solver->get_model();
+      return true;
+    }
+    unsat_calls += 1;
+    reset_hard_clauses();
+    for (ULINT k = 0; k < cover_list.size(); ++k) {
+      cover_list[k]->clauses = std::move(aside[k]);
+      for (IntVector& cl : cover_list[k]->clauses) hard_cls.create_clause(cl);
+    }
+  }
+  if (!ended_sat && !opts.calc_bounds && opts.stratified) {
+    reset_hard_clauses();
+    for (std::unique_ptr<CoverBCD>& c : cover_list) {
+      c->clauses.clear();
+      add_constraint(*c, c->ub);
+    }
+  }
+  cost = get_ub();
+  solution = incumbent;
+  return true;
+}
+
+LINT BinCD2::incumbent_cost() const {
+  cgutil::PricingCutoff cut;
+  cut.var_limit = bvars.empty() ? ~ULINT{0} : static_cast<ULINT>(bvars[0]);
+  const ULINT n = std::min<ULINT>(soft_cls.size(), wghts.size());
+  return cgutil::falsified_weight(incumbent, n, cut, [this](ULINT i) -> cgutil::PricedClause {
+    return {&soft_cls[i], wghts[i]};
+  });
+}
+
+bool BinCD2::keep_doing() {
+  lb = get_lb();
+  const LINT es = get_ub();
+  if (verbose) std::cout << "; lb: " << lb << "; es: " << es << "; ub: " << gub << std::endl;
+  if (es == lb && es == gub) return false;
+  if (!refreshed || !dyn_hard_on) return true;
+  const LINT total = incumbent_cost();
+  if (total < ub) ub = total;
+  do_dyn_hardening();
+  return true;
+}
+
+ULINT BinCD2::update_ubs() {
+  incumbent = oracle->solver->get_model();
+  solution = incumbent;
+  gub = 0;
+  if (!cover_list.empty() && !rvars.empty()) {
+    const ULINT limit = static_cast<ULINT>(rvars[0] < 0 ? -rvars[0] : rvars[0]);
+    for (LINT r : rvars) {
+      auto it = lit_to_clause.find(static_cast<ULINT>(r));
+      if (it == lit_to_clause.end()) continue;
+      const ULINT i = it->second;
+      if (i >= soft_cls.size() || i >= active.size() || i >= assumps.size() || i >= wghts.size()) continue;
+      if (!active[i] || assumps[i] >= 0 || lit_value(incumbent, r) <= 0) continue;
+      if (cgutil::own_literals_satisfied(incumbent, soft_cls[i], limit)) continue;
+      gub = sat_add(gub, wghts[i]);
+    }
+  }
+  reset_hard_clauses();
+  for (std::unique_ptr<CoverBCD>& c : cover_list) {
+    c->ub = cover_cost(*c, incumbent);
+    set_midpoint(*c);
+    c->clauses.clear();
+    add_constraint(*c, c->mv);
+  }
+  refreshed = true;
+  return cover_list.size();
+}
+
+void BinCD2::update_cover(CoverBCD& c, bool flag) {
+  const LINT old = c.lb;
+  c.lb = sss(c.weights, c.mv, c.ub);
+  set_midpoint(c);
+  for (LINT r : c.lits) reduce_residual_of(r, c.lb - old);
+  if (flag) {
+    del_constraint(c.clauses);
+    add_constraint(c, c.mv);
+  }
+  refreshed = true;
+}
+
+void BinCD2::update_covers(bool flag) {
+  if (core_lits.empty() && touched_covers.empty()) return;
+  std::unique_ptr<CoverBCD> c = new_cover();
+  if (gub != -1) c->ub = 0;
+  c->lb = core_lits.empty() ? 0 : *std::min_element(c->weights.begin(), c->weights.end());
+  if (!touched_covers.empty()) {
+    merge_covers(*c, flag);
+  } else {
+    set_midpoint(*c);
+    for (LINT r : c->lits) reduce_residual_of(r, c->lb);
+    if (flag) add_constraint(*c, c->mv);
+  }
+  cover_list.push_back(std::move(c));
+}
+
+void BinCD2::merge_covers(CoverBCD& c, bool flag) {
+  const LINT a = c.lb;
+  LINT g = cover_list.empty() ? 0 : cover_list.front()->mv - cover_list.front()->lb;
+  LINT sum = 0;
+  std::vector<std::unique_ptr<CoverBCD>> kept;
+  for (std::unique_ptr<CoverBCD>& d : cover_list) {
+    if (touched_covers.count(d.get()) == 0) {
+      kept.push_back(std::move(d));
+      continue;
+    }
+    g = std::min(g, d->mv - d->lb);
+    sum = sat_add(sum, d->lb);
+    absorb(c, *d, flag);
+  }
+  cover_list = std::move(kept);
+  touched_covers.clear();
+  const LINT x = (a != 0 && sat_add(g, 1) >= a) ? a : sat_add(g, 1);
+  c.lb = sss(c.weights, sat_add(x, sum) - 1, c.ub);
+  set_midpoint(c);
+  for (LINT r : c.lits) reduce_residual_of(r, c.lb - sum);
+  if (flag) add_constraint(c, c.mv);
+}
+
+void BinCD2::reset_hard_clauses() {
+  hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
+  for (IntVector& cl : pending_hard) hard_cls.create_clause(cl);
+  nhard += pending_hard.size();
+  pending_hard.clear();
+}
+
+void BinCD2::refine_gub() {
+  if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << gub << " -> " << rub << std::endl;
+  const ULINT limit = bvars.empty() ? ~ULINT{0} : static_cast<ULINT>(bvars[0]);
+  std::vector<ULINT> falsified;
+  for (ULINT i = 0; i < soft_cls.size() && i < bvars.size(); ++i) {
+    const IntVector& cl = soft_cls[i];
+    if (cl.empty() || cl.back() != bvars[i]) continue;
+    if (!cgutil::own_literals_satisfied(rub_model, cl, limit)) falsified.push_back(i);
+  }
+  gub = rub;
+  IntVector new_lits, new_weights;
+  for (ULINT i : falsified) {
+    // The full 64-bit identifier.
+    const LINT r = id_mgr.new_id();
+    soft_cls[i].push_back(r);
+    rvars.push_back(r);
+    phase_lits.push_back(-r);
+    lit_to_clause[static_cast<ULINT>(r)] = i;
+    new_lits.push_back(r);
+    new_weights.push_back(wghts[i]);
+  }
+  if (!new_lits.empty() && !cover_list.empty()) {
+    CoverBCD& first = *cover_list.front();
+    for (ULINT k = 0; k < new_lits.size(); ++k) {
+      first.lits.push_back(new_lits[k]);
+      first.weights.push_back(new_weights[k]);
+      lit_to_cover[static_cast<ULINT>(new_lits[k])] = &first;
+    }
+    first.weight = common_weight(first.weights);
+  }
+  // The probe's model over the input variables, blocking variables false
+  // and relaxation variables true; encoding variables are never read.
+  incumbent.assign(static_cast<size_t>(std::max<LINT>(id_mgr.last(), 0)) + 1, 0);
+  for (ULINT v = 0; v <= nvars && v < incumbent.size(); ++v) incumbent[v] = v < rub_model.size() ? rub_model[v] : 0;
+  for (LINT b : bvars) {
+    const ULINT v = static_cast<ULINT>(b < 0 ? -b : b);
+    if (v < incumbent.size()) incumbent[v] = -1;
+  }
+  for (LINT r : rvars) {
+    const ULINT v = static_cast<ULINT>(r < 0 ? -r : r);
+    if (v < incumbent.size()) incumbent[v] = 1;
+  }
+  solution = incumbent;
+  reset_hard_clauses();
+  for (std::unique_ptr<CoverBCD>& c : cover_list) {
+    c->ub = cover_cost(*c, incumbent);
+    set_midpoint(*c);
+    c->clauses.clear();
+    add_constraint(*c, c->mv);
+  }
+}
+
+void BinCD2::do_dyn_hardening() {
+  // Residual weights exist only when the object filled them itself.
+  if (residual_weights.empty()) return;
+  ULINT h = 0;
+  std::set<CoverBCD*> noted;
+  std::set<LINT> drop_phases;
+  for (ULINT i = 0; i < assumps.size() && i < soft_cls.size(); ++i) {
+    if (i >= active.size() || !active[i] || assumps[i] >= 0 || i >= residual_weights.size() || i >= bvars.size())
+      continue;
+    if (sat_add(lb, residual_weights[i]) <= ub) continue;
+    IntVector& cl = soft_cls[i];
+    if (!cl.empty() && cl.back() != bvars[i]) {
+      const LINT r = cl.back();
+      auto it = lit_to_cover.find(static_cast<ULINT>(r));
+      if (it != lit_to_cover.end()) {
+        it->second->hardened.insert(r);
+        noted.insert(it->second);
+      }
+      drop_phases.insert(-r);
+      auto pos = std::find(cl.rbegin(), cl.rend(), bvars[i]);
+      if (pos != cl.rend()) cl.erase(std::prev(pos.base()), cl.end());
+    } else if (!cl.empty()) {
+      cl.pop_back();
+    }
+    hard_cls.create_clause(cl);
+    pending_hard.push_back(cl);
+    active[i] = false;
+    ++h;
+  }
+  for (CoverBCD* c : noted) {
+    IntVector ls, ws;
+    for (ULINT j = 0; j < c->lits.size(); ++j) {
+      if (c->hardened.count(c->lits[j]) != 0) continue;
+      ls.push_back(c->lits[j]);
+      ws.push_back(j < c->weights.size() ? c->weights[j] : 0);
+    }
+    c->lits = std::move(ls);
+    c->weights = std::move(ws);
+    c->hardened.clear();
+  }
+  if (!drop_phases.empty()) {
+    phase_lits.erase(std::remove_if(phase_lits.begin(), phase_lits.end(),
+                                    [&drop_phases](LINT l) { return drop_phases.count(l) != 0; }),
+                     phase_lits.end());
+  }
+  if (verbose && h != 0) std::cout << "c" << tag << "hardened: " << h << std::endl;
+}
+
+void BinCD2::reset() {
+  BinCD::reset();
+  gub = -1;
+  incumbent.clear();
+}
+
+void BinCD2::reset_stratified() {
+  if (opts.calc_bounds && !cover_list.empty()) {
+    reset_hard_clauses();
+    for (auto& c : cover_list) c->clauses.clear();
+  }
+  disj_cores.clear();
+  gub = -1;
+  incumbent.clear();
+  reinit_oracle();
+}
+
+void BinCD2::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap,
+                       std::vector<std::unique_ptr<CoverPRG>>& prg_covers, LINT ub_in, IntVector& model_in) {
+  if (&bvs != &bvars) bvars = bvs;
+  if (&asms != &assumps) assumps = asms;
+  if (&bmap != &ind2cl_map) ind2cl_map = bmap;
+  lit_to_clause = std::move(rmap);
+  gub = ub_in == topw ? -1 : ub_in;
+  incumbent = model_in;
+  touched_covers.clear();
+  for (const std::unique_ptr<CoverPRG>& p : prg_covers) {
+    if (p->weights.size() < p->lits.size()) tool_abort("internal error: cover with fewer weights than literals");
+    auto c = std::make_unique<CoverBCD>();
+    c->lits = p->lits;
+    c->weights.assign(p->weights.begin(), p->weights.begin() + static_cast<long>(p->lits.size()));
+    c->weight = common_weight(c->weights);
+    for (LINT r : c->lits) lit_to_cover[static_cast<ULINT>(r)] = c.get();
+    c->ncores = 1;
+    c->biased = biased;
+    c->done = false;
+    c->lb = p->lb;
+    c->ub = p->ub;
+    set_midpoint(*c);
+    add_constraint(*c, c->mv);
+    cover_list.push_back(std::move(c));
+  }
+  reinit_oracle();
+}
