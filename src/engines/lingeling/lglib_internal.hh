@@ -370,6 +370,8 @@ struct LGL {
   int64_t addedlits;  // literals plus one per added input clause
   int searching;      // the search loop runs
   int forked;         // a forked instance refuses clauses and assumptions
+  int brute;          // a child of lglbrutefork holding the assumptions as units
+  Stk acopy;          // a child's copy of its parent's assumptions at the fork
   int flushphases;    // the default phase changed: saved phases are dropped
   int notfullyconnected, forcegc;
   int simprounds;     // inprocessing rounds run so far
