@@ -16,9 +16,17 @@ trim() {
 }
 
 line=$(grep -E "^${name} *\|" "$table") || { echo "no run line $name"; exit 2; }
-IFS='|' read -r _ class argtext _ <<<"$line"
+IFS='|' read -r _ class argtext extra _ <<<"$line"
 trim class
 read -r -a args <<<"$argtext"
+# An optional field fatal=TEXT: a run that calls the SAT oracle must end with
+# "ERROR: TEXT" and status 5 (an oracle that refuses an operation of the
+# algorithms); runs answered without a SAT call are verified as usual, and at
+# least one run must end with the error.
+extra=${extra:-}
+trim extra
+fatal= fatals=0
+case $extra in fatal=*) fatal=${extra#fatal=} ;; esac
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -34,7 +42,9 @@ while IFS='|' read -r _ fclass file expected _; do
     exit 77
   fi
   ran=$((ran + 1))
-  if [ $rc != 0 ] || [ -s "$tmp/err" ]; then
+  if [ -n "$fatal" ] && [ $rc = 5 ] && grep -qxF "ERROR: $fatal" "$tmp/out"; then
+    fatals=$((fatals + 1))
+  elif [ $rc != 0 ] || [ -s "$tmp/err" ]; then
     echo "FAIL $file: status $rc"; tail -5 "$tmp/out" | cut -c1-300; cat "$tmp/err"
     failed=$((failed + 1))
   # Warning lines of an oracle ("WARN: ...") are no part of the answer.
@@ -45,4 +55,8 @@ while IFS='|' read -r _ fclass file expected _; do
   fi
 done < <(grep -E '^formula *\|' "$table")
 echo "$name: $ran formulas, $failed failed"
+if [ -n "$fatal" ] && [ $fatals = 0 ]; then
+  echo "no run ended with the fatal error '$fatal'"
+  failed=1
+fi
 [ $ran -gt 0 ] && [ $failed = 0 ]

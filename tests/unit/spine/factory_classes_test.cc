@@ -13,6 +13,7 @@
 #include "frontend/solve.hh"
 #include "oracles/adapters/glucose_ll_wrapper.hh"
 #include "oracles/adapters/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/lingeling_ll_wrapper.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "spine_util.hh"
@@ -28,6 +29,7 @@ TEST(OracleFactory, EachBuiltNameBuildsItsAdapter) {
       {"glucoses-i", typeid(Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>)},
       {"iminisat", typeid(IMinisatLowLevelWrapperTmpl<IMinisat::Solver>)},
       {"iminisats", typeid(IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>)},
+      {"lingeling", typeid(LingelingLowLevelWrapper)},
   };
   for (const auto& [name, type] : names) {
     SCOPED_TRACE(name);
