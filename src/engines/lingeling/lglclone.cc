@@ -122,7 +122,7 @@ LGL* lglclone(LGL* lgl) {
   res->wchs->stk = lglcopystk(res, &lgl->wchs->stk);
   for (Stk LGL::*s : {&LGL::irr, &LGL::clause, &LGL::trail, &LGL::seen, &LGL::levels,
                       &LGL::poisoned, &LGL::control, &LGL::eclause, &LGL::eassume, &LGL::assume,
-                      &LGL::extend, &LGL::cassume, &LGL::acopy})
+                      &LGL::extend, &LGL::cassume, &LGL::acopy, &LGL::minstk, &LGL::pending, &LGL::castk})
     res->*s = lglcopystk(res, &(lgl->*s));
   return res;
 }

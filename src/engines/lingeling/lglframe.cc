@@ -644,7 +644,7 @@ void lglrelease(LGL* lgl) {
   lgldel(lgl, lgl->tds, (size_t)lgl->sztds * sizeof(TD));
   for (Stk* s : {&lgl->control, &lgl->trail, &lgl->clause, &lgl->irr, &lgl->seen, &lgl->levels,
                  &lgl->poisoned, &lgl->eclause, &lgl->eassume, &lgl->assume, &lgl->extend,
-                 &lgl->cassume, &lgl->acopy})
+                 &lgl->cassume, &lgl->acopy, &lgl->minstk, &lgl->pending, &lgl->castk})
     lglrelstk(lgl, s);
   lglqrelease(lgl);
   lglrelstk(lgl, &lgl->wchs->stk);

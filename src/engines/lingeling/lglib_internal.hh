@@ -347,6 +347,11 @@ struct LGL {
   int phaseneg;                // conflicts left in the initial negative-phase period
   int queueenabled;            // the decision queue is set up
   Stk seen, levels, poisoned;
+  // Scratch stacks of the hot paths, kept between uses so that propagation,
+  // analysis and minimisation allocate nothing: the depth-first search of
+  // minimisation, the binary watches lazy hyper-binary resolution adds to
+  // the list being walked (triples), the search of lglca (literal, side).
+  Stk minstk, pending, castk;
   int rescoredue;
 
   Stk control;

@@ -907,6 +907,9 @@ void lglcompact(LGL* lgl) {
   lglrelstk(lgl, &lgl->seen);
   lglrelstk(lgl, &lgl->poisoned);
   lglrelstk(lgl, &lgl->levels);
+  lglrelstk(lgl, &lgl->minstk);
+  lglrelstk(lgl, &lgl->pending);
+  lglrelstk(lgl, &lgl->castk);
 }
 
 void lgldefrag(LGL* lgl) {
