@@ -151,6 +151,13 @@ TEST(LingelingAdapter, PreprocessAnswers) {
   EXPECT_EQ(w.preprocess(false), SAT_False);
 }
 
+// The registry does not own its clauses: a test frees those it made.
+void free_clauses(ClauseRegistry& reg) {
+  for (auto& [lits, cl] : reg.lit_index) delete cl;
+  reg.lit_index.clear();
+  reg.ref_counts.clear();
+}
+
 std::vector<IntVector> contents(BasicClauseSet& set) {
   std::vector<IntVector> res;
   for (BasicClause* cl : set.clauses) res.push_back(cl->cl_lits());
@@ -184,6 +191,8 @@ TEST(LingelingAdapter, ExportOfClausesAndUnits) {
   EXPECT_EQ(known->get_weight(), 1);
   EXPECT_EQ(held->get_weight(), 5);
   EXPECT_EQ(set.max_var, 6u);
+  set.clauses.clear();
+  free_clauses(reg);
 }
 
 TEST(LingelingAdapter, ExportSortsByVariableKeepingBothSigns) {
@@ -203,6 +212,8 @@ TEST(LingelingAdapter, ExportSortsByVariableKeepingBothSigns) {
   EXPECT_EQ(got[0], 1);
   EXPECT_EQ(std::abs(got[1]), 3);
   EXPECT_EQ(got[1] + got[2], 0);
+  set.clauses.clear();
+  free_clauses(reg);
 }
 
 TEST(LingelingAdapter, RandomCallsAgreeWithBruteForce) {
