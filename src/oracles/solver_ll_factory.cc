@@ -8,6 +8,7 @@
 // Adapter headers: include each one here as its adapter arrives.
 #include "oracles/adapters/glucose_ll_wrapper.hh"
 #include "oracles/adapters/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/lingeling_ll_wrapper.hh"
 #include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
 #include "oracles/adapters/minisat_gh_ll_wrapper.hh"
 #include "oracles/adapters/minisat_hmuc_ll_wrapper.hh"
@@ -39,7 +40,7 @@ const SolverEntry kSolvers[] = {
     {"glucoses-i", make<Glucose30iLowLevelWrapperTmpl<Glucose30i::SimpSolver>>},
     {"iminisat", make<IMinisatLowLevelWrapperTmpl<IMinisat::Solver>>},
     {"iminisats", make<IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>>},
-    {"lingeling", nullptr},     // LingelingLowLevelWrapper
+    {"lingeling", make<LingelingLowLevelWrapper>},
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # bench/run_maxsat.sh on three small instances: through trelvan, and through
 # tv_algorun with -a, -s and -x (every answer checked), and with a SAT solver
-# that is not built (every run an error).
+# whose adapter refuses the algorithms' conflict limits (every run an error).
 #   bench_script.sh REPO_ROOT BUILD_DIR
 set -u
 root=$1 build=$2
@@ -23,6 +23,6 @@ out=$(bash "$root/bench/run_maxsat.sh" -t 60 -b "$build" -a duzedu -s glucoses -
 expect tv_algorun "^solver: $build/bench/algodriver/tv_algorun -v -v -a duzedu -s glucoses --stratified --trim 2$" "$out"
 expect tv_algorun "^ALL +3 +3 +0 +0 " "$out"
 out=$(bash "$root/bench/run_maxsat.sh" -t 60 -b "$build" -s lingeling "$tmp" 2>&1)
-expect unbuilt "^ALL +3 +0 +0 +3 " "$out"
-expect unbuilt "ERROR: SAT solver 'lingeling' is not available in this build" "$out"
+expect refused "^ALL +3 +0 +0 +3 " "$out"
+expect refused "ERROR: set_max_conflicts\(\) is not implemented in this solver\." "$out"
 [ $ok = 1 ]

@@ -17,7 +17,7 @@ filter=${1:-.}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/CMakeLists.txt" "$root/src" "$root/tests" "$root/bench" "$scratch/"
-targets="test_engine_search test_glucose test_iminisat test_picosat"
+targets="test_engine_search test_glucose test_iminisat test_picosat test_lingeling"
 
 # name~file (under src/engines)~text~replacement; every occurrence of text
 # is replaced.
@@ -41,6 +41,8 @@ picosat-score-bump-off~picosat/core/picosat-core.cc~!has(var, vflag::internal)) 
 picosat-activity-bump-off~picosat/core/picosat-core.cc~*cactivity(c) = addflt(*cactivity(c), ps->cinc);~(void)c;
 picosat-sdflips-increment-500~picosat/core/picosat-core.cc~ps->sdflips += 1000;~ps->sdflips += 500;
 picosat-min-flipped-inverted~picosat/core/picosat-core.cc~if (v < ps->min_flipped) ps->min_flipped = v;~if (v > ps->min_flipped) ps->min_flipped = v;
+lgl-reason-protection-removed~lingeling/lglstore.cc~if (window[k]) keep[k][(size_t)(td->rsn[1] >> 4) / 6] = 1;~;
+lgl-clone-query-unchecked~lingeling/lglapi.cc~if (lgl->clone) lglchkcloneres(lgl, fun, self(lgl->clone), res);~;
 LIST
 )
 

@@ -16,8 +16,6 @@ namespace LingelingALA {
 /*------------------------------------------------------------------------*/
 // Variables.
 
-namespace {
-
 // Follows the equivalence chain of an external literal to its end and points
 // every record on the way directly at it.
 int lglerepr(LGL* lgl, int elit) {
@@ -33,6 +31,8 @@ int lglerepr(LGL* lgl, int elit) {
   }
   return res;
 }
+
+namespace {
 
 // Grows the external table so that index v fits. The capacity is doubled in
 // 64 bits; where doubling would leave the int range, v + 1 is used instead.
@@ -114,23 +114,25 @@ namespace {
 
 // The frame of a traced query without argument: the call and result lines of
 // the trace around the computation.
+// The checking clone repeats the query through 'self' and must agree.
 template <typename Fun>
-int lglquery(LGL* lgl, const char* fun, const char* trace, Fun compute) {
+int lglquery(LGL* lgl, const char* fun, const char* trace, int (*self)(LGL*), Fun compute) {
   if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
   TRAPI("%s", trace);
   int res = compute();
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, fun, self(lgl->clone), res);
   return res;
 }
 
 }  // namespace
 
 int lglmaxvar(LGL* lgl) {
-  return lglquery(lgl, __func__, "maxvar", [=] { return lgl->maxext; });
+  return lglquery(lgl, __func__, "maxvar", lglmaxvar, [=] { return lgl->maxext; });
 }
 
 int lglincvar(LGL* lgl) {
-  return lglquery(lgl, __func__, "incvar", [=] {
+  return lglquery(lgl, __func__, "incvar", lglincvar, [=] {
     int res = lgl->maxext + 1;
     lglimport(lgl, res);
     return res;
@@ -164,6 +166,7 @@ void lglfreeze(LGL* lgl, int elit) {
   e->frozen++;
   lgl->frozen = 0;
   lgl->stats->calls.freeze++;
+  if (lgl->clone) lglfreeze(lgl->clone, elit);
 }
 
 void lglmelt(LGL* lgl, int elit) {
@@ -175,6 +178,7 @@ void lglmelt(LGL* lgl, int elit) {
   e->frozen--;
   lgl->frozen = 0;
   lgl->stats->calls.melt++;
+  if (lgl->clone) lglmelt(lgl->clone, elit);
 }
 
 void lglmeltall(LGL* lgl) {
@@ -189,6 +193,7 @@ void lglmeltall(LGL* lgl) {
   }
   lgl->frozen = 0;
   lglprt(lgl, 1, "[meltall] melted %d frozen literals", melted);
+  if (lgl->clone) lglmeltall(lgl->clone);
 }
 
 namespace {
@@ -198,29 +203,30 @@ namespace {
 // message when there is one).
 template <typename Fun>
 int lglelitquery(LGL* lgl, const char* fun, const char* trace, const char* zeromsg, int elit,
-                 Fun compute) {
+                 int (*self)(LGL*, int), Fun compute) {
   if (!lgl) lglapierr(nullptr, fun, "uninitialized manager");
   TRAPI("%s %d", trace, elit);
   if (elit == INT_MIN) lglapierr(lgl, fun, "invalid literal %d", elit);
   if (!elit && zeromsg) lglapierr(lgl, fun, "%s", zeromsg);
   int res = compute();
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, fun, elit, self(lgl->clone, elit), res);
   return res;
 }
 
 }  // namespace
 
 int lglfixed(LGL* lgl, int elit) {
-  return lglelitquery(lgl, __func__, "fixed", "can not deref zero literal", elit,
+  return lglelitquery(lgl, __func__, "fixed", "can not deref zero literal", elit, lglfixed,
                       [=] { return lglifixed(lgl, elit); });
 }
 
 int lglrepr(LGL* lgl, int elit) {
-  return lglelitquery(lgl, __func__, "repr", nullptr, elit, [=] { return lglirepr(lgl, elit); });
+  return lglelitquery(lgl, __func__, "repr", nullptr, elit, lglrepr, [=] { return lglirepr(lgl, elit); });
 }
 
 int lglitgone(LGL* lgl, int elit) {
-  return lglelitquery(lgl, __func__, "litgone", "can not check zero literal for being gone", elit,
+  return lglelitquery(lgl, __func__, "litgone", "can not check zero literal for being gone", elit, lglitgone,
                       [=] {
                         return (int)(lglabs(elit) > lgl->maxext || lglifixed(lgl, elit) ||
                                      lglirepr(lgl, elit) != elit ||
@@ -230,7 +236,7 @@ int lglitgone(LGL* lgl, int elit) {
 
 int lglitcanbemelted(LGL* lgl, int elit) {
   return lglelitquery(lgl, __func__, "litcanbemelted", "can not check zero literal for being frozen",
-                      elit, [=] {
+                      elit, lglitcanbemelted, [=] {
                         if (lglabs(elit) > lgl->maxext || lglifixed(lgl, elit) ||
                             lglirepr(lgl, elit) != elit)
                           return 0;
@@ -333,9 +339,8 @@ void lgladd(LGL* lgl, int elit) {
   lgl->stats->calls.add++;
   lgleadd(lgl, elit);
   lglused(lgl);
+  if (lgl->clone) lgladd(lgl->clone, elit);
 }
-
-namespace {
 
 void lgleassume(LGL* lgl, int elit) {
   lglresetifdone(lgl);
@@ -357,8 +362,6 @@ void lgleassume(LGL* lgl, int elit) {
   lglused(lgl);
 }
 
-}  // namespace
-
 void lglassume(LGL* lgl, int elit) {
   REQINIT();
   TRAPI("assume %d", elit);
@@ -369,6 +372,7 @@ void lglassume(LGL* lgl, int elit) {
           "assuming melted literal %d", elit);
   lgl->stats->calls.assume++;
   lgleassume(lgl, elit);
+  if (lgl->clone) lglassume(lgl->clone, elit);
 }
 
 void lglcassume(LGL* lgl, int elit) {
@@ -379,6 +383,7 @@ void lglcassume(LGL* lgl, int elit) {
   ABORTIF(elit && lglabs(elit) <= lgl->maxext && lgl->ext[lglabs(elit)].melted,
           "assuming melted literal %d", elit);
   lglused(lgl);
+  if (lgl->clone) lglcassume(lgl->clone, elit);
 }
 
 namespace {
@@ -393,24 +398,32 @@ std::vector<int> lglcopyeassume(LGL* lgl) {
 void lglnegass(LGL* lgl) {
   REQINIT();
   TRAPI("negass");
-  if (lgl->mt) return;
+  if (lgl->mt) {
+    if (lgl->clone) lglnegass(lgl->clone);
+    return;
+  }
   std::vector<int> copy = lglcopyeassume(lgl);
   for (int lit : copy) lgleadd(lgl, -lit);
   lgleadd(lgl, 0);
   for (int lit : copy) lgleassume(lgl, lit);
   lglused(lgl);
+  if (lgl->clone) lglnegass(lgl->clone);
 }
 
 void lglfixate(LGL* lgl) {
   REQINIT();
   TRAPI("fixate");
-  if (lgl->mt) return;
+  if (lgl->mt) {
+    if (lgl->clone) lglfixate(lgl->clone);
+    return;
+  }
   std::vector<int> copy = lglcopyeassume(lgl);
   for (int lit : copy) {
     lgleadd(lgl, lit);
     lgleadd(lgl, 0);
   }
   lglused(lgl);
+  if (lgl->clone) lglfixate(lgl->clone);
 }
 
 void lglreset(LGL* lgl) {
@@ -500,18 +513,19 @@ int lglderef(LGL* lgl, int elit) {
   if (lgl->state != EXTENDED) lglextend(lgl);
   int res = lglabs(elit) > lgl->maxext ? -1 : lglderefelit(lgl, elit);
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, __func__, elit, lglderef(lgl->clone, elit), res);
   return res;
 }
 
 int lglchanged(LGL* lgl) {
-  return lglquery(lgl, __func__, "changed", [=] {
+  return lglquery(lgl, __func__, "changed", lglchanged, [=] {
     if (!(lgl->state & EXTENDED)) lglapierr(lgl, "lglchanged", "!(%s)", "EXTENDED");
     return lgl->changed;
   });
 }
 
 int lglinconsistent(LGL* lgl) {
-  return lglquery(lgl, __func__, "inconsistent", [=] { return lgl->mt; });
+  return lglquery(lgl, __func__, "inconsistent", lglinconsistent, [=] { return lgl->mt; });
 }
 
 namespace {
@@ -605,6 +619,7 @@ int lglfailed(LGL* lgl, int elit) {
   }
   int res = (lgl->ext[lglabs(elit)].failed & lglsignbit(elit)) != 0;
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, __func__, elit, lglfailed(lgl->clone, elit), res);
   return res;
 }
 
@@ -619,6 +634,7 @@ void lglsetphases(LGL* lgl) {
     if (lglabs(ilit) <= 1) continue;
     lglavar(lgl, ilit)->usr = (ilit < 0 ? -val : val);
   }
+  if (lgl->clone) lglsetphases(lgl->clone);
 }
 
 /*------------------------------------------------------------------------*/
@@ -861,6 +877,7 @@ int lglsat(LGL* lgl) {
   int res = lglisat(lgl, &lim, 0);
   lglstop(lgl);
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, __func__, lglsat(lgl->clone), res);
   return res;
 }
 
@@ -875,6 +892,7 @@ int lglsimp(LGL* lgl, int rounds) {
   int res = lglisat(lgl, &lim, rounds);
   lglstop(lgl);
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, __func__, rounds, lglsimp(lgl->clone, rounds), res);
   return res;
 }
 

@@ -485,11 +485,13 @@ int lglphaseentry(LGL* lgl, const char* fun, const char* trace, int elit) {
 void lglsetphase(LGL* lgl, int elit) {
   int ilit = lglphaseentry(lgl, __func__, "setphase", elit);
   if (lglabs(ilit) > 1) lglavar(lgl, ilit)->usr = lglsgn(ilit);
+  if (lgl->clone) lglsetphase(lgl->clone, elit);
 }
 
 void lglresetphase(LGL* lgl, int elit) {
   int ilit = lglphaseentry(lgl, __func__, "resetphase", elit);
   if (lglabs(ilit) > 1) lglavar(lgl, ilit)->usr = 0;
+  if (lgl->clone) lglresetphase(lgl->clone, elit);
 }
 
 /*------------------------------------------------------------------------*/
@@ -702,6 +704,7 @@ int lglookahead(LGL* lgl) {
   lglstop(lgl);
   lglstop(lgl);
   TRAPI("return %d", res);
+  if (lgl->clone) lglchkcloneres(lgl, __func__, lglookahead(lgl->clone), res);
   return res;
 }
 

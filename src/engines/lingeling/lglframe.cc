@@ -34,16 +34,16 @@ constexpr const char* SRCNAME = "lglib";
   lglabort(lgl);
 }
 
+}  // namespace
+
 // A situation the engine treats as unreachable.
-[[noreturn]] void lglcover(LGL* lgl, const char* fun, int line, const char* cond) {
+void lglcover(LGL* lgl, const char* fun, int line, const char* cond) {
   fprintf(stderr, "liblgl.a: %s:%d: %s: Coverage target `%s' reached.", fun, line, SRCNAME, cond);
   if (lgl && lgl->tid >= 0) fprintf(stderr, " (tid %d)", lgl->tid);
   fputc('\n', stderr);
   fflush(stderr);
   abort();
 }
-
-}  // namespace
 
 void lglapierr(LGL* lgl, const char* fun, const char* fmt, ...) {
   va_list ap;
@@ -561,8 +561,6 @@ void lglusage(LGL* lgl) {
 /*------------------------------------------------------------------------*/
 // Creation and release.
 
-namespace {
-
 LGL* lglnewlgl(void* state, lglalloc alloc, lglrealloc resize, lgldealloc dealloc) {
   auto get = [&](size_t bytes, const char* what) {
     void* res = alloc ? alloc(state, bytes) : malloc(bytes);
@@ -584,6 +582,8 @@ LGL* lglnewlgl(void* state, lglalloc alloc, lglrealloc resize, lgldealloc deallo
   lglinc(lgl, sizeof(Stats));
   return lgl;
 }
+
+namespace {
 
 void lglinitopt(LGL* lgl, Opt* opt, char shrt, const char* lng, int val, int min, int max,
                 const char* descrp) {
@@ -644,7 +644,7 @@ void lglrelease(LGL* lgl) {
   lgldel(lgl, lgl->tds, (size_t)lgl->sztds * sizeof(TD));
   for (Stk* s : {&lgl->control, &lgl->trail, &lgl->clause, &lgl->irr, &lgl->seen, &lgl->levels,
                  &lgl->poisoned, &lgl->eclause, &lgl->eassume, &lgl->assume, &lgl->extend,
-                 &lgl->cassume})
+                 &lgl->cassume, &lgl->acopy, &lgl->minstk, &lgl->pending, &lgl->castk})
     lglrelstk(lgl, s);
   lglqrelease(lgl);
   lglrelstk(lgl, &lgl->wchs->stk);

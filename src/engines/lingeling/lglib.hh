@@ -94,6 +94,23 @@ int lglookahead(LGL* lgl);
 int lglmosat(LGL* lgl, void* state, int (*report)(void* state, int target, int value),
              int* targets);
 
+// Traversals of the current formula in external literals, and printing.
+void lglutrav(LGL* lgl, void* state, void (*trav)(void* state, int unit));
+void lgletrav(LGL* lgl, void* state, void (*trav)(void* state, int lit, int repr));
+void lglctrav(LGL* lgl, void* state, void (*trav)(void* state, int lit));
+void lglrtrav(LGL* lgl, void* state, void (*trav)(void* state, int lit, int act));
+void lgltravall(LGL* lgl, void* state, void (*trav)(void* state, int lit));
+void lglprint(LGL* lgl, FILE* file);
+
+// Copies, the checking clone, forking and joining.
+LGL* lglclone(LGL* lgl);
+LGL* lglchkclone(LGL* lgl);
+int lglunclone(LGL* to, LGL* from);
+LGL* lglfork(LGL* lgl, int copyeqs);
+LGL* lglbrutefork(LGL* lgl, int copyeqs);
+int lgljoin(LGL* lgl, LGL* child);
+void lglresetforked(LGL* lgl);
+
 // Callback hooks and thread id.
 void lglseterm(LGL* lgl, int (*fun)(void*), void* state);
 void lglsetproduceunit(LGL* lgl, void (*fun)(void*, int), void* state);

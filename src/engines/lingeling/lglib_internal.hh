@@ -347,6 +347,11 @@ struct LGL {
   int phaseneg;                // conflicts left in the initial negative-phase period
   int queueenabled;            // the decision queue is set up
   Stk seen, levels, poisoned;
+  // Scratch stacks of the hot paths, kept between uses so that propagation,
+  // analysis and minimisation allocate nothing: the depth-first search of
+  // minimisation, the binary watches lazy hyper-binary resolution adds to
+  // the list being walked (triples), the search of lglca (literal, side).
+  Stk minstk, pending, castk;
   int rescoredue;
 
   Stk control;
@@ -370,6 +375,8 @@ struct LGL {
   int64_t addedlits;  // literals plus one per added input clause
   int searching;      // the search loop runs
   int forked;         // a forked instance refuses clauses and assumptions
+  int brute;          // a child of lglbrutefork holding the assumptions as units
+  Stk acopy;          // a child's copy of its parent's assumptions at the fork
   int flushphases;    // the default phase changed: saved phases are dropped
   int notfullyconnected, forcegc;
   int simprounds;     // inprocessing rounds run so far

@@ -12,6 +12,14 @@ namespace LingelingALA {
 [[noreturn]] __attribute__((format(printf, 3, 4))) void lglapierr(LGL* lgl, const char* fun,
                                                                   const char* fmt, ...);
 
+// The coverage trap: reports a situation treated as unreachable and aborts.
+[[noreturn]] void lglcover(LGL* lgl, const char* fun, int line, const char* cond);
+
+// Checking clone: the usage error of 'fun' when the clone's result of a
+// query differs from the instance's (without and with the argument).
+void lglchkcloneres(LGL* lgl, const char* fun, int cloneres, int res);
+void lglchkcloneres(LGL* lgl, const char* fun, int arg, int cloneres, int res);
+
 // Options: the record an option name or letter selects, or null.
 Opt* lglfindopt(LGL* lgl, const char* name);
 
@@ -62,6 +70,17 @@ void lglforantecedent(LGL* lgl, int r0, int r1, Fun fun) {
     for (const int* p = lglidx2lits(lgl, r0 & REDCS, r1); *p; p++) fun(*p);
   }
 }
+
+// A zeroed instance record with its memory manager, option table and
+// statistics, allocated through the given callbacks (all null: malloc).
+LGL* lglnewlgl(void* state, lglalloc alloc, lglrealloc resize, lgldealloc dealloc);
+
+// Adds an external assumption without the interface checks.
+void lgleassume(LGL* lgl, int elit);
+
+// The end of the equivalence chain of an external literal; every record on
+// the way is pointed directly at it.
+int lglerepr(LGL* lgl, int elit);
 
 // After a finished call (result, failed assumptions or look-ahead), drops its
 // assumptions and model values (lglreset).

@@ -182,10 +182,6 @@ int lglvisitlrg(LGL* lgl, int lit, int* other, int*& w, int*& eow, int*& p, int*
   return oval > 0 ? LRGKEEP : LRGUNIT;
 }
 
-struct Pending {
-  int lit, other, red;
-};
-
 // Propagation outside the search loop: binary clauses first through next2,
 // then the other watches through next, with lazy hyper-binary resolution.
 class Bcp {
@@ -242,8 +238,7 @@ class Bcp {
   // Assigns u forced by the clause; with lazy hyper-binary resolution through
   // a binary resolvent. Returns true when the clause was subsumed and removed
   // (lit's entry is then dropped by the caller).
-  bool force(int lit, int u, int* lits, int size, int red, int r0, int r1, int lidx,
-             std::vector<Pending>& pending) {
+  bool force(int lit, int u, int* lits, int size, int red, int r0, int r1, int lidx) {
     LGL* lgl = lgl_;
     int dom = lhbr() ? lglhbrdom(lgl, lits, size, u) : 0;
     if (!dom) {
@@ -275,9 +270,11 @@ class Bcp {
     else
       lglincirr(lgl, 2);
     lglwchbin(lgl, u, -dom, binred);
-    if (-dom == lit)
-      pending.push_back({lit, u, binred});
-    else
+    if (-dom == lit) {
+      lglpushstk(lgl, &lgl->pending, lit);
+      lglpushstk(lgl, &lgl->pending, u);
+      lglpushstk(lgl, &lgl->pending, binred);
+    } else
       lglwchbin(lgl, -dom, u, binred);
     lglassign(lgl, u, (int)((unsigned)-dom << 4) | binred | BINCS, 0);
     s->hbr.count++;
@@ -290,7 +287,6 @@ class Bcp {
 
   void others(int lit) {
     LGL* lgl = lgl_;
-    std::vector<Pending> pending;
     HTS* hts = lglhts(lgl, lit);
     int64_t visits = 0;
     if (hts->count) {
@@ -325,8 +321,7 @@ class Bcp {
           int u = v1 ? o2 : o1, f = v1 ? o1 : o2;
           int lits[3] = {lit, o1, o2};
           int* old = lgl->wchs->stk.start;
-          bool subsumed = force(lit, u, lits, 3, red, (int)((unsigned)lit << 4) | red | TRNCS, f,
-                                0, pending);
+          bool subsumed = force(lit, u, lits, 3, red, (int)((unsigned)lit << 4) | red | TRNCS, f, 0);
           lglrebase(lglptrdelta(lgl->wchs->stk.start, old), {&w, &eow, &p, &q});
           if (subsumed) q -= 2;
           continue;
@@ -346,7 +341,7 @@ class Bcp {
         int size = 0;
         while (lits[size]) size++;
         int* old = lgl->wchs->stk.start;
-        bool subsumed = force(lit, o, lits, size, red, red | LRGCS, lidx, lidx, pending);
+        bool subsumed = force(lit, o, lits, size, red, red | LRGCS, lidx, lidx);
         lglrebase(lglptrdelta(lgl->wchs->stk.start, old), {&w, &eow, &p, &q});
         if (subsumed) q -= 2;
       }
@@ -354,7 +349,12 @@ class Bcp {
       lglshrinkhts(lgl, hts, (int)(q - w));
     }
     *lglvisits(lgl) += visits;
-    for (const Pending& x : pending) lglwchbin(lgl, x.lit, x.other, x.red);
+    // The resolvents watched by the list just walked are added after it.
+    for (int i = 0; i + 2 < lglcntstk(&lgl->pending); i += 3) {
+      const int* x = lgl->pending.start + i;
+      lglwchbin(lgl, x[0], x[1], x[2]);
+    }
+    lgl->pending.top = lgl->pending.start;
   }
 
   bool haselim(const int* lits) {
@@ -435,15 +435,17 @@ int lglca(LGL* lgl, int a, int b) {
   if (!lglevel(lgl, b)) return a;
   // Marks: bit (side * 2 + polarity) of the dominator marks.
   auto bit = [](int lit, int side) { return 1u << (2 * side + (lit < 0)); };
-  std::vector<int> stk;
+  Stk* stk = &lgl->castk;  // pairs of literal and side
+  stk->top = stk->start;
   int res = 0;
   lglavar(lgl, a)->dommarks |= bit(a, 0);
   lglavar(lgl, b)->dommarks |= bit(b, 1);
-  stk.push_back(a);
-  stk.push_back(b);
-  std::vector<char> side = {0, 1};
-  for (size_t i = 0; i < stk.size() && !res; i++) {
-    int lit = stk[i], s = side[i];
+  lglpushstk(lgl, stk, a);
+  lglpushstk(lgl, stk, 0);
+  lglpushstk(lgl, stk, b);
+  lglpushstk(lgl, stk, 1);
+  for (int i = 0; i < lglcntstk(stk) && !res; i += 2) {
+    int lit = stk->start[i], s = stk->start[i + 1];
     HTS* hts = lglhts(lgl, lit);
     const int* w = lglhts2wchs(lgl, hts);
     for (int j = 0; j < hts->count && !res; j += lglwchsize(w[j])) {
@@ -457,11 +459,12 @@ int lglca(LGL* lgl, int a, int b) {
         break;
       }
       lglavar(lgl, x)->dommarks |= bit(x, s);
-      stk.push_back(x);
-      side.push_back((char)s);
+      lglpushstk(lgl, stk, x);
+      lglpushstk(lgl, stk, s);
     }
   }
-  for (int lit : stk) lglavar(lgl, lit)->dommarks = 0;
+  for (int i = 0; i < lglcntstk(stk); i += 2) lglavar(lgl, stk->start[i])->dommarks = 0;
+  stk->top = stk->start;
   return res;
 }
 
@@ -620,21 +623,22 @@ namespace {
 bool lglminimizable(LGL* lgl, int x) {
   const TD* td = lgltd(lgl, x);
   if (lgldecision(td)) return false;
-  Stk stk = {nullptr, nullptr, nullptr};
+  Stk* stk = &lgl->minstk;
+  stk->top = stk->start;
   size_t seenbefore = (size_t)lglcntstk(&lgl->seen);
   bool failed = false;
   auto examine = [&](int r0, int r1, int implied) {
     lglforantecedent(lgl, r0, r1, [&](int lit) {
-      if (!failed && lit != implied && lglpoison(lgl, lit, &stk)) failed = true;
+      if (!failed && lit != implied && lglpoison(lgl, lit, stk)) failed = true;
     });
   };
   examine(td->rsn[0], td->rsn[1], -x);
-  while (!failed && !lglmtstk(&stk)) {
-    int lit = *--stk.top;
+  while (!failed && !lglmtstk(stk)) {
+    int lit = *--stk->top;
     const TD* t = lgltd(lgl, lit);
     examine(t->rsn[0], t->rsn[1], -lit);
   }
-  lglrelstk(lgl, &stk);
+  stk->top = stk->start;
   if (!failed) return true;
   // Undo the marks of this search; literals whose reason holds a poisoned
   // literal become poisoned themselves.
@@ -690,10 +694,14 @@ void lglanaclean(LGL* lgl) {
 namespace {
 
 // A clause met in the analysis, read from its first literal and its reason
-// (or conflict) words.
+// (or conflict) words: binary and ternary clauses are copied, large ones are
+// read in their clause stack, so the analysis allocates nothing.
 struct OtfsCls {
-  int kind = 0, red = 0, lidx = 0;
-  std::vector<int> lits;
+  int kind = 0, red = 0, lidx = 0, size = 0;
+  int small[3] = {0, 0, 0};
+  const int* big = nullptr;  // the literals of a large clause in its stack
+  const int* lits() const { return big ? big : small; }
+  int operator[](int i) const { return lits()[i]; }
 };
 
 OtfsCls lglotfscls(LGL* lgl, int lit, int r0, int r1) {
@@ -702,11 +710,12 @@ OtfsCls lglotfscls(LGL* lgl, int lit, int r0, int r1) {
   res.red = r0 & REDCS;
   if (res.kind == LRGCS) {
     res.lidx = r1;
-    for (const int* p = lglidx2lits(lgl, res.red, r1); *p; p++) res.lits.push_back(*p);
+    res.big = lglidx2lits(lgl, res.red, r1);
+    while (res.big[res.size]) res.size++;
   } else {
-    res.lits.push_back(lit);
-    res.lits.push_back(r0 >> 4);
-    if (res.kind == TRNCS) res.lits.push_back(r1);
+    res.small[res.size++] = lit;
+    res.small[res.size++] = r0 >> 4;
+    if (res.kind == TRNCS) res.small[res.size++] = r1;
   }
   return res;
 }
@@ -715,13 +724,14 @@ OtfsCls lglotfscls(LGL* lgl, int lit, int r0, int r1) {
 // 0 and not a reason-only clause.
 bool lglotfsok(LGL* lgl, const OtfsCls& c) {
   if (c.kind == LRGCS && c.red && (c.lidx & MAXGLUE) == MAXGLUE) return false;
-  for (int lit : c.lits)
-    if (!lglevel(lgl, lit) || !lglval(lgl, lit)) return false;
+  const int* l = c.lits();
+  for (int i = 0; i < c.size; i++)
+    if (!lglevel(lgl, l[i]) || !lglval(lgl, l[i])) return false;
   return true;
 }
 
 void lglotfsdel(LGL* lgl, const OtfsCls& c) {
-  const std::vector<int>& l = c.lits;
+  const int* l = c.small;
   if (c.kind == BINCS)
     lglrmbcls(lgl, l[0], l[1], c.red);
   else if (c.kind == TRNCS)
@@ -735,7 +745,8 @@ void lglotfsdel(LGL* lgl, const OtfsCls& c) {
 }
 
 // Removes the pivot from the clause. The result describes the strengthened
-// clause with its literal of highest level first (kind 1 for a unit).
+// clause with its literal of highest level first (kind 1 for a unit); a large
+// result is read in place.
 OtfsCls lglotfsstr(LGL* lgl, const OtfsCls& c, int pivot) {
   Stats* s = lgl->stats;
   if (c.red) {
@@ -748,27 +759,29 @@ OtfsCls lglotfsstr(LGL* lgl, const OtfsCls& c, int pivot) {
   auto higher = [lgl](int a, int b) { return lglevel(lgl, a) > lglevel(lgl, b); };
   OtfsCls res;
   res.red = c.red;
-  for (int lit : c.lits)
-    if (lit != pivot) res.lits.push_back(lit);
+  if (c.kind == BINCS || c.kind == TRNCS) {
+    for (int i = 0; i < c.size; i++)
+      if (c.small[i] != pivot) res.small[res.size++] = c.small[i];
+  }
   if (c.kind == BINCS) {
-    lglrmbcls(lgl, c.lits[0], c.lits[1], c.red);
+    lglrmbcls(lgl, c.small[0], c.small[1], c.red);
     res.kind = UNITCS;
     return res;
   }
   if (c.kind == TRNCS) {
-    lglrmtcls(lgl, c.lits[0], c.lits[1], c.lits[2], c.red);
-    if (higher(res.lits[1], res.lits[0])) std::swap(res.lits[0], res.lits[1]);
+    lglrmtcls(lgl, c.small[0], c.small[1], c.small[2], c.red);
+    if (higher(res.small[1], res.small[0])) std::swap(res.small[0], res.small[1]);
     if (c.red)
       s->red.bin++;
     else
       lglincirr(lgl, 2);
-    lglwchbin(lgl, res.lits[0], res.lits[1], c.red);
-    lglwchbin(lgl, res.lits[1], res.lits[0], c.red);
+    lglwchbin(lgl, res.small[0], res.small[1], c.red);
+    lglwchbin(lgl, res.small[1], res.small[0], c.red);
     res.kind = BINCS;
     return res;
   }
   int* lits = lglidx2lits(lgl, c.red, c.lidx);
-  int size = (int)c.lits.size(), glue = c.red ? c.lidx & MAXGLUE : 0;
+  int size = c.size, glue = c.red ? c.lidx & MAXGLUE : 0;
   lglrmlwch(lgl, lits[0], c.red, c.lidx);
   lglrmlwch(lgl, lits[1], c.red, c.lidx);
   int* q = lits;
@@ -781,14 +794,16 @@ OtfsCls lglotfsstr(LGL* lgl, const OtfsCls& c, int pivot) {
   for (int pos = 0; pos < 2; pos++)
     for (int i = pos + 1; i < size; i++)
       if (higher(lits[i], lits[pos])) std::swap(lits[i], lits[pos]);
-  res.lits.assign(lits, lits + size);
   if (size >= 4) {
+    res.big = lits;
+    res.size = size;
     lglwchlrg(lgl, lits[0], lits[1], c.red, c.lidx);
     lglwchlrg(lgl, lits[1], lits[0], c.red, c.lidx);
     res.kind = LRGCS;
     res.lidx = c.lidx;
     return res;
   }
+  for (int i = 0; i < size; i++) res.small[res.size++] = lits[i];
   if (c.red) lits[-1] = REMOVED;
   for (int i = 0; i <= size + 1; i++) lits[i] = REMOVED;
   if (c.red) {
@@ -796,7 +811,7 @@ OtfsCls lglotfsstr(LGL* lgl, const OtfsCls& c, int pivot) {
     s->lir[glue].clauses--;
     s->red.trn++;
   }
-  const std::vector<int>& l = res.lits;
+  const int* l = res.small;
   lglwchtrn(lgl, l[0], l[1], l[2], c.red);
   lglwchtrn(lgl, l[1], l[0], l[2], c.red);
   lglwchtrn(lgl, l[2], l[0], l[1], c.red);
@@ -808,13 +823,13 @@ OtfsCls lglotfsstr(LGL* lgl, const OtfsCls& c, int pivot) {
 void lglotfsreason(const OtfsCls& c, int* r0, int* r1) {
   switch (c.kind) {
     case UNITCS:
-      *r0 = (int)((unsigned)c.lits[0] << 4) | UNITCS, *r1 = 0;
+      *r0 = (int)((unsigned)c.small[0] << 4) | UNITCS, *r1 = 0;
       break;
     case BINCS:
-      *r0 = (int)((unsigned)c.lits[1] << 4) | c.red | BINCS, *r1 = 0;
+      *r0 = (int)((unsigned)c.small[1] << 4) | c.red | BINCS, *r1 = 0;
       break;
     case TRNCS:
-      *r0 = (int)((unsigned)c.lits[1] << 4) | c.red | TRNCS, *r1 = c.lits[2];
+      *r0 = (int)((unsigned)c.small[1] << 4) | c.red | TRNCS, *r1 = c.small[2];
       break;
     default:
       *r0 = c.red | LRGCS, *r1 = c.lidx;
@@ -884,8 +899,8 @@ RESTART:
         } else {
           str = lglotfsstr(lgl, conf, -pending);
         }
-        int first = str.lits[0];
-        int d = str.kind == UNITCS ? 0 : lglevel(lgl, str.lits[1]);
+        int first = str[0];
+        int d = str.kind == UNITCS ? 0 : lglevel(lgl, str[1]);
         if (str.kind == LRGCS) lglbumpcls(lgl, str.red | LRGCS, str.lidx);
         lglbumplits(lgl);
         lglanaclean(lgl);

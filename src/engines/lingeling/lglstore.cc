@@ -708,6 +708,7 @@ void lglreduce(LGL* lgl) {
 void lglflushcache(LGL* lgl) {
   REQINIT();
   TRAPI("flush");
+  if (lgl->clone) lglflushcache(lgl->clone);
   if (lgl->mt) return;
   Limits* lim = lgl->limits;
   lim->redl = lgl->opts->redlinit.val;
@@ -897,7 +898,7 @@ void lglgc(LGL* lgl) {
 
 void lglcompact(LGL* lgl) {
   for (Stk* s : {&lgl->eassume, &lgl->assume, &lgl->clause, &lgl->extend, &lgl->trail,
-                 &lgl->control, &lgl->cassume, &lgl->eclause})
+                 &lgl->control, &lgl->cassume, &lgl->eclause, &lgl->acopy})
     lglshrstk(lgl, s, lglcntstk(s));
   if (lgl->queueenabled) lgldefrag(lgl);
   lglshrstk(lgl, &lgl->wchs->stk, lglcntstk(&lgl->wchs->stk));
@@ -906,6 +907,9 @@ void lglcompact(LGL* lgl) {
   lglrelstk(lgl, &lgl->seen);
   lglrelstk(lgl, &lgl->poisoned);
   lglrelstk(lgl, &lgl->levels);
+  lglrelstk(lgl, &lgl->minstk);
+  lglrelstk(lgl, &lgl->pending);
+  lglrelstk(lgl, &lgl->castk);
 }
 
 void lgldefrag(LGL* lgl) {

@@ -227,6 +227,32 @@ TEST(LglSchedule, ReductionKeepsReasonsAndClassZero) {
   }
 }
 
+// The reason clause is the first deletion candidate (longest clause of the
+// class, added first): only the protection of reasons keeps it.
+TEST(LglSchedule, ReductionKeepsAReasonThatIsTheFirstCandidate) {
+  std::mt19937 rng(3);
+  const int n = 20;
+  LGL* lgl = make_instance(n + 6);  // the reason over variables the others miss
+  const std::vector<int> reason = {22, 23, 24, 25, 26, 27};
+  int lidx = add_clause(lgl, reason, 1, 3);
+  add_learned(lgl, rng, n, 3, 200);
+  for (int lit : {-22, -23, -24, -25, -26}) lgliassume(lgl, lit);
+  ASSERT_TRUE(lglbcp(lgl));
+  ASSERT_EQ(lglval(lgl, 27), 1);
+  ASSERT_EQ(lgltd(lgl, 27)->rsn[1], lidx);
+  lgl->limits->redl = 100;
+  int before = lgl->stats->red.lrg;
+  lglreduce(lgl);
+  EXPECT_LT(lgl->stats->red.lrg, before);
+  const int* lits = lglidx2lits(lgl, 1, lgltd(lgl, 27)->rsn[1]);
+  std::vector<int> got(lits, lits + reason.size());
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, reason);
+  EXPECT_EQ(lits[reason.size()], 0);
+  lglbacktrack(lgl, 0);
+  lglrelease(lgl);
+}
+
 // By activity: the least active clauses go first, among equal activities the
 // longer ones.
 TEST(LglSchedule, ReductionByActivity) {

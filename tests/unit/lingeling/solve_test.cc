@@ -116,10 +116,11 @@ TEST(LglSolve, MixedIncrementalOperations) {
     const int n = 4 + (int)(rng() % 9);
     LGL* lgl = lglinit();
     Formula f;
+    std::vector<int> frozen((size_t)n + 1, 0);
     for (int step = 0; step < 25 && !::testing::Test::HasFailure(); step++) {
       std::string where = "round " + std::to_string(round) + " step " + std::to_string(step);
       int lit = random_clause(rng, n, 1)[0];
-      switch (rng() % 11) {
+      switch (rng() % 15) {
         case 0:
         case 1:
         case 2: {
@@ -136,7 +137,35 @@ TEST(LglSolve, MixedIncrementalOperations) {
           break;
         case 5:
           lglfreeze(lgl, lit);
+          frozen[(size_t)std::abs(lit)]++;
           break;
+        case 11:
+          if (frozen[(size_t)std::abs(lit)]) {
+            lglmelt(lgl, lit);
+            frozen[(size_t)std::abs(lit)]--;
+          }
+          break;
+        case 12:
+          lglresetphase(lgl, lit);
+          break;
+        case 13:
+          // The number of changed values is at most the number of variables.
+          if (lgl->state == EXTENDED) {
+            int changed = lglchanged(lgl);
+            EXPECT_GE(changed, 0) << where;
+            EXPECT_LE(changed, lglmaxvar(lgl)) << where;
+          }
+          break;
+        case 14: {
+          // A literal fixed at the top level is implied by the formula.
+          int fixed = lglfixed(lgl, lit);
+          if (fixed && !lglinconsistent(lgl)) {
+            Formula g = f;
+            g.push_back({fixed > 0 ? -lit : lit});
+            EXPECT_FALSE(brute_sat(g, n)) << where << ": fixed literal " << lit;
+          }
+          break;
+        }
         case 6:
           if (!lglinconsistent(lgl) && !given(lgl).empty()) {
             Clause c;
@@ -164,12 +193,14 @@ TEST(LglSolve, MixedIncrementalOperations) {
           std::vector<int> a = pending(lgl);
           int res = lglsat(lgl);
           EXPECT_EQ(res, brute_sat(f, n, a) ? 10 : 20) << where;
-          if (res == 10)
+          if (res == 10) {
             for (const Clause& c : f) {
               bool ok = false;
               for (int x : c) ok = ok || lglderef(lgl, x) > 0;
               EXPECT_TRUE(ok) << where;
             }
+            for (int x : a) EXPECT_EQ(lglderef(lgl, x), 1) << where << ": assumption " << x;
+          }
           if (res == 20 && !a.empty()) {
             std::vector<int> failed;
             for (int x : a)

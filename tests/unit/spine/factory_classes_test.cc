@@ -15,6 +15,7 @@
 #include "oracles/adapters/iminisat_ll_wrapper.hh"
 #include "oracles/adapters/picosat935_ll_wrapper.hh"
 #include "oracles/adapters/picosat_ll_wrapper.hh"
+#include "oracles/adapters/lingeling_ll_wrapper.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "spine_util.hh"
@@ -32,6 +33,7 @@ TEST(OracleFactory, EachBuiltNameBuildsItsAdapter) {
       {"iminisats", typeid(IMinisatLowLevelWrapperTmpl<IMinisat::SimpSolver>)},
       {"picosat", typeid(PicosatLowLevelWrapper)},
       {"picosat935", typeid(Picosat935LowLevelWrapper)},
+      {"lingeling", typeid(LingelingLowLevelWrapper)},
   };
   for (const auto& [name, type] : names) {
     SCOPED_TRACE(name);
