@@ -10,6 +10,7 @@
 #include "engines/ubcsat/ubcsat-items.hh"
 #include "engines/ubcsat/ubcsat-loop.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-parms.hh"
 #include "engines/ubcsat/ubcsat-penalties.hh"
 #include "engines/ubcsat/ubcsat-reports.hh"
@@ -21,3 +22,4 @@
 #include "engines/ubcsat/ubcsat-triggers.hh"
 #include "engines/ubcsat/ubcsat-types.hh"
 #include "engines/ubcsat/ubcsat-varstate.hh"
+#include "engines/ubcsat/ubcsat-walksat.hh"
