@@ -12,6 +12,7 @@
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-parms.hh"
+#include "engines/ubcsat/ubcsat-reader.hh"
 #include "engines/ubcsat/ubcsat-penalties.hh"
 #include "engines/ubcsat/ubcsat-reports.hh"
 #include "engines/ubcsat/ubcsat-runcontrol.hh"
