@@ -8,6 +8,8 @@
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-items.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-novelty.hh"
+#include "engines/ubcsat/ubcsat-walksat.hh"
 
 namespace ubcsat {
 
@@ -86,8 +88,63 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
     SetString(&algorithm->sDataTriggers, sMasterString);
 }
 
-// The registrations of the algorithm families come with the families.
-void AddAlgorithms() {}
+// Families whose registrations are not built yet register nothing.
+void AddGSat() {}
+void AddGWSat() {}
+void AddGSatTabu() {}
+void AddHSat() {}
+void AddHWSat() {}
+void AddJack() {}
+void AddSAPS() {}
+void AddPAWS() {}
+void AddDDFW() {}
+void AddG2WSat() {}
+void AddVW() {}
+void AddRoTS() {}
+void AddIRoTS() {}
+void AddSAMD() {}
+void AddRandom() {}
+void AddDerandomized() {}
+void AddRGSat() {}
+
+// The weighted registrations in their fixed order; the families not built
+// yet take their places between these when they come.
+void AddWeighted() {
+    AddAdaptNoveltyPlusWeighted();
+    AddNoveltyWeighted();
+    AddWalkSatWeighted();
+}
+
+// The order of the registrations is the order of the help listings.
+void AddAlgorithms() {
+    AddGSat();
+    AddGWSat();
+    AddGSatTabu();
+    AddHSat();
+    AddHWSat();
+    AddJack();
+    AddWalkSat();
+    AddWalkSatTabu();
+    AddNovelty();
+    AddNoveltyPlus();
+    AddNoveltyPlusPlus();
+    AddNoveltyPlusP();
+    AddAdaptNoveltyPlus();
+    AddRNovelty();
+    AddRNoveltyPlus();
+    AddSAPS();
+    AddPAWS();
+    AddDDFW();
+    AddG2WSat();
+    AddVW();
+    AddRoTS();
+    AddIRoTS();
+    AddSAMD();
+    AddRandom();
+    AddDerandomized();
+    AddRGSat();
+    AddWeighted();
+}
 
 // Registrations made only by the engine's own command-line entry.
 void AddLocal() {}

@@ -22,5 +22,23 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
 // engine's own command-line entry.
 void AddAlgorithms();
 void AddLocal();
+void AddGSat();
+void AddGWSat();
+void AddGSatTabu();
+void AddHSat();
+void AddHWSat();
+void AddJack();
+void AddSAPS();
+void AddPAWS();
+void AddDDFW();
+void AddG2WSat();
+void AddVW();
+void AddRoTS();
+void AddIRoTS();
+void AddSAMD();
+void AddRandom();
+void AddDerandomized();
+void AddRGSat();
+void AddWeighted();
 
 }  // namespace ubcsat
