@@ -28,6 +28,8 @@
 #include "algorithms/ms_prgbc.hh"
 #include "algorithms/ms_bincd.hh"
 #include "algorithms/ms_bincd2.hh"
+#include "algorithms/ms_prgbcd.hh"
+#include "algorithms/ms_prgbcd2.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -168,8 +170,8 @@ const AlgoEntry kAlgorithms[] = {
     {"prefci", nullptr, false},     // PrefCInc
     {"prgit", nullptr, false},      // PRGIt
     {"prgbc", make_algo<PRGBC>, false},  // PRGBC
-    {"prgbcd", nullptr, false},     // PRGBCD
-    {"prgbcd2", nullptr, false},    // PRGBCD2
+    {"prgbcd", make_algo<PRGBCD>, false},    // PRGBCD
+    {"prgbcd2", make_algo<PRGBCD2>, false},  // PRGBCD2
     {"msu-oll", make_algo<MSUOLL>, false},  // MSUOLL
     {"oll", make_algo<MSUOLL>, false},  // MSUOLL
     {"msu-olli", make_algo<MSUOLLI>, false},  // MSUOLLI
