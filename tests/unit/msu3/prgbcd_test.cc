@@ -133,7 +133,7 @@ TEST(PrgbcdSteps, ConstraintEncodings) {
 }
 
 // Geometric, unit weights: three cores give cv 8 and lb 4; the model then
-// hands the cover to a BinCD that starts from 4.
+// hands the cover to a BinCD that starts from 4 and takes its cover back.
 TEST(PrgbcdSteps, GeometricThenSupportingSolver) {
   // Ten soft units over five variables, each variable in two opposite
   // units: five of them are falsified at best. The bounds are counting
@@ -157,7 +157,10 @@ TEST(PrgbcdSteps, GeometricThenSupportingSolver) {
   a->solution = a->oracle->solver->get_model();
   a->refine_solution();
   ASSERT_NE(a->supp_solver, nullptr);
-  EXPECT_EQ(only_cover(*a).cv, 4);
+  // The supporting search started from lb 4 (cv reset to it) and settled
+  // the cover at 5; its cover is taken back.
+  EXPECT_EQ(only_cover(*a).lb, 4);
+  EXPECT_EQ(only_cover(*a).cv, 5);
   EXPECT_EQ(a->cost, 5);
 }
 
