@@ -35,6 +35,8 @@
 #include "algorithms/ms_prgit.hh"
 #include "algorithms/ms_bincd.hh"
 #include "algorithms/ms_bincd2.hh"
+#include "algorithms/ms_prgbcd.hh"
+#include "algorithms/ms_prgbcd2.hh"
 
 LINT empty_cost = 0;
 AlgoBuilder algorithm_builder_override = nullptr;
@@ -175,8 +177,8 @@ const AlgoEntry kAlgorithms[] = {
     {"prefci", make_algo<PrefCInc>, false},  // PrefCInc
     {"prgit", make_algo<PRGIt>, false},  // PRGIt
     {"prgbc", make_algo<PRGBC>, false},  // PRGBC
-    {"prgbcd", nullptr, false},     // PRGBCD
-    {"prgbcd2", nullptr, false},    // PRGBCD2
+    {"prgbcd", make_algo<PRGBCD>, false},    // PRGBCD
+    {"prgbcd2", make_algo<PRGBCD2>, false},  // PRGBCD2
     {"msu-oll", make_algo<MSUOLL>, false},  // MSUOLL
     {"oll", make_algo<MSUOLL>, false},  // MSUOLL
     {"msu-olli", make_algo<MSUOLLI>, false},  // MSUOLLI

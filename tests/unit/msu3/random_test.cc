@@ -1,7 +1,7 @@
 // Random small WCNF formulas (unweighted and weighted, with and without hard
 // clauses, some with unsatisfiable hard clauses) solved by "msu3", "binc",
-// "prgbc", "bcd" and "bcd2" under the options that change their road, against
-// brute force.
+// "prgbc", "bcd", "bcd2", "prgbcd" and "prgbcd2" under the options that change
+// their road, against brute force.
 // TV_MSU3_SOLVER names a real engine to run them on instead of the test
 // oracle; TV_MSU3_ROUNDS sets the number of formulas a shape (default 12,
 // 3 in the sanitizer build: still every encoding).
@@ -21,7 +21,7 @@
 
 namespace {
 
-const char* const kAlgos[] = {"msu3", "binc", "prgbc", "bcd", "bcd2"};
+const char* const kAlgos[] = {"msu3", "binc", "prgbc", "bcd", "bcd2", "prgbcd", "prgbcd2"};
 
 struct Config {
   const char* name;
@@ -45,6 +45,10 @@ const Config kConfigs[] = {
     {"card-tot", [](Options& o) { o.card_enc = "tot"; }},
     {"no-rub-bounds", [](Options& o) { o.no_rub = true; o.calc_bounds = true; }},
     {"biased-dyn-hard-bounds", [](Options& o) { o.biased = o.dyn_hard = o.calc_bounds = true; }},
+    {"merge-max-geom", [](Options& o) { o.prog_merge = "max"; o.prog_geom = true; }},
+    {"merge-max-arith", [](Options& o) { o.prog_merge = "max"; }},
+    {"merge-next-geom-bounds", [](Options& o) { o.prog_merge = "next"; o.prog_geom = o.calc_bounds = true; }},
+    {"merge-next-strat", [](Options& o) { o.prog_merge = "next"; o.stratified = true; }},
 };
 
 // Hard clauses on few variables are unsatisfiable now and then.

@@ -15,6 +15,8 @@
 #include "algorithms/ms_binc.hh"
 #include "algorithms/ms_bincd.hh"
 #include "algorithms/ms_bincd2.hh"
+#include "algorithms/ms_prgbcd.hh"
+#include "algorithms/ms_prgbcd2.hh"
 #include "algorithms/ms_prgbc.hh"
 #include "algorithms/ms_msu3.hh"
 #include "algorithms/framework/ms_subset_sum.hh"
@@ -433,8 +435,10 @@ TEST(Msu3Steps, FactoryNames) {
       {"prgbc", [](MSAlgo* a) { return dynamic_cast<PRGBC*>(a) != nullptr; }, 13, " (prg-bc) "},
       {"binc-d", [](MSAlgo* a) { return dynamic_cast<BinCD*>(a) && !dynamic_cast<BinCD2*>(a); }, 6, " (bin-c-d) "},
       {"bcd", [](MSAlgo* a) { return dynamic_cast<BinCD*>(a) && !dynamic_cast<BinCD2*>(a); }, 6, " (bin-c-d) "},
-      {"binc-d-2", [](MSAlgo* a) { return dynamic_cast<BinCD2*>(a) != nullptr; }, 7, " (bcd2) "},
-      {"bcd2", [](MSAlgo* a) { return dynamic_cast<BinCD2*>(a) != nullptr; }, 7, " (bcd2) "},
+      {"binc-d-2", [](MSAlgo* a) { return dynamic_cast<BinCD2*>(a) && !dynamic_cast<PRGBCD2*>(a); }, 7, " (bcd2) "},
+      {"bcd2", [](MSAlgo* a) { return dynamic_cast<BinCD2*>(a) && !dynamic_cast<PRGBCD2*>(a); }, 7, " (bcd2) "},
+      {"prgbcd", [](MSAlgo* a) { return dynamic_cast<PRGBCD*>(a) != nullptr; }, 14, " (prg-bcd) "},
+      {"prgbcd2", [](MSAlgo* a) { return dynamic_cast<PRGBCD2*>(a) != nullptr; }, 15, " (prg-bcd2) "},
   };
   FakeOracleScope scope;
   for (const Row& row : rows) {

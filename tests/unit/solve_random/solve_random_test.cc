@@ -262,6 +262,8 @@ const std::vector<std::vector<std::string>> kAlgorunRows = {
     {"-a", "prgit", "--prog-geom", "--supp-algo", "lssu"},
     {"-a", "bcd"},
     {"-a", "bcd2", "--calc-bounds", "--dyn-hard"},
+    {"-a", "prgbcd"},
+    {"-a", "prgbcd2", "--prog-geom", "--prog-merge", "next", "--calc-bounds"},
 };
 
 class AlgorunRandom : public testing::TestWithParam<size_t> {};

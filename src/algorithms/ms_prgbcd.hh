@@ -1,0 +1,66 @@
+#pragma once
+// PRGBCD: progression per cover. The relaxation variables of overlapping
+// cores form covers, each with its own at-most constraint whose current value
+// climbs by an arithmetic or geometric progression; a supporting BinCD takes
+// the covers over when the last model leaves a gap.
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "algorithms/ms_bincd.hh"
+
+class PRGBCD : public MSU3 {
+ public:
+  PRGBCD(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options, IntVector& given);
+  ~PRGBCD() override;
+
+  bool solve_normal() override;
+  // Multilevel reset: the covers and the supporting solver go.
+  void reset() override;
+  // Between weight levels: the covers stay; their constraints are encoded
+  // anew behind the permanent hard clauses.
+  void reset_stratified() override;
+  void process_disj_cores() override;
+  // Extracts the core and steps or merges covers; false for an empty core.
+  bool process_unsat_core(bool bound) override;
+  bool solve_loop(bool bound) override;
+
+  // Bounds phase: false when the hard clauses are unsatisfiable.
+  virtual bool find_disjoint();
+  virtual LINT get_cv();
+
+  bool keep_doing();
+  // Relaxes `core`; true when no relaxation variable was created.
+  bool relax_unsat_core_();
+  void update_covers(bool bound);
+  void merge_covers(CoverPRG& c, bool bound);
+  // One progression step of a cover.
+  void update_cover(CoverPRG& c, bool bound);
+  void add_constraint(CoverPRG& c);
+  void del_constraint(ClauseSet& clauses);
+  // Takes the oracle's model, re-bounds and re-encodes every cover.
+  void update_ubs();
+  // Hands the covers over to a supporting BinCD and takes its answer.
+  void refine_solution();
+
+  IntVector core_lits;
+  IntVector core_weights;
+  std::set<CoverPRG*> touched;
+  std::vector<std::unique_ptr<CoverPRG>> covers;
+  std::unordered_map<ULINT, CoverPRG*> lit_cover;
+  IndexMap relax_index;
+  LINT prog_base = 2;
+  bool prog_geom = false;
+  std::unique_ptr<BinCD> supp_solver;
+
+ protected:
+  // The bounds phase's last call gave a model (its upper bound holds).
+  bool bounds_model = false;
+  // Cost of a cover under `solution`.
+  LINT cover_cost(const CoverPRG& c) const;
+  // True when every cover's value is settled (lb + 1 reaches cv).
+  bool all_tight() const;
+  // Takes the supporting search's relaxation variables and covers.
+  void take_back_covers();
+};

@@ -1,0 +1,77 @@
+#pragma once
+// PRGBCD2: progression per cover with subset-sum steps. Cover values climb
+// by a progression but never past the covers' upper bounds; merged covers
+// place their value by --prog-merge; a supporting BinCD2 finishes the search
+// with the global upper bound and its model.
+#include <memory>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "algorithms/ms_bincd2.hh"
+
+class PRGBCD2 : public BinCD2 {
+ public:
+  PRGBCD2(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options, IntVector& given);
+  ~PRGBCD2() override;
+
+  bool solve_normal() override;
+  // Multilevel reset: the covers and the supporting solver go.
+  void reset() override;
+  // Between weight levels: the covers stay, their constraints are encoded
+  // anew behind the permanent hard clauses and no model bounds them yet.
+  void reset_stratified() override;
+  void process_disj_cores() override;
+  // Extracts the core and steps or merges covers; false for an empty core.
+  bool process_unsat_core(bool bound) override;
+  bool solve_loop(bool bound) override;
+  void do_dyn_hardening() override;
+  bool relax_unsat_core_() override;
+  using BinCD::del_constraint;
+  void del_constraint(ClauseSet& clauses);
+  ULINT update_ubs() override;
+  void update_covers(bool flag) override;
+  // True while the covers' values stay below the global upper bound.
+  bool keep_doing() override;
+  bool find_disjoint() override;
+  LINT get_ub() override;
+  LINT get_lb() override;
+  ULINT get_corenum() override;
+
+  // Takes the construction probe's model as the upper bound.
+  virtual void refine_ub();
+  using BinCD::add_constraint;
+  virtual void add_constraint(CoverPRG& c);
+  using BinCD2::update_cover;
+  virtual void update_cover(CoverPRG& c, bool bound);
+  using BinCD2::merge_covers;
+  virtual void merge_covers(CoverPRG& c, bool bound);
+  // Places a merged cover's value by the merge mode; t is the sum of the
+  // merged covers' values.
+  virtual void update_cover_cv(CoverPRG& c, LINT t);
+  virtual void refine_solution();
+  virtual LINT get_cv();
+
+  std::set<CoverPRG*> touched;
+  std::vector<std::unique_ptr<CoverPRG>> covers;
+  LINT hard_bound = 0;
+  std::unordered_map<ULINT, CoverPRG*> lit_cover;
+  IndexMap relax_index;
+  LINT prog_base = 2;
+  bool prog_geom = false;
+  int merge_mode = 0;  // "min" 0, "max" 1, "next" 2
+  std::unique_ptr<BinCD2> supp_solver;
+
+ protected:
+  // The bounds phase's last call gave a model (its upper bound holds).
+  bool bounds_model = false;
+  LINT cover_cost(const CoverPRG& c) const;
+  // The cover's next progression value above v.
+  void next_above(CoverPRG& c, LINT v);
+  // No value above the cover's upper bound: below it before the first model.
+  void cap(CoverPRG& c);
+  // Takes the supporting search's relaxation variables and covers.
+  void take_back_covers();
+  // The global bound g handed to a new cover.
+  LINT cover_g() const { return ub == topw ? -1 : ub; }
+};
