@@ -125,6 +125,8 @@ Clauses random_unsat(std::mt19937& gen, int& nvars) {
     }
 }
 
+TYPED_TEST_SUITE(PicosatTest, AllBuilds, BuildNames);
+
 template <class B>
 class PicosatTraceTest : public ::testing::Test {};
 using TraceBuilds = ::testing::Types<GlobalBuild, Build954TR>;
@@ -306,6 +308,45 @@ TEST(PicosatTrace, TraceSurvivesReductions) {
         defined[line[0]] = lits;
     }
     EXPECT_GT(checked, 100);
+    B::reset(ps);
+}
+
+// The incremental RUP file (all builds) gets the header once and every
+// learned clause; picosat_usedlit reads the analysis marks.
+TYPED_TEST(PicosatTest, IncrementalRupFileAndUsedLiterals) {
+    using B = TypeParam;
+    Capture rup;
+    auto* ps = B::init();
+    if constexpr (B::kGlobal) {
+        picosat_set_incremental_rup_file(rup.file, 3, 4);
+    } else if constexpr (B::kBuild == 1) {
+        Picosat954::picosat_set_incremental_rup_file(ps, rup.file, 3, 4);
+    } else {
+        Picosat954TR::picosat_set_incremental_rup_file(ps, rup.file, 3, 4);
+    }
+    add_clause<B>(ps, {1, 2});
+    add_clause<B>(ps, {1, -2});
+    add_clause<B>(ps, {-1, 2});
+    add_clause<B>(ps, {-1, -2});
+    B::adjust(ps, 3);
+    ASSERT_EQ(B::sat(ps, -1), 20);
+    std::string text = rup.text();
+    ASSERT_GE(text.size(), 257u);
+    EXPECT_EQ(text.substr(0, 257), "%RUPD32 3 4" + std::string(245, ' ') + "\n");
+    auto lines = lines_of(text.substr(257));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), std::vector<long>{0});  // the empty clause last
+    int used = 0;
+    if constexpr (B::kGlobal) {
+        used = picosat_usedlit(1) + picosat_usedlit(-2) + picosat_usedlit(3) + picosat_usedlit(9);
+    } else if constexpr (B::kBuild == 1) {
+        used = Picosat954::picosat_usedlit(ps, 1) + Picosat954::picosat_usedlit(ps, -2) +
+               Picosat954::picosat_usedlit(ps, 3) + Picosat954::picosat_usedlit(ps, 9);
+    } else {
+        used = Picosat954TR::picosat_usedlit(ps, 1) + Picosat954TR::picosat_usedlit(ps, -2) +
+               Picosat954TR::picosat_usedlit(ps, 3) + Picosat954TR::picosat_usedlit(ps, 9);
+    }
+    EXPECT_EQ(used, 2);  // variables 1 and 2 took part, 3 did not, 9 does not exist
     B::reset(ps);
 }
 
