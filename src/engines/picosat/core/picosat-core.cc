@@ -581,6 +581,7 @@ void reset_incremental_usage(PicoSAT* ps) {
                 if (table->start[j] != nullptr) table->start[j]->flags &= ~cflag::core;
             }
         }
+        for (uint32_t j = 0; j < ps->zhains.count; j++) ps->zhains.start[j]->ref_core &= ~kZhainCore;
         ps->ocore = -1;
     }
     if (build::kContexts && ps->partial) {
@@ -698,6 +699,7 @@ Cls* add_simplified_clause(PicoSAT* ps, int learnedcls) {
     for (int pass = 0;; pass++) {
         if constexpr (build::kTrace) {
             for (uint32_t j = 0; j < ps->resolved.count; j++) ps->resolved.start[j]->flags |= cflag::used_cls;
+            if (ps->trace && learnedcls) record_chain(ps);
         }
         ps->resolved.count = 0;
 
@@ -732,6 +734,7 @@ Cls* add_simplified_clause(PicoSAT* ps, int learnedcls) {
         } else {
             c = new_clause(ps, n, learnedcls);
             if (learnedcls && n > 2) *cactivity(c) = ps->cinc;
+            if (build::kTrace && ps->trace) set_trace_index(ps, c);
             push(ps, learnedcls ? ps->lclauses : ps->oclauses, c);
         }
         if (build::kGlue && learnedcls) c->flags |= compute_glue(ps, a, n) << cflag::glue_shift;
@@ -750,6 +753,7 @@ Cls* add_simplified_clause(PicoSAT* ps, int learnedcls) {
             }
         }
         ps->added.count = 0;
+        if (learnedcls && ps->rup != nullptr) rup_learned(ps, c);
 
         if (pass == 0 || build::kGlobal) {
             if (n >= 1) connect_head_tail(ps, cl[0], c);
@@ -1346,6 +1350,8 @@ void release_all(PicoSAT* ps) {
     release(ps, ps->popped_context_vars);
     release(ps, ps->free_context_vars);
     release(ps, ps->failed_assumptions_list);
+    if constexpr (build::kTrace) release_zhains(ps);
+    release(ps, ps->buffer);
     picosat_delete(ps, ps->prefix, strlen(ps->prefix) + 1);
     picosat_delete(ps, ps->rline[0], size_t(ps->szrline));
     picosat_delete(ps, ps->rline[1], size_t(ps->szrline));
@@ -1677,6 +1683,9 @@ int picosat_add(PicoSAT* ps, int lit) {
     Measured m(ps);
     int res = int(ps->oadded);
     if (ps->state != READY) reset_incremental_usage(ps);
+    if (ps->rupstarted && ps->oadded >= uint32_t(ps->rupclauses)) {
+        abort_with("*** picosat: API usage: adding too many clauses after RUP header written\n");
+    }
     if (build::kContexts && ps->save_originals) push(ps, ps->saved_original_lits, lit);
     if (lit != 0) {
         add_lit(ps, import_lit(ps, lit, 1));
@@ -1938,6 +1947,26 @@ uint64_t collect_clauses(PicoSAT* ps) {
             Cls* c = table->start[j];
             if (c != nullptr && (c->flags & cflag::collect)) {
                 c->flags &= ~cflag::collect;
+                if (build::kTrace && ps->trace) {
+                    // The trace keeps every clause a chain may reach, in place.
+                    c->flags |= cflag::collected;
+                    if (c->size > 2) {
+                        if (learned(c)) {
+                            ps->nlclauses--;
+                            ps->llits -= c->size;
+                        } else {
+                            ps->noclauses--;
+                            ps->olits -= c->size;
+                        }
+                    }
+                    if (learned(c) && !(c->flags & cflag::used_cls)) {
+                        bytes += clsBytes(ps, c->size, true);
+                        delete_clause(ps, c);
+                        c = nullptr;
+                    }
+                    table->start[kept++] = c;
+                    continue;
+                }
                 if (c->size > 2) {
                     if (learned(c)) {
                         ps->nlclauses--;
@@ -1951,7 +1980,7 @@ uint64_t collect_clauses(PicoSAT* ps) {
                 delete_clause(ps, c);
                 c = nullptr;
             }
-            if (c != nullptr) table->start[kept++] = c;
+            if (c != nullptr || (build::kTrace && ps->trace)) table->start[kept++] = c;
         }
         table->count = kept;
     }
@@ -2684,6 +2713,294 @@ void picosat_set_less_important_lit(PicoSAT* ps, int lit) {
     if (r.pos != 0) hdown(ps, v);
 }
 
+// ---------------------------------------------------------------------------
+// Trace recording, clausal cores and trace output
+
+namespace {
+
+// The index word in front of a clause allocated while tracing.
+uint32_t& trace_index(Cls* c) { return *(reinterpret_cast<uint32_t*>(c) - 2); }
+
+// The exported number of a clause index: originals 1..N, learned N+1, ...
+long exported(PicoSAT* ps, uint32_t index) {
+    return (index & 1) ? long(ps->oclauses.count) + long(index / 2) + 1 : long(index / 2);
+}
+
+// Calls f with every antecedent index of a chain record, ascending.
+template <class F>
+void for_each_antecedent(const Zhain* z, F f) {
+    const uint8_t* p = z->bytes;
+    uint32_t prev = 0;
+    while (*p != 0) {
+        uint32_t delta = 0;
+        int shift = 0;
+        uint8_t b;
+        do {
+            b = *p++;
+            delta |= uint32_t(b & 127) << shift;
+            shift += 7;
+        } while (b & 128);
+        prev += delta;
+        f(prev);
+    }
+}
+
+void write_rup_header(PicoSAT* ps, FILE* file) {
+    char line[80];
+    snprintf(line, sizeof line, "%%RUPD32 %u %u", unsigned(ps->rupvariables), unsigned(ps->rupclauses));
+    fputs(line, file);
+    for (size_t i = 256 - strlen(line); i > 0; i--) fputc(' ', file);
+    fputc('\n', file);
+    fflush(file);
+}
+
+}  // namespace
+
+void record_chain(PicoSAT* ps) {
+    Cls** r = ps->resolved.start;
+    uint32_t n = ps->resolved.count;
+    std::sort(r, r + n, [](Cls* a, Cls* b) { return trace_index(a) < trace_index(b); });
+    Stk<uint8_t>& buf = ps->buffer;
+    buf.count = 0;
+    uint32_t prev = 0;
+    for (uint32_t j = 0; j < n; j++) {
+        uint32_t idx = trace_index(r[j]);
+        // A clause resolved twice is one antecedent (a zero difference would
+        // end the list).
+        if (j > 0 && idx == prev) continue;
+        uint32_t delta = idx - prev;
+        prev = idx;
+        while (delta >= 128) {
+            push(ps, buf, uint8_t((delta & 127) | 128));
+            delta >>= 7;
+        }
+        push(ps, buf, uint8_t(delta));
+    }
+    push(ps, buf, uint8_t(0));
+    size_t bytes = sizeof(Zhain) + buf.count;
+    Zhain* z = static_cast<Zhain*>(picosat_new(ps, bytes));
+    z->ref_core = 0;
+    z->unused = nullptr;
+    memcpy(z->bytes, buf.start, buf.count);
+    buf.count = 0;
+    push(ps, ps->zhains, z);
+}
+
+void rup_learned(PicoSAT* ps, Cls* c) {
+    if (!ps->rupstarted) {
+        write_rup_header(ps, ps->rup);
+        ps->rupstarted = 1;
+    }
+    for (uint32_t j = 0; j < c->size; j++) fprintf(ps->rup, "%d ", lit2int(clits(c)[j]));
+    fputs("0\n", ps->rup);
+}
+
+void set_trace_index(PicoSAT* ps, Cls* c) {
+    trace_index(c) = learned(c) ? 2 * ps->lclauses.count + 1 : 2 * (ps->oclauses.count + 1);
+}
+
+void release_zhains(PicoSAT* ps) {
+    for (uint32_t j = 0; j < ps->zhains.count; j++) {
+        Zhain* z = ps->zhains.start[j];
+        picosat_delete(ps, z, sizeof(Zhain) + strlen(reinterpret_cast<const char*>(z->bytes)) + 1);
+    }
+    release(ps, ps->zhains);
+    release(ps, ps->buffer);
+}
+
+int core(PicoSAT* ps) {
+    ps->ocore = 0;
+    uint32_t corevars = 0, corelearned = 0;
+    Stk<uint32_t> stack{};
+    if (ps->mtcls != nullptr) {
+        push(ps, stack, trace_index(ps->mtcls));
+    } else if (ps->failed_assumption != 0) {
+        Cls* r = reasonCls(ps->vars[litVar(ps->failed_assumption)].reason);
+        if (r != nullptr) push(ps, stack, trace_index(r));
+    }
+    while (stack.count > 0) {
+        uint32_t idx = stack.start[--stack.count];
+        if (idx & 1) {
+            Zhain* z = ps->zhains.start[idx / 2];
+            if (z->ref_core & kZhainCore) continue;
+            z->ref_core |= kZhainCore;
+            corelearned++;
+            Cls* c = ps->lclauses.start[idx / 2];
+            if (c != nullptr) c->flags |= cflag::core;
+            for_each_antecedent(z, [&](uint32_t a) { push(ps, stack, a); });
+        } else {
+            Cls* c = ps->oclauses.start[idx / 2 - 1];
+            if (c->flags & cflag::core) continue;
+            c->flags |= cflag::core;
+            ps->ocore++;
+            for (uint32_t j = 0; j < c->size; j++) {
+                LitIdx l = clits(c)[j];
+                Var& v = ps->vars[litVar(l)];
+                if (v.flags & vflag::core_var) continue;
+                v.flags |= vflag::core_var;
+                corevars++;
+                if (l == ps->failed_assumption) {
+                    Cls* r = reasonCls(v.reason);
+                    if (r != nullptr && !(r->flags & cflag::core)) push(ps, stack, trace_index(r));
+                }
+            }
+        }
+    }
+    release(ps, stack);
+    if (ps->verbosity) {
+        auto pct = [](double part, double whole) { return whole != 0 ? 100.0 * (part / whole) : 0.0; };
+        fprintf(ps->out,
+                "%s%u core variables out of %u (%.1f%%)\n%s%u core original clauses out of %u (%.1f%%)\n"
+                "%s%u core learned clauses out of %u (%.1f%%)\n",
+                ps->prefix, corevars, ps->max_var, pct(corevars, ps->max_var), ps->prefix, unsigned(ps->ocore),
+                ps->oadded, pct(ps->ocore, ps->oadded), ps->prefix, corelearned, ps->ladded,
+                pct(corelearned, ps->ladded));
+    }
+    return ps->ocore;
+}
+
+namespace {
+
+void trace_clause(PicoSAT* ps, uint32_t index, Cls* c, FILE* file, int format) {
+    if (format != 2) fprintf(file, "%ld ", exported(ps, index));
+    for (uint32_t j = 0; j < c->size; j++) fprintf(file, "%d ", lit2int(clits(c)[j]));
+    fputc('0', file);
+    if (format != 2) fputs(" 0", file);
+    fputc('\n', file);
+}
+
+void write_trace(PicoSAT* ps, FILE* file, int format) {
+    if (ps->ocore < 0) core(ps);
+    if (format == 2) {
+        ps->rupvariables = int(ps->max_var);
+        ps->rupclauses = int(ps->oadded);
+        write_rup_header(ps, file);
+    }
+    for (uint32_t p = 0; p < ps->oclauses.count; p++) {
+        Cls* c = ps->oclauses.start[p];
+        if (format != 2 && c != nullptr && (c->flags & cflag::core)) trace_clause(ps, 2 * (p + 1), c, file, format);
+    }
+    for (uint32_t q = 0; q < ps->lclauses.count; q++) {
+        Zhain* z = ps->zhains.start[q];
+        if (!(z->ref_core & kZhainCore)) continue;
+        Cls* c = ps->lclauses.start[q];
+        if (c == nullptr) continue;
+        if (format == 2) {
+            trace_clause(ps, 2 * q + 1, c, file, 2);
+            continue;
+        }
+        fprintf(file, "%ld ", exported(ps, 2 * q + 1));
+        if (format == 1) {
+            for (uint32_t j = 0; j < c->size; j++) fprintf(file, "%d ", lit2int(clits(c)[j]));
+            fputc('0', file);
+        } else {
+            fputc('*', file);
+        }
+        for_each_antecedent(z, [&](uint32_t a) { fprintf(file, " %ld", exported(ps, a)); });
+        fputs(" 0\n", file);
+    }
+}
+
+void write_core(PicoSAT* ps, FILE* file) {
+    if (ps->ocore < 0) core(ps);
+    fprintf(file, "p cnf %u %u\n", ps->max_var, unsigned(ps->ocore));
+    for (uint32_t p = 0; p < ps->oclauses.count; p++) {
+        Cls* c = ps->oclauses.start[p];
+        if (c == nullptr || !(c->flags & cflag::core) || learned(c)) continue;
+        for (uint32_t j = 0; j < c->size; j++) fprintf(file, "%d ", lit2int(clits(c)[j]));
+        fputs("0\n", file);
+    }
+}
+
+[[noreturn]] void no_trace_support() { abort_with("*** picosat: compiled without trace support\n"); }
+
+void check_trace_support_and_execute(PicoSAT* ps, FILE* file, int format) {
+    if constexpr (!build::kTrace) no_trace_support();
+    if (!ps->trace) abort_with("*** picosat: API usage: tracing disabled\n");
+    enter(ps);
+    if (format < 0) {
+        write_core(ps, file);
+    } else {
+        write_trace(ps, file, format);
+    }
+    leave(ps);
+}
+
+void writer_checks(PicoSAT* ps) {
+    check_ready(ps);
+    check_unsat_state(ps);
+}
+
+}  // namespace
+
+int picosat_enable_trace_generation(PicoSAT* ps) {
+    check_ready(ps);
+    if constexpr (!build::kTrace) return 0;
+    if (ps->addedclauses != 0) abort_with("*** picosat: API usage: trace generation enabled after adding clauses\n");
+    ps->trace = 1;
+    return 1;
+}
+
+void picosat_set_incremental_rup_file(PicoSAT* ps, FILE* file, int variables, int clauses) {
+    check_ready(ps);
+    ps->rup = file;
+    ps->rupvariables = variables;
+    ps->rupclauses = clauses;
+}
+
+int picosat_corelit(PicoSAT* ps, int lit) {
+    check_ready(ps);
+    check_unsat_state(ps);
+    if (lit == 0) abort_with("*** picosat: API usage: zero literal can not be in core\n");
+    if constexpr (!build::kTrace) no_trace_support();
+    if (!ps->trace) abort_with("*** picosat: tracing disabled\n");
+    if (ps->ocore < 0) core(ps);
+    uint32_t v = lit < 0 ? 0u - uint32_t(lit) : uint32_t(lit);
+    if (v > ps->max_var) return 0;
+    return (ps->vars[v].flags & vflag::core_var) != 0;
+}
+
+int picosat_coreclause(PicoSAT* ps, int i) {
+    check_ready(ps);
+    check_unsat_state(ps);
+    if (i < 0) abort_with("*** picosat: API usage: negative original clause index\n");
+    if (uint32_t(i) >= ps->oadded) abort_with("*** picosat: API usage: original clause index exceeded\n");
+    if constexpr (!build::kTrace) no_trace_support();
+    if (!ps->trace) abort_with("*** picosat: tracing disabled\n");
+    if (ps->ocore < 0) core(ps);
+    Cls* c = ps->oclauses.start[i];
+    return c != nullptr && (c->flags & cflag::core) != 0;
+}
+
+int picosat_usedlit(PicoSAT* ps, int lit) {
+    check_ready(ps);
+    check_sat_or_unsat_or_unknown_state(ps);
+    if (lit == 0) abort_with("*** picosat: API usage: zero literal can not be used\n");
+    uint32_t v = lit < 0 ? 0u - uint32_t(lit) : uint32_t(lit);
+    if (v > ps->max_var) return 0;
+    return (ps->vars[v].flags & vflag::used) != 0;
+}
+
+void picosat_write_clausal_core(PicoSAT* ps, FILE* file) {
+    writer_checks(ps);
+    check_trace_support_and_execute(ps, file, -1);
+}
+
+void picosat_write_compact_trace(PicoSAT* ps, FILE* file) {
+    writer_checks(ps);
+    check_trace_support_and_execute(ps, file, 0);
+}
+
+void picosat_write_extended_trace(PicoSAT* ps, FILE* file) {
+    writer_checks(ps);
+    check_trace_support_and_execute(ps, file, 1);
+}
+
+void picosat_write_rup_trace(PicoSAT* ps, FILE* file) {
+    writer_checks(ps);
+    check_trace_support_and_execute(ps, file, 2);
+}
+
 }  // namespace PICOSAT_NS
 
 #if PICOSAT_BUILD == 0
@@ -2750,6 +3067,17 @@ void picosat_set_default_phase_lit(int lit, int phase) {
 }
 void picosat_set_more_important_lit(int lit) { PicosatGlobal::picosat_set_more_important_lit(global_manager(), lit); }
 void picosat_set_less_important_lit(int lit) { PicosatGlobal::picosat_set_less_important_lit(global_manager(), lit); }
+void picosat_enable_trace_generation(void) { PicosatGlobal::picosat_enable_trace_generation(global_manager()); }
+void picosat_set_incremental_rup_file(FILE* file, int variables, int clauses) {
+    PicosatGlobal::picosat_set_incremental_rup_file(global_manager(), file, variables, clauses);
+}
+int picosat_corelit(int lit) { return PicosatGlobal::picosat_corelit(global_manager(), lit); }
+int picosat_coreclause(int i) { return PicosatGlobal::picosat_coreclause(global_manager(), i); }
+int picosat_usedlit(int lit) { return PicosatGlobal::picosat_usedlit(global_manager(), lit); }
+void picosat_write_clausal_core(FILE* file) { PicosatGlobal::picosat_write_clausal_core(global_manager(), file); }
+void picosat_write_compact_trace(FILE* file) { PicosatGlobal::picosat_write_compact_trace(global_manager(), file); }
+void picosat_write_extended_trace(FILE* file) { PicosatGlobal::picosat_write_extended_trace(global_manager(), file); }
+void picosat_write_rup_trace(FILE* file) { PicosatGlobal::picosat_write_rup_trace(global_manager(), file); }
 
 }  // extern "C"
 

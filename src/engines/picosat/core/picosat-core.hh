@@ -110,6 +110,16 @@ struct ImplStack {
     uint32_t log_capacity;
 };
 
+// The chain record of a learned clause while tracing: a core flag in the top
+// bit of the first word, and the ascending antecedent clause indices as
+// differences in 7-bit groups (bit 7 marks a continued number), ending in 0.
+struct Zhain {
+    uint32_t ref_core;
+    void* unused;
+    uint8_t bytes[];
+};
+constexpr uint32_t kZhainCore = 1u << 31;
+
 // A growable array whose storage goes through the memory layer.
 template <typename T>
 struct Stk {
@@ -229,6 +239,12 @@ struct PicoSAT {
     Stk<uint32_t> free_context_vars;
     Stk<int> failed_assumptions_list;
 
+    // Trace data and the incremental RUP file
+    Stk<uint8_t> buffer;
+    Stk<Zhain*> zhains;
+    FILE* rup;
+    int rupvariables, rupclauses, rupstarted;
+
     // Allocator
     void* emgr;
     picosat_malloc enew;
@@ -294,6 +310,13 @@ uint64_t collect_clauses(PicoSAT* ps);
 void simplify(PicoSAT* ps);
 int satisfied(PicoSAT* ps);
 
+// Trace recording and cores.
+void record_chain(PicoSAT* ps);
+void set_trace_index(PicoSAT* ps, Cls* c);
+void rup_learned(PicoSAT* ps, Cls* c);
+void release_zhains(PicoSAT* ps);
+int core(PicoSAT* ps);
+
 // Reports.
 void report(PicoSAT* ps, int level, char type);
 void relemhead(PicoSAT* ps, const char* name, int fp, double val);
@@ -337,6 +360,15 @@ void picosat_set_global_default_phase(PicoSAT* ps, int phase);
 void picosat_set_default_phase_lit(PicoSAT* ps, int lit, int phase);
 void picosat_set_more_important_lit(PicoSAT* ps, int lit);
 void picosat_set_less_important_lit(PicoSAT* ps, int lit);
+int picosat_enable_trace_generation(PicoSAT* ps);
+void picosat_set_incremental_rup_file(PicoSAT* ps, FILE* file, int variables, int clauses);
+int picosat_corelit(PicoSAT* ps, int lit);
+int picosat_coreclause(PicoSAT* ps, int i);
+int picosat_usedlit(PicoSAT* ps, int lit);
+void picosat_write_clausal_core(PicoSAT* ps, FILE* file);
+void picosat_write_compact_trace(PicoSAT* ps, FILE* file);
+void picosat_write_extended_trace(PicoSAT* ps, FILE* file);
+void picosat_write_rup_trace(PicoSAT* ps, FILE* file);
 void picosat_reset(PicoSAT* ps);
 const char* picosat_copyright();
 void picosat_adjust(PicoSAT* ps, int max_idx);

@@ -55,5 +55,14 @@ void picosat_set_global_default_phase(int phase);
 void picosat_set_default_phase_lit(int lit, int phase);
 void picosat_set_more_important_lit(int lit);
 void picosat_set_less_important_lit(int lit);
+void picosat_enable_trace_generation(void);
+void picosat_set_incremental_rup_file(FILE* file, int variables, int clauses);
+int picosat_corelit(int lit);
+int picosat_coreclause(int i);
+int picosat_usedlit(int lit);
+void picosat_write_clausal_core(FILE* file);
+void picosat_write_compact_trace(FILE* file);
+void picosat_write_extended_trace(FILE* file);
+void picosat_write_rup_trace(FILE* file);
 
 }  // extern "C"
