@@ -17,7 +17,7 @@ filter=${1:-.}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/CMakeLists.txt" "$root/src" "$root/tests" "$root/bench" "$scratch/"
-targets="test_engine_search test_glucose test_iminisat"
+targets="test_engine_search test_glucose test_iminisat test_minisat_hmuc"
 
 # name~file (under src/engines)~text~replacement; every occurrence of text
 # is replaced.
@@ -36,6 +36,8 @@ glucose-binary-minimisation-off~glucose/core/Solver.cc~minimisationWithBinaryRes
 glucose-frozen-lbd-protection-removed~glucose/core/Solver.cc~if (c.lbd() <= lbLBDFrozenClause) c.setCanBeDel(false);~
 glucose-selector-preference-removed~glucose/core/Solver.cc~if (val(lits[k]) == l_True || !isSelector(var(lits[k]))) break;~break;
 glucose-last-level-bump-inverted~glucose/core/Solver.cc~.lbd() < lbd) varBumpActivity~.lbd() > lbd) varBumpActivity
+hmuc-minimisation-drops-ic-uid~minisat-hmuc/Solver.cc~if (!opt_ic_simplify) return false;~if (!opt_ic_simplify) return false; return true;
+hmuc-ic-as-dec-progress-rule-off~minisat-hmuc/Solver.cc~!icAsDecPending() && icAsDecStep~icAsDecStep
 LIST
 )
 
