@@ -232,7 +232,9 @@ TYPED_TEST(ExportingAdapter, ExportAfterPreprocessingIsImpliedAndEquisatisfiable
       const bool in = satisfies(f, a);
       input_sat = input_sat || in;
       out_sat = out_sat || satisfies(out, a);
-      if (in) ASSERT_TRUE(satisfies(out, a)) << "an exported clause is not implied";
+      if (in) {
+        ASSERT_TRUE(satisfies(out, a)) << "an exported clause is not implied";
+      }
     }
     ASSERT_EQ(out_sat, input_sat);
     if (!input_sat) unsat++;
@@ -250,7 +252,9 @@ TYPED_TEST(ExportingAdapter, ExportAfterPreprocessingIsImpliedAndEquisatisfiable
       for (int i = 0; i < e.trail.size(); i++) live.insert({var(e.trail[i]) * (sign(e.trail[i]) ? -1 : 1)});
       int removed = 0;
       for (const IntVector& c : out) removed += live.count(c) == 0;
-      if (turn_off) EXPECT_EQ(removed, 0);
+      if (turn_off) {
+        EXPECT_EQ(removed, 0);
+      }
     }
   }
   EXPECT_GT(unsat, 20);
