@@ -147,7 +147,9 @@ void expect_core(S& s, const Formula& f, const std::vector<bool>& ic, const Load
   for (size_t i = 0; i < f.size(); i++)
     if (!ic[i]) rest.push_back(f[i]);
   EXPECT_FALSE(cnf_util::brute_sat(rest, n));
-  if (loaded.background_unsat) EXPECT_EQ(core.size(), 0);
+  if (loaded.background_unsat) {
+    EXPECT_EQ(core.size(), 0);
+  }
 }
 
 }  // namespace hmuc_util
