@@ -17,7 +17,7 @@ filter=${1:-.}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/CMakeLists.txt" "$root/src" "$root/tests" "$root/bench" "$scratch/"
-targets="test_engine_search test_glucose test_iminisat test_picosat test_lingeling"
+targets="test_engine_search test_glucose test_iminisat test_picosat test_lingeling test_minisat_hmuc"
 
 # name~file (under src/engines)~text~replacement; every occurrence of text
 # is replaced.
@@ -43,6 +43,8 @@ picosat-sdflips-increment-500~picosat/core/picosat-core.cc~ps->sdflips += 1000;~
 picosat-min-flipped-inverted~picosat/core/picosat-core.cc~if (v < ps->min_flipped) ps->min_flipped = v;~if (v > ps->min_flipped) ps->min_flipped = v;
 lgl-reason-protection-removed~lingeling/lglstore.cc~if (window[k]) keep[k][(size_t)(td->rsn[1] >> 4) / 6] = 1;~;
 lgl-clone-query-unchecked~lingeling/lglapi.cc~if (lgl->clone) lglchkcloneres(lgl, fun, self(lgl->clone), res);~;
+hmuc-minimisation-drops-ic-uid~minisat-hmuc/Solver.cc~if (!opt_ic_simplify) return false;~if (!opt_ic_simplify) return false; return true;
+hmuc-ic-as-dec-progress-rule-off~minisat-hmuc/Solver.cc~!icAsDecPending() && icAsDecStep~icAsDecStep
 LIST
 )
 

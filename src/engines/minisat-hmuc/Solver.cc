@@ -38,6 +38,7 @@ bool Solver::addClause_(vec<Lit>& ps, bool ic, vec<uint32_t>* parents) {
   if (!normalizeClause(ps)) return true;
   if (ps.size() == 0) {
     ok = false;
+    if (!ic) background_unsat = true;
     return false;
   }
   ClauseRef cr;
@@ -45,6 +46,7 @@ bool Solver::addClause_(vec<Lit>& ps, bool ic, vec<uint32_t>* parents) {
     if (!ic) {
       uncheckedEnqueue(ps[0]);
       ok = (propagate() == ClauseRef_Undef);
+      if (!ok) background_unsat = true;  // level 0 holds background facts only
       return ok;
     }
     cr = newIcClause(ps, false);
@@ -155,6 +157,7 @@ void Solver::CreateUnsatCore(ClauseRef confl) {
 
 void Solver::GetUnsatCore(vec<uint32_t>& core) {
   core.clear();
+  if (background_unsat) return;
   Set<uint32_t> visited;
   for (int i = 0; i < conflicting_ics.size(); i++) {
     uint32_t u = conflicting_ics[i];
@@ -240,6 +243,7 @@ void Solver::BindClauses(vec<uint32_t>& uids) {
     if (satisfied_at_root) continue;
     if (redundancy_stack.size() == 0) {
       ok = false;
+      background_unsat = true;  // a bound clause is a background clause
       return;
     }
     if (redundancy_stack.size() == 1) {
@@ -295,6 +299,17 @@ ClauseRef Solver::storeLearnt(const vec<Lit>& lits, const vec<uint32_t>* parents
   return cr;
 }
 
+// The ic-as-dec step: the conflict is analysed again from a pseudo level
+// opened at the last literal an ic clause implied; that second clause is
+// stored (as an ic clause with the uids its analysis met, so cores stay
+// complete) and the first clause's asserting literal is decided instead of
+// implied. The first clause is not stored, so the step alone can meet the
+// same conflict over and over without end. Progress rule: while the literal
+// a step decided is still the decision of its level, conflicts take the
+// ordinary learning path, which stores every learnt clause. Between two steps
+// there is therefore at least one ordinary learnt clause (or a restart), and
+// an ordinary learnt clause is never one the database already watches, so
+// the search ends as the default search does.
 bool Solver::icAsDecStep(ClauseRef confl, const vec<Lit>& l1, int b1) {
   const int d = decisionLevel();
   const int start = level_starts[d - 1];  // the decision of level d
@@ -333,7 +348,9 @@ bool Solver::icAsDecStep(ClauseRef confl, const vec<Lit>& l1, int b1) {
 
   cancelUntil(opt_full_bck ? b1 : d - 1);
   newDecisionLevel();
-  uncheckedEnqueue(opt_dec_l1 ? l1[0] : l2[0]);
+  ic_as_dec_lit = opt_dec_l1 ? l1[0] : l2[0];
+  ic_as_dec_level = decisionLevel();
+  uncheckedEnqueue(ic_as_dec_lit);
   return true;
 }
 
@@ -375,7 +392,7 @@ lbool Solver::search(int conflicts_allowed) {
       analyze(confl, learnt_clause, backtrack_level);
       const bool depends = conflicting_ics.size() > 0;
       bool stepped = opt_ic_as_dec && learnt_clause.size() >= 2 && depends && !arena[confl].ic() &&
-                     icAsDecStep(confl, learnt_clause, backtrack_level);
+                     !icAsDecPending() && icAsDecStep(confl, learnt_clause, backtrack_level);
       if (stepped) {
       } else if (learnt_clause.size() == 1 && depends) {
         if (decisionLevel() > 1) cancelUntil(1);

@@ -184,7 +184,12 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
   }
 
   // The engine's original clauses, then its decision-level-0 assignments as
-  // unit clauses, in DIMACS literals.
+  // unit clauses, in DIMACS literals, and the empty clause when the engine
+  // is inconsistent (it stores no clause that shows it). Every listed clause
+  // is read whatever its flags: after preprocess(false) the MinisatGH engine
+  // still lists the clauses it removed (until its next compaction), so they
+  // can appear; the Minisat engine drops them from its list. Either way the
+  // export is implied by the input and satisfiable exactly when it is.
   void get_solver_clauses(BasicClauseSet& set) override {
     if constexpr (T::kReadsEngineState) {
       IntVector lits;
@@ -198,6 +203,10 @@ class MinisatFamilyLowLevelWrapper : public EngineAdapter {
         const int units = solver->level_starts.size() > 0 ? solver->level_starts[0] : solver->trail.size();
         for (int i = 0; i < units; i++) {
           lits.assign(1, dimacs_lit(solver->trail[i]));
+          clause_export::add_to_set(set, lits);
+        }
+        if (!solver->ok) {
+          lits.clear();
           clause_export::add_to_set(set, lits);
         }
       });

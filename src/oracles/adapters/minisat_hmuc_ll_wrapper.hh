@@ -21,4 +21,10 @@ class MinisatHMUCLowLevelWrapper
   // Ends the run: "minisat-hmuc incremental wrapper is broken (assumptions
   // are not supported in the solver)".
   explicit MinisatHMUCLowLevelWrapper(IDManager& imgr);
+
+  // The variable elimination of the engine, after a warning line.
+  int preprocess(bool turn_off) override;
+  // Appends the assumption literal; no variable is created.
+  void set_assumption(ULINT var, LINT positive) override;
+  void set_assumptions(IntVector& lits) override;
 };

@@ -45,6 +45,7 @@ MinisatHMUC::SimpSolver& MinisatHMUCLowLevelNonIncrWrapper::engine() const {
 void MinisatHMUCLowLevelNonIncrWrapper::init_solver() {
   delete solver;
   solver = nullptr;
+  // The new engine's uids start at 1 (its own counter; see ic_uid).
   solver = guarded([] { return new MinisatHMUC::SimpSolver(); });
   solver_ready = true;
   run_active = false;

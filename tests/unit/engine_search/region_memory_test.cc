@@ -32,7 +32,9 @@ TEST(RegionMemory, ResizeKeepsTheUsedPartAcrossHeapAndMappings) {
         ASSERT_NE(q, nullptr) << bytes;
         EXPECT_TRUE(holds(static_cast<uint32_t*>(q), used / 4, 7)) << bytes;
         EXPECT_EQ(tv_region::mapped(bytes), bytes > tv_region::kHeapLimit);
-        if (tv_region::mapped(bytes)) EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % tv_region::kHugePage, 0u);
+        if (tv_region::mapped(bytes)) {
+          EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % tv_region::kHugePage, 0u);
+        }
         p = q, cap = bytes, used = bytes / 2 & ~size_t{3};
         fill(static_cast<uint32_t*>(p), used / 4, 7);
     }

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -26,12 +29,14 @@ struct GHKind {
   using Simp = GHS;
   static constexpr const char* plain = "minisat-gh";
   static constexpr const char* simp = "minisat-ghs";
+  static constexpr bool lists_removed = true;  // removed clauses stay listed
 };
 struct Minisat22Kind {
   using Plain = Minisat22LowLevelWrapper;
   using Simp = Minisat22SLowLevelWrapper;
   static constexpr const char* plain = "minisat";
   static constexpr const char* simp = "minisats";
+  static constexpr bool lists_removed = false;
 };
 struct KindNames {
   template <class T>
@@ -166,6 +171,131 @@ TYPED_TEST(ExportingAdapter, ExportIntoASetWithoutRegistry) {
   w.get_solver_clauses(set);
   ASSERT_EQ(set.size(), 1u);
   EXPECT_EQ(ClauseRegistry::clreg_instance->lookup(IntVector{6, -7, 9}), *set.begin());
+}
+
+// lits ordered as an exported clause is (by variable, repeats dropped).
+IntVector sorted_lits(IntVector lits) {
+  std::sort(lits.begin(), lits.end(), [](LINT a, LINT b) { return (a < 0 ? -a : a) < (b < 0 ? -b : b); });
+  lits.erase(std::unique(lits.begin(), lits.end()), lits.end());
+  return lits;
+}
+
+// True when the assignment a (bit v-1 for variable v) satisfies every clause.
+bool satisfies(const std::vector<IntVector>& f, uint32_t a) {
+  for (const IntVector& c : f) {
+    bool sat = false;
+    for (LINT l : c) sat = sat || (((a >> ((l < 0 ? -l : l) - 1)) & 1u) != 0) == (l > 0);
+    if (!sat) return false;
+  }
+  return true;
+}
+
+// Random formulas of 3 to 10 variables (units included, so some engines turn
+// inconsistent while clauses are added), preprocessed with and without the
+// switch-off, on both adapters of each engine: every exported clause is
+// implied by the input and the export is satisfiable exactly when the input
+// is. After preprocess(true) every exported clause is one the engine still
+// holds.
+TYPED_TEST(ExportingAdapter, ExportAfterPreprocessingIsImpliedAndEquisatisfiable) {
+  std::mt19937 rng(5);
+  int unsat = 0;
+  for (int r = 0; r < 400; r++) {
+    SCOPED_TRACE(r);
+    const int n = 3 + (int)(rng() % 8);
+    std::vector<IntVector> f(2 + rng() % (6 * n));
+    for (IntVector& c : f) {
+      c.resize(1 + rng() % 4);
+      for (LINT& l : c) l = (LINT)(1 + rng() % n) * (rng() % 2 ? 1 : -1);
+    }
+    const bool simp = r % 3 != 0, turn_off = r % 2 == 0;
+    IDManager idm;
+    std::unique_ptr<typename TypeParam::Plain> plain;
+    std::unique_ptr<typename TypeParam::Simp> with_simp;
+    SATSolverLowLevelWrapper* w;
+    if (simp) {
+      with_simp.reset(new typename TypeParam::Simp(idm));
+      w = with_simp.get();
+    } else {
+      plain.reset(new typename TypeParam::Plain(idm));
+      w = plain.get();
+    }
+    for (IntVector c : f) w->add_final_clause(c);
+    w->preprocess(turn_off);
+    ClauseRegistry reg;
+    BasicClauseSet set;
+    set.registry = &reg;
+    w->get_solver_clauses(set);
+    std::vector<IntVector> out = sorted_clauses(set);
+
+    bool input_sat = false, out_sat = false;
+    for (uint32_t a = 0; a < (1u << n); a++) {
+      const bool in = satisfies(f, a);
+      input_sat = input_sat || in;
+      out_sat = out_sat || satisfies(out, a);
+      if (in) {
+        ASSERT_TRUE(satisfies(out, a)) << "an exported clause is not implied";
+      }
+    }
+    ASSERT_EQ(out_sat, input_sat);
+    if (!input_sat) unsat++;
+    if (simp) {
+      // The clauses the engine still holds, its units and the empty clause.
+      const auto& e = *with_simp->solver;
+      std::set<IntVector> live = {IntVector{}};
+      for (int i = 0; i < e.clauses.size(); i++) {
+        const auto& c = e.arena[e.clauses[i]];
+        if (c.mark() != 0) continue;
+        IntVector lits;
+        for (int k = 0; k < c.size(); k++) lits.push_back(var(c[k]) * (sign(c[k]) ? -1 : 1));
+        live.insert(sorted_lits(lits));
+      }
+      for (int i = 0; i < e.trail.size(); i++) live.insert({var(e.trail[i]) * (sign(e.trail[i]) ? -1 : 1)});
+      int removed = 0;
+      for (const IntVector& c : out) removed += live.count(c) == 0;
+      if (turn_off) {
+        EXPECT_EQ(removed, 0);
+      }
+    }
+  }
+  EXPECT_GT(unsat, 20);
+}
+
+// A clause removed by subsumption in preprocess(false): the MinisatGH engine
+// still lists it (and the export holds it), the Minisat engine does not.
+TYPED_TEST(ExportingAdapter, RemovedClauseAfterPreprocessFalse) {
+  IDManager idm;
+  typename TypeParam::Simp w(idm);
+  std::vector<IntVector> f = {{1, 2}, {1, 2, 3}};
+  for (int v = 4; v + 2 <= 12; v++) f.push_back({v, -(v + 1), v + 2});
+  for (IntVector c : f) w.add_final_clause(c);
+  for (ULINT v = 1; v <= 12; v++) w.freeze_var(v);
+  w.preprocess(false);
+  ClauseRegistry reg;
+  BasicClauseSet set;
+  set.registry = &reg;
+  w.get_solver_clauses(set);
+  std::vector<IntVector> out = sorted_clauses(set);
+  EXPECT_EQ(std::count(out.begin(), out.end(), IntVector{1, 2, 3}), TypeParam::lists_removed ? 1 : 0);
+  EXPECT_EQ(out.size(), f.size() - (TypeParam::lists_removed ? 0 : 1));
+}
+
+// An engine made inconsistent while clauses were added exports the empty
+// clause with what it holds.
+TYPED_TEST(ExportingAdapter, InconsistentEngineExportsTheEmptyClause) {
+  IDManager idm;
+  typename TypeParam::Simp w(idm);
+  IntVector a = {1, 2}, u = {-3}, v = {3};
+  w.add_final_clause(a);
+  w.add_final_clause(u);
+  w.add_final_clause(v);
+  w.preprocess(false);
+  ClauseRegistry reg;
+  BasicClauseSet set;
+  set.registry = &reg;
+  w.get_solver_clauses(set);
+  std::vector<IntVector> out = sorted_clauses(set);
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(out.front(), IntVector{});
 }
 
 TEST(MinisatGHAdapter, EngineVerbosityRules) {

@@ -178,7 +178,9 @@ TEST(LglSchedule, DefragmentationLayout) {
     bool ok = core_util::unit_propagate(f, dec, want);
     lgliassume(lgl, dec[0]);
     EXPECT_EQ(lglbcpsearch(lgl) != 0, ok);
-    if (ok) EXPECT_EQ(core_util::trail_of(lgl), want);
+    if (ok) {
+      EXPECT_EQ(core_util::trail_of(lgl), want);
+    }
     lglbacktrack(lgl, 0);
   }
   lglrelease(lgl);
@@ -324,12 +326,16 @@ TEST(LglSchedule, CollectionRemovesFixedLiterals) {
     for (int v = 2; v <= n + 1; v++)
       for (int lit : {v, -v}) {
         const HTS* h = lglhts(lgl, lit);
-        if (lglval(lgl, lit)) EXPECT_EQ(h->count, 0);
+        if (lglval(lgl, lit)) {
+          EXPECT_EQ(h->count, 0);
+        }
         const int* w = lglhts2wchs(lgl, h);
         for (int i = 0; i < h->count; i++) {
           int tag = w[i] & MASKCS;
           EXPECT_EQ(lglval(lgl, w[i] >> 4), 0);
-          if (tag == TRNCS) EXPECT_EQ(lglval(lgl, w[i + 1]), 0);
+          if (tag == TRNCS) {
+            EXPECT_EQ(lglval(lgl, w[i + 1]), 0);
+          }
           if (tag == TRNCS || tag == LRGCS) i++;
         }
       }
@@ -400,10 +406,11 @@ TEST(LglLookahead, ReturnsALiteralOfTheFormula) {
         add(in.lgl, c);
       }
       int lit = lglookahead(in.lgl);
-      if (lglinconsistent(in.lgl))
+      if (lglinconsistent(in.lgl)) {
         EXPECT_EQ(lit, 0);
-      else if (lit)
+      } else if (lit) {
         EXPECT_TRUE(vars.count(std::abs(lit))) << lit;
+      }
       EXPECT_EQ(in.lgl->state, LOOKED);
       EXPECT_NE(lglsat(in.lgl), 0);  // solving goes on afterwards
     }
@@ -474,8 +481,12 @@ TEST(LglMosat, TargetValuesAgreeWithTheFormula) {
       else
         EXPECT_FALSE(brute_sat(f, n, {t})) << round;
     }
-    if (res) EXPECT_EQ(r.got.size(), targets.size() - 1);
-    if (!brute_sat(f, n)) EXPECT_TRUE(r.got.empty() || lglinconsistent(in.lgl));
+    if (res) {
+      EXPECT_EQ(r.got.size(), targets.size() - 1);
+    }
+    if (!brute_sat(f, n)) {
+      EXPECT_TRUE(r.got.empty() || lglinconsistent(in.lgl));
+    }
   }
 }
 

@@ -186,7 +186,9 @@ TEST(LglSolve, MixedIncrementalOperations) {
           break;
         case 9: {
           std::vector<int> a = pending(lgl);
-          if (lglsimp(lgl, (int)(rng() % 2)) == 20) EXPECT_FALSE(brute_sat(f, n, a)) << where;
+          if (lglsimp(lgl, (int)(rng() % 2)) == 20) {
+            EXPECT_FALSE(brute_sat(f, n, a)) << where;
+          }
           break;
         }
         default: {

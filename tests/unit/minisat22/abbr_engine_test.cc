@@ -58,9 +58,13 @@ struct Problem {
 void check_between_calls(const Solver& s) {
   ASSERT_EQ(s.decisionLevel(), 0);
   for (Var v = 0; v < s.nVars(); v++)
-    if (!s.isOrdinary(v) && s.value(v) != l_Undef) ASSERT_EQ(s.level(v), 0) << "selector-like value left on " << v;
+    if (!s.isOrdinary(v) && s.value(v) != l_Undef) {
+      ASSERT_EQ(s.level(v), 0) << "selector-like value left on " << v;
+    }
   for (Var v = 0; v < s.nVars(); v++)
-    if (s.value(v) != l_Undef) ASSERT_EQ(s.level(v), 0) << "value left on " << v;
+    if (s.value(v) != l_Undef) {
+      ASSERT_EQ(s.level(v), 0) << "value left on " << v;
+    }
 }
 
 TEST(MinisatAbbrEngine, SelectorsAgainstBruteForce) {

@@ -3,6 +3,8 @@
 // does, the search settings the engine tests run under, and the checks of a
 // model and of a core against brute force.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/time.h>
 
 #include <map>
 #include <set>
@@ -51,6 +53,40 @@ class Apply {
     opt_use_elim.setting = s.elim;
     opt_use_asymm.setting = s.asymm;
   }
+};
+
+// A time guard for one search: after the given seconds the engine's
+// interrupt flag is set from a timer signal, so a search that does not end
+// answers l_Undef instead of hanging the test. The engine's conflict budget
+// is no guard here: it is read only between conflicts.
+class Watchdog {
+ public:
+  Watchdog(Solver& s, int seconds) {
+    target() = &s;
+    struct sigaction sa = {};
+    sa.sa_handler = [](int) {
+      if (target() != nullptr) target()->interrupted = true;
+    };
+    sigaction(SIGALRM, &sa, &old_action_);
+    struct itimerval t = {};
+    t.it_value.tv_sec = seconds;
+    setitimer(ITIMER_REAL, &t, nullptr);
+  }
+  ~Watchdog() {
+    struct itimerval t = {};
+    setitimer(ITIMER_REAL, &t, nullptr);
+    sigaction(SIGALRM, &old_action_, nullptr);
+    target() = nullptr;
+  }
+  Watchdog(const Watchdog&) = delete;
+  Watchdog& operator=(const Watchdog&) = delete;
+
+ private:
+  static Solver*& target() {
+    static Solver* s = nullptr;
+    return s;
+  }
+  struct sigaction old_action_ = {};
 };
 
 struct Loaded {
@@ -111,7 +147,9 @@ void expect_core(S& s, const Formula& f, const std::vector<bool>& ic, const Load
   for (size_t i = 0; i < f.size(); i++)
     if (!ic[i]) rest.push_back(f[i]);
   EXPECT_FALSE(cnf_util::brute_sat(rest, n));
-  if (loaded.background_unsat) EXPECT_EQ(core.size(), 0);
+  if (loaded.background_unsat) {
+    EXPECT_EQ(core.size(), 0);
+  }
 }
 
 }  // namespace hmuc_util

@@ -2,11 +2,14 @@
 // a search or a failed simplification, and the selection helpers.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "engines/minisat-hmuc/MinimalCore.hh"
+#include "unit/iminisat/cnf_util.hh"
+#include "unit/minisat_hmuc/hmuc_util.hh"
 
 using namespace MinisatHMUC;
 
@@ -93,6 +96,69 @@ TEST(MinimalCore, CoreSizeAndSatisfiableAnswers) {
                        "                                  |\nc ============================[ Search Statistics ]"),
               std::string::npos)
         << out;
+  }
+}
+
+// Background units (1) and (-1): the set is inconsistent before any ic
+// clause counts, on every call.
+TEST(MinimalCore, RepeatedCallsKeepBackgroundInconsistency) {
+  SimpSolver s;
+  add(s, {1}, false);
+  add(s, {-1}, false);
+  add(s, {2, 3}, true);
+  CMinimalCore mc(s);
+  for (int call = 0; call < 3; call++) {
+    SCOPED_TRACE(call);
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(mc.Solve(false) == l_False);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "c UNSAT core size = 0\n");
+    EXPECT_TRUE(s.ok);
+  }
+}
+
+// Solve three times on random formulas of ic and background clauses, with
+// and without variable elimination: the same answer as brute force on every
+// call, and every core unsatisfiable with the background clauses. Formulas
+// whose ic addition fails are left out: the adapter answers those itself.
+TEST(MinimalCore, RepeatedCallsAgreeWithBruteForce) {
+  for (int k : {0, 7}) {
+    const hmuc_util::Setting& setting = hmuc_util::kSettings[k];
+    SCOPED_TRACE(setting.name);
+    hmuc_util::Apply apply(setting);
+    std::mt19937 rng(77);
+    int simp_failures = 0, sat = 0;
+    for (int r = 0; r < 300; r++) {
+      SCOPED_TRACE(r);
+      int n = 3 + (int)(rng() % 8);
+      cnf_util::Formula f = cnf_util::random_formula(rng, n, 2 + (int)(rng() % (4 * n)), 1, 4);
+      std::vector<bool> ic(f.size());
+      for (size_t i = 0; i < f.size(); i++) ic[i] = rng() % 3 != 0;
+      SimpSolver s;
+      hmuc_util::Loaded loaded = hmuc_util::load(s, f, ic, n);
+      if (loaded.known_unsat && !loaded.background_unsat) continue;
+      const bool expect = cnf_util::brute_sat(f, n);
+      CMinimalCore mc(s);
+      hmuc_util::Watchdog guard(s, 10);
+      for (int call = 0; call < 3; call++) {
+        SCOPED_TRACE(call);
+        testing::internal::CaptureStdout();
+        lbool res = mc.Solve(false);
+        std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(res == l_Undef);
+        ASSERT_EQ(res == l_True, expect);
+        if (call == 0 && res == l_False && s.search_calls == 0) simp_failures++;
+        if (res == l_True) {
+          sat++;
+          continue;
+        }
+        hmuc_util::expect_core(s, f, ic, loaded, n);
+        vec<uint32_t> core;
+        s.GetUnsatCore(core);
+        EXPECT_EQ(out, "c UNSAT core size = " + std::to_string(core.size()) + "\n");
+      }
+    }
+    EXPECT_GT(simp_failures, 0);
+    EXPECT_GT(sat, 0);
   }
 }
 

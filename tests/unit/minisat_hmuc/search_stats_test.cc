@@ -22,9 +22,10 @@ struct Stats {
   int core_size;
 };
 
-// "php6": pigeonhole 6 into 5, every clause ic; "3sat": 90 variables and 400
-// clauses, every third clause background. "ic-as-dec" runs only on php6,
-// where every conflict clause is ic: on 3sat its search does not end.
+// "php6": pigeonhole 6 into 5, every clause ic (so the ic-as-dec step never
+// applies); "3sat": 90 variables and 400 clauses, every third clause
+// background. A search that does not end within seconds is interrupted and
+// fails the test.
 Stats run(const std::string& name, const hmuc_util::Setting& setting) {
   hmuc_util::Apply apply(setting);
   int n;
@@ -43,7 +44,11 @@ Stats run(const std::string& name, const hmuc_util::Setting& setting) {
     for (int l : f[i]) s.add_buffer.push(toLit(l));
     s.addClause_(s.add_buffer, name == "php6" || i % 3 != 0);
   }
-  lbool r = s.eliminate(false) ? s.solve_(false, false) : l_False;
+  lbool r;
+  {
+    hmuc_util::Watchdog guard(s, 10);
+    r = s.eliminate(false) ? s.solve_(false, false) : l_False;
+  }
   vec<uint32_t> core;
   if (r == l_False) s.GetUnsatCore(core);
   return Stats{r, s.conflicts, s.decisions, s.propagations, s.search_calls, core.size()};
@@ -66,6 +71,9 @@ TEST(HmucSearch, StatisticsOnFixedInstances) {
       {"php6", 7, {l_False, 148, 175, 3738, 2, 81}},
       {"3sat", 0, {l_False, 179, 201, 3647, 2, 205}},
       {"3sat", 1, {l_False, 193, 222, 4476, 2, 182}},
+      {"3sat", 2, {l_False, 338, 342, 6654, 3, 181}},
+      {"3sat", 3, {l_False, 305, 279, 5490, 3, 195}},
+      {"3sat", 4, {l_False, 301, 290, 5621, 3, 168}},
       {"3sat", 5, {l_False, 183, 206, 3683, 2, 203}},
       {"3sat", 6, {l_False, 176, 205, 3534, 2, 178}},
       {"3sat", 7, {l_False, 187, 200, 8029, 2, 222}},

@@ -80,7 +80,9 @@ TEST(OllCore, UnitCoreHardensTheClause) {
     EXPECT_EQ(c[0], IntVector{-1});
     EXPECT_EQ(c[1], IntVector{-2});
     EXPECT_EQ(c[2], IntVector{incremental(k) ? b : -b});
-    if (incremental(k)) EXPECT_TRUE(s.hard.empty());
+    if (incremental(k)) {
+      EXPECT_TRUE(s.hard.empty());
+    }
   }
 }
 
@@ -389,7 +391,9 @@ TEST(OllOracle, ClausesHardenedBetweenLevelsBind) {
     o.verb = 1;
     olltest::RunResult r = olltest::run(k, f, o);
     duztest::check_run(f, 0, r, olltest::kind_name(k));
-    if (k != olltest::OLL2) EXPECT_NE(r.out.find("hardened: "), std::string::npos) << olltest::kind_name(k);
+    if (k != olltest::OLL2) {
+      EXPECT_NE(r.out.find("hardened: "), std::string::npos) << olltest::kind_name(k);
+    }
   }
 }
 

@@ -40,7 +40,9 @@ void check(const ClauseSet& out, long long inputs, long long first_fresh, long l
   for (const V& cl : out) {
     for (size_t i = 0; i < cl.size(); i++) {
       const long long v = var_of(cl[i]);
-      if (i > 0) ASSERT_LE(var_of(cl[i - 1]), v) << what;
+      if (i > 0) {
+        ASSERT_LE(var_of(cl[i - 1]), v) << what;
+      }
       if (v <= inputs) continue;
       ASSERT_GE(v, first_fresh) << what;
       ASSERT_LE(v, last) << what;
@@ -95,7 +97,9 @@ TEST(BddEncoding, AgreesWithEnumeration) {
       ASSERT_EQ(ww, w);
       ASSERT_EQ(PBBDDs::translator, nullptr);
       ASSERT_EQ(currentEnc, 1);
-      if (k < 0) ASSERT_EQ(out.clauses, std::vector<V>{V{}});
+      if (k < 0) {
+        ASSERT_EQ(out.clauses, std::vector<V>{V{}});
+      }
       check(out, inputs, first_fresh, ids.last(), lits, w, k, describe(lits, w, k));
     }
   }

@@ -71,7 +71,9 @@ TEST(PbtBridge, ClausesOverProgramLiterals) {
     for (const V& cl : out)
       for (size_t i = 0; i < cl.size(); i++) {
         long long v = cl[i] < 0 ? -cl[i] : cl[i];
-        if (i > 0) EXPECT_LE(std::llabs(cl[i - 1]), v);
+        if (i > 0) {
+          EXPECT_LE(std::llabs(cl[i - 1]), v);
+        }
         EXPECT_TRUE(v == a || v == b || v == 7 || (v > b + 10 && v <= ids.last()));
         if (v > b + 10 && v >= next) {
           EXPECT_EQ(v, next) << "fresh ids in the order first met";
