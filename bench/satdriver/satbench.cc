@@ -21,7 +21,10 @@
 //   MinisatHMUC simplifying solver, every clause an interesting constraint as
 //   the "minisat-hmuc" non-incremental oracle adds them, with the core
 //   extracted after an unsatisfiable answer), "pbcore" (the pseudo-Boolean
-//   translator's own SAT core through its Solver wrapper). A further one is added by writing one more run<Engine>()
+//   translator's own SAT core through its Solver wrapper), "satelite" (the
+//   translator's second SAT solver; its occurrence lists and the
+//   simplification they drive are not built yet, so it runs without them).
+//   A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -43,6 +46,7 @@
 #include "engines/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat/SimpSolver.hh"
 #include "pbtranslator/minisat.hh"
+#include "pbtranslator/sat_elite.hh"
 
 namespace {
 
@@ -381,6 +385,30 @@ int run_pbcore(const Cnf& cnf, bool quiet) {
     }
 }
 
+// The translator's second SAT solver, driven directly.
+int run_satelite(const Cnf& cnf, bool quiet) {
+    try {
+        pbtrans::SatELite::Solver s;
+        for (int v = 0; v < cnf.nvars; v++) s.newVar();
+        pbtrans::vec<pbtrans::Lit> ps;
+        for (size_t i = 0; i < cnf.lits.size() && s.ok; i++) {
+            int l = cnf.lits[i];
+            if (l == 0) {
+                s.addClause(ps);
+                ps.clear();
+            } else
+                ps.push(pbtrans::mkLit(std::abs(l) - 1, l < 0));
+        }
+        const bool sat = s.ok && s.solve();
+        if (sat) check_model(cnf, [&](int v) { return s.model[v - 1] == pbtrans::l_True; });
+        int code = report(sat, !sat);
+        if (!quiet) std::printf("c conflicts %lld\n", (long long)s.conflicts);
+        return code;
+    } catch (const pbtrans::OutOfMemoryException&) {
+        fail("satelite: out of memory");
+    }
+}
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -399,6 +427,7 @@ const Engine engines[] = {
     {"lgl-nosimp", run_lgl_nosimp},
     {"minisat-hmuc-direct", run_minisat_hmuc},
     {"pbcore", run_pbcore},
+    {"satelite", run_satelite},
 };
 
 }  // namespace

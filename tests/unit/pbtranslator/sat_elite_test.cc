@@ -379,6 +379,47 @@ TEST(PbtSatElite, RestartsAndTable) {
   }
 }
 
+TEST(PbtSatElite, FixedInstanceStatistics) {
+  // Search statistics on fixed random 3-SAT instances: any change of the
+  // decisions, restarts or reduction shows here.
+  struct Row {
+    unsigned seed;
+    int vars, clauses;
+    bool sat;
+    int64_t conflicts, inspections;
+  };
+  const Row rows[] = {
+      {11, 60, 255, false, 79, 4917},
+      {12, 80, 340, false, 122, 10626},
+      {13, 100, 430, false, 380, 45987},
+      {14, 150, 640, true, 153, 22702},
+      {15, 200, 860, true, 91, 12908},
+      {16, 200, 870, false, 17338, 4285818},
+  };
+  for (const Row& r : rows) {
+    std::mt19937 rng(r.seed);
+    Cnf cnf;
+    for (int i = 0; i < r.clauses; i++) {
+      std::vector<Lit> c;
+      for (int k = 0; k < 3; k++) c.push_back(mkLit((int)(rng() % (unsigned)r.vars), rng() & 1));
+      cnf.push_back(c);
+    }
+    SatELite::Solver s;
+    for (int v = 0; v < r.vars; v++) s.newVar();
+    addAll(s, cnf);
+    bool sat = s.solve();
+    EXPECT_EQ(sat, r.sat) << r.seed;
+    EXPECT_EQ(s.conflicts, r.conflicts) << r.seed;
+    EXPECT_EQ(s.inspections, r.inspections) << r.seed;
+    if (!sat) continue;
+    for (const auto& c : cnf) {
+      bool ok = false;
+      for (Lit p : c) ok = ok || (s.model[var(p)] ^ sign(p)) == l_True;
+      ASSERT_TRUE(ok) << r.seed;
+    }
+  }
+}
+
 TEST(PbtSatElite, StepTrace) {
   SatELite::Solver s;
   for (int v = 0; v < 8; v++) s.newVar();
