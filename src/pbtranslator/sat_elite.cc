@@ -6,6 +6,7 @@
 #include <sys/resource.h>
 
 #include <cmath>
+#include <string>
 
 namespace pbtrans {
 namespace SatELite {
@@ -601,13 +602,96 @@ lbool Solver::search(int max_conflicts, int max_learnts, const SearchParams& par
       if (values[v] == l_Undef) next = v;
     }
     if (next == -1) {
-      model.growTo(nVars());
-      for (int v = 0; v < nVars(); v++) model[v] = values[v];
+      if (occur_mode != occur_off) {
+        if (!extendModel()) {
+          // The model would not satisfy the eliminated clauses.
+          std::fprintf(stderr, "ERROR! The eliminated clauses contradict the model.\n");
+          std::exit(1);
+        }
+      } else {
+        model.growTo(nVars());
+        for (int v = 0; v < nVars(); v++) model[v] = values[v];
+      }
       cancelUntil(base_level);
       return l_True;
     }
     assume(mkLit(next, true));
   }
+}
+
+namespace {
+
+[[noreturn]] void unreadableRecord() {
+  std::fprintf(stderr, "ERROR! Could not read the eliminated-clause file.\n");
+  std::exit(1);
+}
+
+double cpuTime() {
+  struct rusage ru;
+  getrusage(RUSAGE_SELF, &ru);
+  return (double)ru.ru_utime.tv_sec + (double)ru.ru_utime.tv_usec / 1000000;
+}
+
+}  // namespace
+
+bool Solver::extendModel() {
+  if (verbosity > 0) {
+    reportf("==============================================================================\n");
+    reportf("(current CPU-time: %g s)\n", cpuTime());
+  }
+  Solver S;
+  S.watches_ready = true;
+  for (int v = 0; v < nVars(); v++) {
+    S.newVar(true);
+    if (!eliminated[v] && values[v] != l_Undef) {
+      S.unit_scratch[0] = mkLit(v, values[v] == l_False);
+      S.addClause(S.unit_scratch);
+    }
+  }
+
+  if (std::fflush(elim_stream) != 0) unreadableRecord();
+  std::rewind(elim_stream);
+  bool consistent = true;
+  vec<Lit> lits;
+  for (;;) {
+    int32_t n;
+    size_t got = std::fread(&n, sizeof n, 1, elim_stream);
+    if (got != 1) {
+      if (std::ferror(elim_stream)) unreadableRecord();
+      break;  // the end of the records
+    }
+    if (n < 0) unreadableRecord();
+    record_scratch.clear();
+    record_scratch.growTo(n);
+    if (n > 0 && std::fread(record_scratch.data, sizeof(int32_t), (size_t)n, elim_stream) != (size_t)n)
+      unreadableRecord();
+    lits.clear();
+    for (int i = 0; i < n; i++) {
+      if (record_scratch[i] < 0 || pbtrans::var(record_scratch[i]) >= nVars()) unreadableRecord();
+      lits.push(record_scratch[i]);
+    }
+    S.addClause(lits);
+    if (!S.ok) {
+      consistent = false;
+      // One comment line per record that finds the nested solver inconsistent.
+      std::string line = "PANIC! False clause read back: {";
+      for (int i = 0; i < n; i++) {
+        lbool v = S.value(lits[i]);
+        char c = v == l_Error ? '!' : v == l_False ? '0' : v == l_Undef ? '?' : '1';
+        line += std::string(" ") + (sign(lits[i]) ? "~" : "") + "x" + std::to_string(pbtrans::var(lits[i])) + ":" + c;
+      }
+      line += " }\n";
+      reportf("%s", line.c_str());
+    }
+  }
+  // Later records go after these (a seek separates reading from writing).
+  if (std::fseek(elim_stream, 0, SEEK_END) != 0) unreadableRecord();
+
+  model.clear(true);
+  if (!consistent) return false;
+  if (!S.solve()) return false;
+  S.model.moveTo(model);
+  return true;
 }
 
 void Solver::printRow(double factor) {

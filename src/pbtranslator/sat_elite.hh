@@ -177,6 +177,11 @@ class Solver {
     return solve(none);
   }
   double progressEstimate() const;
+  // Fills model for every variable: the eliminated clauses of the file are
+  // solved again, with the other variables fixed, by a nested solver. False
+  // (model left empty) when those clauses contradict the fixed values; a
+  // record that cannot be read ends the process with status 1.
+  bool extendModel();
 
   // Live clause counts: table sizes without the free slots.
   int nClauses() const { return clauses.size() - free_clause_ids.size(); }

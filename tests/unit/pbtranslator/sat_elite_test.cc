@@ -436,6 +436,75 @@ TEST(PbtSatElite, ProgressEstimateWithoutVariables) {
   EXPECT_EQ(s.progressEstimate(), 0.0);
 }
 
+// Eliminates v by hand as the simplification does: its clauses go to the
+// file, the resolvents stay.
+void eliminateByHand(SatELite::Solver& s, int v, const std::vector<Clause>& with_v,
+                     const std::vector<std::vector<Lit>>& resolvents) {
+  for (Clause c : with_v) {
+    s.unlinkClause(c, v);
+    s.deallocClause(c);
+  }
+  s.eliminated[v] = 1;
+  s.values[v] = l_Error;
+  vec<Lit> ps;
+  for (const auto& r : resolvents) s.addClause(fillv(ps, r));
+}
+
+TEST(PbtSatElite, ModelExtensionOverEliminatedVariables) {
+  // x0 is eliminated from (x0 v x1) and (~x0 v x2 v x3); the resolvent
+  // (x1 v x2 v x3) stays. x1 is forced false, so x0 must come out true.
+  SatELite::Solver s;
+  for (int v = 0; v < 4; v++) s.newVar();
+  vec<Lit> ps;
+  Clause a = s.addClause(fillv(ps, {pos(0), pos(1)}));
+  Clause b = s.addClause(fillv(ps, {ngt(0), pos(2), pos(3)}));
+  s.addClause(fillv(ps, {ngt(1)}));
+  eliminateByHand(s, 0, {a, b}, {{pos(1), pos(2), pos(3)}});
+  ASSERT_TRUE(s.solve());
+  EXPECT_EQ(s.model[0], l_Error);
+  // The values of the search, then the extension.
+  for (int v = 1; v < 4; v++) s.enqueue(mkLit(v, s.model[v] == l_False));
+  ASSERT_TRUE(s.extendModel());
+  ASSERT_EQ(s.model.size(), 4);
+  auto val = [&](Lit p) { return (s.model[var(p)] ^ sign(p)) == l_True; };
+  EXPECT_TRUE(val(pos(0)) || val(pos(1)));
+  EXPECT_TRUE(val(ngt(0)) || val(pos(2)) || val(pos(3)));
+  EXPECT_EQ(s.model[1], l_False);
+  EXPECT_EQ(s.model[0], l_True);
+}
+
+TEST(PbtSatElite, InconsistentRecordsGiveNoModel) {
+  SatELite::Solver s;
+  for (int v = 0; v < 3; v++) s.newVar();
+  vec<Lit> ps;
+  Clause a = s.addClause(fillv(ps, {pos(0), pos(1)}));
+  Clause b = s.addClause(fillv(ps, {ngt(0), pos(1)}));
+  s.unlinkClause(a, 0);
+  s.unlinkClause(b, 0);
+  s.deallocClause(a);
+  s.deallocClause(b);
+  s.eliminated[0] = 1;
+  s.values[0] = l_Error;
+  s.enqueue(ngt(1));  // contradicts what the records need
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(s.extendModel());
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(s.model.size(), 0);
+  // Each line a whole comment line.
+  EXPECT_EQ(out, "c PANIC! False clause read back: { ~x0:0 x1:0 }\n");
+}
+
+TEST(PbtSatElite, TruncatedRecordEndsWithStatusOne) {
+  ChildResult r = runChild([] {
+    SatELite::Solver s;
+    for (int v = 0; v < 3; v++) s.newVar();
+    const int32_t words[2] = {3, 4};  // three literals announced, one written
+    std::fwrite(words, sizeof(int32_t), 2, s.elim_stream);
+    s.extendModel();
+  });
+  EXPECT_EQ(r.status, 1);
+}
+
 TEST(PbtSatElite, WrapperRoutesToTheSateliteCore) {
   SatELite::Solver* core = new SatELite::Solver();
   pbtrans::Solver w(core);
