@@ -11,6 +11,7 @@
 
 #include "pbt_process.hh"
 #include "pbtranslator/sat_elite.hh"
+#include "support/sweep.hh"
 
 namespace {
 
@@ -72,7 +73,8 @@ void addAll(SatELite::Solver& s, const Cnf& cnf) {
 TEST(PbtSatElite, RandomCnfAgreesWithBruteForce) {
   std::mt19937 rng(777);
   int sat_seen = 0, unsat_seen = 0;
-  for (int round = 0; round < 120; round++) {
+  const int total = sweep::size(120, 600);
+  for (int round = 0; round < total; round++) {
     const int n = 6 + (int)(rng() % 15);
     Cnf cnf;
     const int m = (int)(n * (1.5 + (rng() % 300) / 100.0));
@@ -111,8 +113,8 @@ TEST(PbtSatElite, RandomCnfAgreesWithBruteForce) {
       }
     }
   }
-  EXPECT_GT(sat_seen, 50);
-  EXPECT_GT(unsat_seen, 50);
+  EXPECT_GT(sat_seen, total / 3);
+  EXPECT_GT(unsat_seen, total / 3);
 }
 
 TEST(PbtSatElite, AddClauseCases) {
