@@ -22,8 +22,8 @@
 //   the "minisat-hmuc" non-incremental oracle adds them, with the core
 //   extracted after an unsatisfiable answer), "pbcore" (the pseudo-Boolean
 //   translator's own SAT core through its Solver wrapper), "satelite" (the
-//   translator's second SAT solver; its occurrence lists and the
-//   simplification they drive are not built yet, so it runs without them).
+//   translator's second SAT solver, with occurrence lists of the original
+//   clauses: subsumption and variable elimination, models extended).
 //   A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
@@ -390,6 +390,7 @@ int run_satelite(const Cnf& cnf, bool quiet) {
     try {
         pbtrans::SatELite::Solver s;
         for (int v = 0; v < cnf.nvars; v++) s.newVar();
+        s.setOccurMode(pbtrans::SatELite::occur_original);
         pbtrans::vec<pbtrans::Lit> ps;
         for (size_t i = 0; i < cnf.lits.size() && s.ok; i++) {
             int l = cnf.lits[i];

@@ -1,6 +1,6 @@
 // The translator's second SAT solver: the clause store with ids, the clause
 // sets, assignment and propagation over watch lists, conflict analysis,
-// learnt-clause reduction and the restart loop. Occurrence lists stay off.
+// learnt-clause reduction and the restart loop.
 #include "pbtranslator/sat_elite.hh"
 
 #include <sys/resource.h>
@@ -256,6 +256,16 @@ Clause Solver::addClause(const vec<Lit>& lits_in, bool learnt, Clause reuse) {
   } else {
     learnt_clauses[c->id] = c;
   }
+  if (occur_mode != occur_off) {
+    if (!c->learnt()) subsume0(c);
+    if (occur_mode == occur_all || (occur_mode == occur_original && !c->learnt())) {
+      for (int i = 0; i < c->size(); i++) {
+        occurs[(*c)[i]].push(c);
+        touch(pbtrans::var((*c)[i]));
+      }
+      (reuse == Clause_NULL ? added : strengthened).add(c);
+    }
+  }
   return c;
 }
 
@@ -338,6 +348,11 @@ void Solver::cancelUntil(int lvl) {
 }
 
 Clause Solver::propagate() {
+  if (decisionLevel() == 0 && occur_mode != occur_off) {
+    // At level 0 the occurrence lists do the work.
+    propagateToplevel();
+    return Clause_NULL;
+  }
   Clause confl = Clause_NULL;
   while (prop_head < prop_queue.size() && confl == Clause_NULL) {
     Lit p = prop_queue[prop_head++];
@@ -500,7 +515,7 @@ void Solver::reduceDB() {
   }
 }
 
-void Solver::simplifyDB(bool) {
+void Solver::simplifyDB(bool force) {
   if (!ok) return;
   if (propagate() != Clause_NULL) {
     ok = false;
@@ -508,7 +523,7 @@ void Solver::simplifyDB(bool) {
   }
   if (trail.size() == simplified_at) return;
   simplified_at = trail.size();
-  // Subsumption rounds would run here with occurrence lists on.
+  if (occur_mode != occur_off && (opt_repeated_sub || force)) simplifyBySubsumption(true);
   if (inspections - swept_at <= 32 * (int64_t)nLearnts()) return;
   swept_at = inspections;
   for (int i = 0; i < learnt_clauses.size() && ok; i++) {
@@ -557,6 +572,7 @@ lbool Solver::search(int max_conflicts, int max_learnts, const SearchParams& par
 
   for (;;) {
     Clause confl = propagate();
+    if (!ok) return l_False;
     if (confl != Clause_NULL) {
       if (verbosity > 1) reportf("%-*d**CONFLICT**\n", TRACE_LEVEL);
       conflicts++;
@@ -719,7 +735,7 @@ bool Solver::solve(const vec<Lit>& assumps) {
 
   bool failed = false;
   for (int i = 0; i < assumps.size() && !failed; i++) {
-    if (propagate() != Clause_NULL || !assume(assumps[i]) || propagate() != Clause_NULL) failed = true;
+    if (propagate() != Clause_NULL || !ok || !assume(assumps[i]) || propagate() != Clause_NULL) failed = true;
   }
   if (failed) {
     prop_queue.clear();

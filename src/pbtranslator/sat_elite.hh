@@ -81,6 +81,19 @@ extern bool opt_confl_1sub;
 extern bool opt_confl_ksub;
 extern bool opt_keep_all;
 extern bool opt_no_random;
+extern bool opt_0sub;
+extern bool opt_1sub;
+extern bool opt_var_elim;
+extern bool opt_def_elim;
+extern bool opt_unit_def;
+extern bool opt_hyper1_res;
+extern bool opt_niver;
+extern bool opt_asym_branch;
+extern bool opt_pure_literal;
+extern bool opt_repeated_sub;
+extern bool opt_pre_sat;
+extern const char* output_file;
+extern const char* varmap_file;
 
 class Solver {
  public:
@@ -148,6 +161,9 @@ class Solver {
   // nothing is stored.
   Clause addClause(const vec<Lit>& lits, bool learnt = false, Clause reuse = Clause_NULL);
   void setupWatches();
+  // Switches the occurrence lists on (every original clause listed under
+  // each of its literals) or off (lists freed).
+  void setOccurMode(OccurMode m);
 
   int allocClauseId(bool learnt);
   Clause allocClause(const vec<Lit>& lits, bool learnt, Clause reuse);
@@ -183,6 +199,26 @@ class Solver {
   // record that cannot be read ends the process with status 1.
   bool extendModel();
 
+  // Level-0 simplification over the occurrence lists.
+  void findSubsumed(Clause c, vec<Clause>& out);
+  bool isSubsumed(Clause c);
+  void subsume0(Clause c, int* counter = nullptr);
+  void subsume1(Clause c, int* counter = nullptr);
+  void strengthenClause(Clause c, Lit p);
+  void propagateToplevel();
+  Lit findUnitDef(int v, vec<Clause>& pos, vec<Clause>& neg);
+  // def receives a definition of x (empty: x cannot be true).
+  bool findDef(Lit x, vec<Clause>& pos, vec<Clause>& neg, vec<Lit>& def);
+  int substitute(Lit x, const vec<Lit>& def, vec<Clause>& pos, vec<Clause>& neg, vec<Clause>* added);
+  void orderVarsForElim(vec<int>& order_out);
+  bool maybeEliminate(int v);
+  void simplifyBySubsumption(bool with_elimination);
+  // Writes the simplified formula (CNF, or BCNF for a name ending in
+  // ".bcnf"; "-" is standard output) and the variable map, then ends the
+  // process: status 0, or 1 with "ERROR! ..." when a file cannot be opened,
+  // written or closed.
+  void writeSimplified();
+
   // Live clause counts: table sizes without the free slots.
   int nClauses() const { return clauses.size() - free_clause_ids.size(); }
   int nLearnts() const { return learnt_clauses.size() - free_learnt_ids.size(); }
@@ -191,8 +227,20 @@ class Solver {
   void attach(Clause c);
   void detachFrom(vec<Clause>& list, Clause c);
   void touch(int v);
+  void findSubsumedLits(const Lit* c, int n, uint64_t sig, Clause self, vec<Clause>& out);
+  bool isSubsumedLits(const Lit* c, int n, uint64_t sig, Clause self);
+  int countResolvents(vec<Clause>& pos, vec<Clause>& neg, Lit x, int* lits_out, int stop_above);
+  void eliminateByDistribution(int v, vec<Clause>& pos, vec<Clause>& neg);
+  void eliminateBySubstitution(int v, Lit l, const vec<Lit>& def, vec<Clause>& pos, vec<Clause>& neg);
+  void markEliminated(int v);
   void printRow(double factor);
 };
+
+// True when every literal of a is in b.
+bool subset(Clause a, Clause b, vec<char>& marks);
+// Appends the resolvent of a (with x) and b (with not_x) to out; false for a
+// tautology.
+bool merge(Clause a, Clause b, Lit x, Lit not_x, vec<char>& marks, vec<Lit>& out);
 
 // True when a literal of c is true at level 0 or belongs to an eliminated
 // variable.

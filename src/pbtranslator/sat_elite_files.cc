@@ -1,9 +1,11 @@
-// Temporary-file registry and BCNF writer of the translator's second SAT
-// solver.
+// Temporary-file registry, BCNF writer and simplified-formula output of the
+// translator's second SAT solver.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "pbtranslator/sat_elite.hh"
 
@@ -127,6 +129,100 @@ bool BcnfWriter::close() {
   if (std::fclose(stream) != 0) write_failed = true;
   stream = nullptr;
   return !write_failed;
+}
+
+}  // namespace SatELite
+}  // namespace pbtrans
+
+namespace pbtrans {
+namespace SatELite {
+
+namespace {
+
+[[noreturn]] void outputFailed(const char* what, const char* name) {
+  std::fprintf(stderr, "ERROR! Could not %s output file: %s\n", what, name);
+  std::exit(1);
+}
+
+}  // namespace
+
+void Solver::writeSimplified() {
+  vec<int> number(nVars(), -1);
+  int n_numbered = 0;
+  for (int v = 0; v < nVars(); v++)
+    if (!eliminated[v] && (occurs[mkLit(v)].size() > 0 || occurs[mkLit(v, true)].size() > 0))
+      number[v] = n_numbered++;
+  if (verbosity > 0) {
+    struct rusage ru;
+    getrusage(RUSAGE_SELF, &ru);
+    reportf("==============================================================================\n");
+    reportf("Result  :   #vars: %d   #clauses: %d   #literals: %d\n", n_numbered, nClauses(), n_clause_lits);
+    reportf("CPU time:   %g s\n", (double)ru.ru_utime.tv_sec + (double)ru.ru_utime.tv_usec / 1000000);
+    reportf("==============================================================================\n");
+  }
+  const char* name = output_file != nullptr ? output_file : "pre-satelited.cnf";
+  const size_t len = std::strlen(name);
+  auto renumber = [&](Lit p) { return mkLit(number[pbtrans::var(p)], sign(p)); };
+  if (len >= 5 && std::strcmp(name + len - 5, ".bcnf") == 0) {
+    BcnfWriter w(name);
+    vec<Lit> ls;
+    for (int i = 0; i < clauses.size(); i++) {
+      Clause c = clauses[i];
+      if (c == Clause_NULL) continue;
+      ls.clear();
+      for (int k = 0; k < c->size(); k++) ls.push(renumber((*c)[k]));
+      w.addClause(ls);
+    }
+    if (!w.close()) outputFailed("write", name);
+  } else {
+    const bool to_stdout = std::strcmp(name, "-") == 0;
+    FILE* out = to_stdout ? stdout : std::fopen(name, "wb");
+    if (out == nullptr) {
+      std::fprintf(stderr, "ERROR! Could not open output file: %s\n", name);
+      std::exit(1);
+    }
+    bool good = std::fprintf(out, "p cnf %d %d\nc\nc   #vars: %d   #clauses: %d   #literals: %d\nc\n", n_numbered,
+                             nClauses(), n_numbered, nClauses(), n_clause_lits) >= 0;
+    for (int i = 0; i < clauses.size() && good; i++) {
+      Clause c = clauses[i];
+      if (c == Clause_NULL) continue;
+      for (int k = 0; k < c->size() && good; k++) {
+        Lit p = renumber((*c)[k]);
+        good = std::fprintf(out, "%s%d ", sign(p) ? "-" : "", pbtrans::var(p) + 1) >= 0;
+      }
+      good = good && std::fprintf(out, "0\n") >= 0;
+    }
+    good = std::fflush(out) == 0 && !std::ferror(out) && good;
+    if (std::fclose(out) != 0) good = false;
+    if (!good) outputFailed("write", name);
+  }
+  if (varmap_file != nullptr) {
+    FILE* out = std::fopen(varmap_file, "wb");
+    if (out == nullptr) {
+      std::fprintf(stderr, "ERROR! Could not open output file: %s\n", varmap_file);
+      std::exit(1);
+    }
+    bool good = std::fprintf(out, "%d 0\n", nVars()) >= 0;
+    bool first = true;
+    for (int v = 0; v < nVars(); v++)
+      if (!eliminated[v] && values[v] != l_Undef) {
+        good = std::fprintf(out, "%s%s%d", first ? "" : " ", values[v] == l_False ? "-" : "", v + 1) >= 0 && good;
+        first = false;
+      }
+    good = std::fprintf(out, " 0\n") >= 0 && good;
+    first = true;
+    for (int v = 0; v < nVars(); v++)
+      if (number[v] >= 0) {
+        good = std::fprintf(out, "%s%d", first ? "" : " ", v + 1) >= 0 && good;
+        first = false;
+      }
+    good = std::fprintf(out, " 0\n") >= 0 && good;
+    good = std::fflush(out) == 0 && !std::ferror(out) && good;
+    if (std::fclose(out) != 0) good = false;
+    if (!good) outputFailed("write", varmap_file);
+  }
+  std::fflush(elim_stream);
+  std::exit(0);
 }
 
 }  // namespace SatELite

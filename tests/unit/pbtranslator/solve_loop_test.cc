@@ -131,8 +131,8 @@ uint32_t modelBits(const PbSolver& S, int nvars) {
 }
 
 // Random problems against brute force, on a store over the MiniSat core or
-// over the SatELite core.
-void checkRandomProblems(bool satelite, unsigned seed) {
+// over the SatELite core (with occurrence lists when occur is set).
+void checkRandomProblems(bool satelite, unsigned seed, bool occur = false) {
   std::mt19937 rng(seed);
   int models = 0, none = 0;
   for (int round = 0; round < rounds(150); round++) {
@@ -141,6 +141,7 @@ void checkRandomProblems(bool satelite, unsigned seed) {
     long long best = bruteMin(p, any);
     for (int cmd : {0, 1}) {
       PbSolver S(satelite);
+      if (occur) S.sat_solver.satelite->setOccurMode(SatELite::occur_original);
       testing::internal::CaptureStdout();
       load(p, S);
       Int got = S.solve(cmd);
@@ -176,6 +177,10 @@ void checkRandomProblems(bool satelite, unsigned seed) {
 TEST(PbtSolveLoop, RandomProblemsReachTheBruteForceMinimum) { checkRandomProblems(false, 2024); }
 
 TEST(PbtSolveLoop, SateliteCoreReachesTheBruteForceMinimum) { checkRandomProblems(true, 2025); }
+
+TEST(PbtSolveLoop, SateliteCoreWithOccurrenceListsReachesTheBruteForceMinimum) {
+  checkRandomProblems(true, 2026, true);
+}
 
 TEST(PbtSolveLoop, SateliteCoreFreezesTheGoal) {
   PbSolver S(true);
