@@ -212,6 +212,7 @@ class Solver {
   int substitute(Lit x, const vec<Lit>& def, vec<Clause>& pos, vec<Clause>& neg, vec<Clause>* added);
   void orderVarsForElim(vec<int>& order_out);
   bool maybeEliminate(int v);
+  void asymmetricBranching(Lit p);
   void simplifyBySubsumption(bool with_elimination);
   // Writes the simplified formula (CNF, or BCNF for a name ending in
   // ".bcnf"; "-" is standard output) and the variable map, then ends the

@@ -433,8 +433,83 @@ bool Solver::maybeEliminate(int v) {
     eliminateByDistribution(v, pos, neg_);
     return true;
   }
-  // The asymmetric-branching retry needs opt_asym_branch, which is off.
-  return false;
+  // Retry after asymmetric branching on the short occurrence lists.
+  bool tried = false;
+  if (occurs[x].size() < 10) {
+    tried = true;
+    asymmetricBranching(x);
+    if (!ok) return true;
+  }
+  if (occurs[neg(x)].size() < 10) {
+    asymmetricBranching(neg(x));
+    if (!ok) return true;
+    if (values[v] != l_Undef) return false;
+  } else if (!tried || values[v] != l_Undef) {
+    return false;
+  }
+  int S2 = 0;
+  int R2 = countResolvents(occurs[x], occurs[neg(x)], x, &S2, -1);
+  if (opt_niver ? L < S2 : P + N < R2) return false;
+  eliminateByDistribution(v, occurs[x], occurs[neg(x)]);
+  return true;
+}
+
+void Solver::asymmetricBranching(Lit p) {
+  if (!opt_asym_branch) return;
+  propagateToplevel();
+  if (!ok) {
+    if (verbosity > 0) reportf("(contradiction during asymmetric branching)\n");
+    return;
+  }
+  vec<Clause> copy;
+  occurs[p].copyTo(copy);
+  registered_vecs.push(&copy);
+  vec<Lit> derived;
+  for (int ci = 0; ci < copy.size(); ci++) {
+    Clause c = copy[ci];
+    if (c == Clause_NULL) continue;
+    bool conflict = false;
+    derived.clear();
+    for (int i = 0; i < c->size() && !conflict; i++) {
+      Lit d = (*c)[i];
+      if (d == p) continue;
+      Clause from = Clause_NULL;
+      if (!assume(neg(d))) {
+        // d already holds: its reason explains it.
+        if (level[pbtrans::var(d)] > 0) derived.push(d);
+        from = reason[pbtrans::var(d)];
+        if (from != Clause_NULL)
+          for (int k = 1; k < from->size(); k++) var_mark[neg((*from)[k])] = 1;
+        conflict = true;
+      } else if ((from = propagate()) != Clause_NULL) {
+        for (int k = 0; k < from->size(); k++) var_mark[neg((*from)[k])] = 1;
+        conflict = true;
+      }
+      if (!conflict) continue;
+      for (int t = trail.size() - 1; t >= 0; t--) {
+        Lit l = trail[t];
+        if (!var_mark[l]) continue;
+        Clause r = reason[pbtrans::var(l)];
+        if (r != Clause_NULL) {
+          for (int k = 1; k < r->size(); k++) var_mark[neg((*r)[k])] = 1;
+        } else if (level[pbtrans::var(l)] > 0) {
+          derived.push(neg(l));
+        }
+        var_mark[l] = 0;
+      }
+    }
+    cancelUntil(0);
+    if (conflict) {
+      unlinkClause(c);
+      addClause(derived, false, c);
+      propagateToplevel();
+      if (!ok) {
+        if (verbosity > 0) reportf("(contradiction during asymmetric branching after learning unit fact)\n");
+        break;
+      }
+    }
+  }
+  unregister(registered_vecs, &copy);
 }
 
 // ------------------------------------------------------------ rounds

@@ -65,10 +65,9 @@ void build(SatELite::Solver& s, int n, const Cnf& cnf, SatELite::OccurMode mode)
   for (const auto& c : cnf) s.addClause(fillv(ps, c));
 }
 
-TEST(PbtSatEliteSimp, RandomCnfWithOccurrenceListsAgreesWithBruteForce) {
-  std::mt19937 rng(4242);
+void randomAgainstBruteForce(unsigned seed, int total) {
+  std::mt19937 rng(seed);
   int sat_seen = 0, unsat_seen = 0, elim_seen = 0;
-  const int total = sweep::size(150, 800);
   for (int round = 0; round < total; round++) {
     const int n = 6 + (int)(rng() % 15);
     Cnf cnf;
@@ -121,6 +120,31 @@ TEST(PbtSatEliteSimp, RandomCnfWithOccurrenceListsAgreesWithBruteForce) {
   EXPECT_GT(sat_seen, total / 3);
   EXPECT_GT(unsat_seen, total / 3);
   EXPECT_GT(elim_seen, total);
+}
+
+TEST(PbtSatEliteSimp, RandomCnfWithOccurrenceListsAgreesWithBruteForce) {
+  randomAgainstBruteForce(4242, sweep::size(150, 800));
+}
+
+// The same with asymmetric branching on (elimination retries and clause
+// shortening by propagation).
+TEST(PbtSatEliteSimp, RandomCnfWithAsymmetricBranchingAgreesWithBruteForce) {
+  SatELite::opt_asym_branch = true;
+  randomAgainstBruteForce(5151, sweep::size(150, 800));
+  SatELite::opt_asym_branch = false;
+}
+
+TEST(PbtSatEliteSimp, AsymmetricBranchingShortensAClause) {
+  // (a v c), then (a v b v c): on the second, assuming ~a propagates c, so
+  // ~c fails; the walk gives (a v c), which then replaces it and, equal to
+  // the first, deletes it.
+  SatELite::opt_asym_branch = true;
+  SatELite::Solver s;
+  build(s, 3, {{pos(0), pos(2)}, {pos(0), pos(1), pos(2)}}, SatELite::occur_original);
+  s.setupWatches();
+  s.asymmetricBranching(pos(1));
+  SatELite::opt_asym_branch = false;
+  EXPECT_EQ(liveClauses(s), (Cnf{{pos(0), pos(2)}}));
 }
 
 // Larger instances near the threshold (40-60 variables): models checked.
