@@ -5,7 +5,10 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <string>
 
 namespace pbtrans {
@@ -393,6 +396,48 @@ Clause Solver::propagate() {
     ws.shrink(n - j);
   }
   return confl;
+}
+
+bool Solver::propagateClause(Clause c, Lit p, bool& keep) {
+  const Lit false_lit = neg(p);
+  if ((*c)[0] == false_lit) {
+    (*c)[0] = (*c)[1];
+    (*c)[1] = false_lit;
+  }
+  keep = true;
+  if (value((*c)[0]) == l_True) return true;
+  for (int k = 2; k < c->size(); k++)
+    if (value((*c)[k]) != l_False) {
+      (*c)[1] = (*c)[k];
+      (*c)[k] = false_lit;
+      watches[neg((*c)[1])].push(c);
+      keep = false;
+      return true;
+    }
+  return enqueue((*c)[0], c);
+}
+
+void Solver::calcReason(Clause c, Lit p, vec<Lit>& out) {
+  for (int i = p == lit_Undef ? 0 : 1; i < c->size(); i++) out.push(neg((*c)[i]));
+  if (c->learnt()) claBumpActivity(c);
+}
+
+void Solver::compressDB() {
+  std::vector<std::pair<int, Lit>> counts;
+  for (int l = 0; l < 2 * nVars(); l++) counts.emplace_back(0, l);
+  for (int i = 0; i < learnt_clauses.size(); i++) {
+    Clause c = learnt_clauses[i];
+    if (c == Clause_NULL) continue;
+    bool skip = false;
+    for (int k = 0; k < c->size(); k++) skip = skip || eliminated[pbtrans::var((*c)[k])];
+    if (skip) continue;
+    for (int k = 0; k < c->size(); k++) counts[(*c)[k]].first--;
+  }
+  std::sort(counts.begin(), counts.end());
+  for (auto& e : counts)
+    if (e.first != 0) reportf("%d ", e.first);
+  reportf("\n");
+  std::exit(0);
 }
 
 void Solver::analyze(Clause confl, vec<Lit>& learnt, int& backtrack_level) {

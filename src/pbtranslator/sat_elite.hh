@@ -182,6 +182,13 @@ class Solver {
   void cancel();
   void cancelUntil(int lvl);
   Clause propagate();
+  // One watch-list step for c after p became true; keep is false when c
+  // moved to another list; false when the unit enqueue fails.
+  bool propagateClause(Clause c, Lit p, bool& keep);
+  // Appends the negations of c's literals (from position 1 when p is given).
+  void calcReason(Clause c, Lit p, vec<Lit>& out);
+  // Debugging dump of literal counts in learnt clauses; ends the process.
+  void compressDB();
   void analyze(Clause confl, vec<Lit>& learnt, int& backtrack_level);
   void record(const vec<Lit>& lits);
   void reduceDB();
@@ -213,6 +220,9 @@ class Solver {
   void orderVarsForElim(vec<int>& order_out);
   bool maybeEliminate(int v);
   void asymmetricBranching(Lit p);
+  // Shortens clauses by propagating the negations of their literals (a
+  // stand-alone pass; "*" on standard output for each clause shortened).
+  void clauseReduction();
   void simplifyBySubsumption(bool with_elimination);
   // Writes the simplified formula (CNF, or BCNF for a name ending in
   // ".bcnf"; "-" is standard output) and the variable map, then ends the

@@ -512,6 +512,78 @@ void Solver::asymmetricBranching(Lit p) {
   unregister(registered_vecs, &copy);
 }
 
+// ------------------------------------------------------------ clause reduction
+
+void Solver::clauseReduction() {
+  reportf("clauseReduction() -- BEGIN\n");
+  if (!watches_ready) setupWatches();
+  // Level-0 facts: through the occurrence lists when they are on (propagate
+  // does that at level 0), else through the watches.
+  if (propagate() != Clause_NULL) ok = false;
+  if (!ok) {
+    if (verbosity > 0) reportf("(contradiction during clause reduction)\n");
+    return;
+  }
+  vec<Lit> derived;
+  for (int ci = 0; ci < clauses.size(); ci++) {
+    Clause c = clauses[ci];
+    if (c == Clause_NULL) continue;
+    bool fixed_true = false;
+    for (int i = 0; i < c->size(); i++)
+      if (value((*c)[i]) == l_True && level[pbtrans::var((*c)[i])] == 0) fixed_true = true;
+    if (fixed_true) continue;  // satisfied for good: left as it is
+    detachFrom(watches[neg((*c)[0])], c);
+    detachFrom(watches[neg((*c)[1])], c);
+    bool shorter = false;
+    derived.clear();
+    for (int i = 0; i < c->size(); i++) {
+      Lit d = (*c)[i];
+      bool event = false;
+      Clause from = Clause_NULL;
+      if (!assume(neg(d))) {
+        if (level[pbtrans::var(d)] > 0) derived.push(d);
+        from = reason[pbtrans::var(d)];
+        if (from != Clause_NULL)
+          for (int k = 1; k < from->size(); k++) var_mark[neg((*from)[k])] = 1;
+        event = true;
+      } else if ((from = propagate()) != Clause_NULL) {
+        for (int k = 0; k < from->size(); k++) var_mark[neg((*from)[k])] = 1;
+        event = true;
+      }
+      if (!event) continue;
+      for (int t = trail.size() - 1; t >= 0; t--) {
+        Lit l = trail[t];
+        if (!var_mark[l]) continue;
+        Clause r = reason[pbtrans::var(l)];
+        if (r != Clause_NULL) {
+          for (int k = 1; k < r->size(); k++) var_mark[neg((*r)[k])] = 1;
+        } else if (level[pbtrans::var(l)] > 0) {
+          derived.push(neg(l));
+        }
+        var_mark[l] = 0;
+      }
+      if (derived.size() < c->size()) {
+        shorter = true;
+        std::fputs("*", stdout);
+        std::fflush(stdout);
+      }
+      break;
+    }
+    cancelUntil(0);
+    attach(c);
+    if (shorter) {
+      unlinkClause(c);
+      addClause(derived, false, c);
+      if (propagate() != Clause_NULL) ok = false;
+      if (!ok) {
+        if (verbosity > 0) reportf("(contradiction during clause reduction after learning unit fact)\n");
+        return;
+      }
+    }
+  }
+  reportf("clauseReduction() -- END\n");
+}
+
 // ------------------------------------------------------------ rounds
 
 void Solver::simplifyBySubsumption(bool with_elimination) {

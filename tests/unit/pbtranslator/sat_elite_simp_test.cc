@@ -400,3 +400,58 @@ TEST(PbtSatEliteSimp, FailedOutputWriteEndsWithStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PbtSatEliteSimp, ClauseReductionShortensAClause) {
+  // (a v c) and (a v b v c), lists off: on the second, assuming ~a makes c
+  // true, so ~c fails and the walk gives (a v c).
+  SatELite::Solver s;
+  build(s, 3, {{pos(0), pos(2)}, {pos(0), pos(1), pos(2)}}, SatELite::occur_off);
+  testing::internal::CaptureStdout();
+  s.clauseReduction();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("clauseReduction() -- BEGIN\n"), std::string::npos);
+  EXPECT_NE(out.find("*"), std::string::npos);
+  EXPECT_NE(out.find("clauseReduction() -- END\n"), std::string::npos);
+  EXPECT_EQ(liveClauses(s), (Cnf{{pos(0), pos(2)}, {pos(0), pos(2)}}));
+  EXPECT_TRUE(s.solve());
+}
+
+TEST(PbtSatEliteSimp, PerClauseHelpers) {
+  SatELite::Solver s;
+  build(s, 3, {{pos(0), pos(1), pos(2)}}, SatELite::occur_off);
+  s.setupWatches();
+  Clause c = s.clauses[0];
+  vec<Lit> out;
+  s.calcReason(c, pos(0), out);
+  EXPECT_EQ(out.size(), 2);
+  out.clear();
+  s.calcReason(c, lit_Undef, out);
+  ASSERT_EQ(out.size(), 3);
+  EXPECT_EQ(out[0], ngt(0));
+  // a false: the watch moves to c.
+  s.assume(ngt(0));
+  bool keep = true;
+  EXPECT_TRUE(s.propagateClause(c, ngt(0), keep));
+  EXPECT_FALSE(keep);
+  EXPECT_EQ((*c)[1], pos(2));
+  // c false too: b becomes a unit with c as its reason.
+  s.assume(ngt(2));
+  EXPECT_TRUE(s.propagateClause(c, ngt(2), keep));
+  EXPECT_TRUE(keep);
+  EXPECT_TRUE(s.value(pos(1)) == l_True);
+  EXPECT_EQ(s.reason[1], c);
+  s.cancelUntil(0);
+}
+
+TEST(PbtSatEliteSimp, CompressDbEndsTheProcess) {
+  pbt_test::ChildResult r = pbt_test::runChild([] {
+    SatELite::Solver s;
+    build(s, 3, {{pos(0), pos(1), pos(2)}}, SatELite::occur_off);
+    s.compressDB();
+  });
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
