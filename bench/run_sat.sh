@@ -13,7 +13,7 @@
 #               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps,
 #               minisat-gh-direct, minisat-gh-ps, minisat-direct,
 #               minisats-direct, minisat-abbr-direct, minisat-hmuc-direct, lgl,
-#               lgl-nosimp, pbcore, picosat-tr-direct)
+#               lgl-nosimp, pbcore, satelite, picosat-tr-direct)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names

@@ -21,9 +21,11 @@
 //   MinisatHMUC simplifying solver, every clause an interesting constraint as
 //   the "minisat-hmuc" non-incremental oracle adds them, with the core
 //   extracted after an unsatisfiable answer), "pbcore" (the pseudo-Boolean
-//   translator's own SAT core through its Solver wrapper), "picosat-tr-direct"
-//   (the Picosat954TR engine, traces off, its own default phases). A further
-//   one is added by writing one more run<Engine>()
+//   translator's own SAT core through its Solver wrapper), "satelite" (the
+//   translator's second SAT solver, with occurrence lists of the original
+//   clauses: subsumption and variable elimination, models extended),
+//   "picosat-tr-direct" (the Picosat954TR engine, traces off, its own default
+//   phases). A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -46,6 +48,7 @@
 #include "engines/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat/SimpSolver.hh"
 #include "pbtranslator/minisat.hh"
+#include "pbtranslator/sat_elite.hh"
 
 namespace {
 
@@ -397,6 +400,31 @@ int run_picosat_tr(const Cnf& cnf, bool q) {
     return code;
 }
 
+// The translator's second SAT solver, driven directly.
+int run_satelite(const Cnf& cnf, bool quiet) {
+    try {
+        pbtrans::SatELite::Solver s;
+        for (int v = 0; v < cnf.nvars; v++) s.newVar();
+        s.setOccurMode(pbtrans::SatELite::occur_original);
+        pbtrans::vec<pbtrans::Lit> ps;
+        for (size_t i = 0; i < cnf.lits.size() && s.ok; i++) {
+            int l = cnf.lits[i];
+            if (l == 0) {
+                s.addClause(ps);
+                ps.clear();
+            } else
+                ps.push(pbtrans::mkLit(std::abs(l) - 1, l < 0));
+        }
+        const bool sat = s.ok && s.solve();
+        if (sat) check_model(cnf, [&](int v) { return s.model[v - 1] == pbtrans::l_True; });
+        int code = report(sat, !sat);
+        if (!quiet) std::printf("c conflicts %lld\n", (long long)s.conflicts);
+        return code;
+    } catch (const pbtrans::OutOfMemoryException&) {
+        fail("satelite: out of memory");
+    }
+}
+
 struct Engine {
     const char* name;
     int (*run)(const Cnf&, bool);
@@ -416,6 +444,7 @@ const Engine engines[] = {
     {"minisat-hmuc-direct", run_minisat_hmuc},
     {"pbcore", run_pbcore},
     {"picosat-tr-direct", run_picosat_tr},
+    {"satelite", run_satelite},
 };
 
 }  // namespace

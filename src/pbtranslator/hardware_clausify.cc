@@ -89,9 +89,10 @@ Lit Clausifier::polarityClausify(Formula f) {
 
   int key = index(f) * 2 + (int)sign(f);
   Lit known = polarity_lit[key];
-  if (known != lit_Undef) return known;
+  // A variable the SatELite core eliminated is not reused.
+  if (known != lit_Undef && !solver.eliminated(var(known))) return known;
   Lit other = polarity_lit[key ^ 1];
-  Lit x = other != lit_Undef ? mkLit(var(other)) : mkLit(solver.newVar());
+  Lit x = other != lit_Undef && !solver.eliminated(var(other)) ? mkLit(var(other)) : mkLit(solver.newVar());
   Lit nx = neg(x);
 
   const FEnv::NodeData n = FEnv::nodes[index(f)];
@@ -170,7 +171,7 @@ Lit Clausifier::basicClausify(Formula f) {
   if (!comp(f)) return atomLit(f);  // constants are not supported here
   int i = index(f);
   int known = basic_var[i];
-  if (known != -1) return mkLit(known, sign(f));
+  if (known != -1 && !solver.eliminated(known)) return mkLit(known, sign(f));
   int v = solver.newVar();
   Lit x = mkLit(v), nx = neg(x);
 

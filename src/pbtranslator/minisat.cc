@@ -297,6 +297,7 @@ bool Solver::exportClauses(const char* filename) {
 }  // namespace MiniSat
 
 bool Solver::addClause(const vec<Lit>& ps) {
+  if (minisat == nullptr) return eliteAddClause(ps);
   MiniSat::Solver& s = *minisat;
   if (!s.ok) return false;
   Clause* c;

@@ -201,35 +201,61 @@ class Solver {
 
 }  // namespace MiniSat
 
-// The translator's handle on its SAT core.
+namespace SatELite {
+class Solver;
+}
+
+// The translator's handle on its SAT core: every operation goes to the
+// MiniSat core when there is one, to the SatELite core otherwise (whose
+// operations are defined with that solver).
 class Solver {
  public:
   MiniSat::Solver* minisat;
+  SatELite::Solver* satelite = nullptr;
 
   explicit Solver(MiniSat::Solver* core) : minisat(core) {}
+  explicit Solver(SatELite::Solver* core) : minisat(nullptr), satelite(core) {}
 
-  int newVar(bool dvar = true) { return minisat->newVar(dvar); }
-  int nVars() const { return minisat->nVars(); }
+  int newVar(bool dvar = true) { return minisat != nullptr ? minisat->newVar(dvar) : eliteNewVar(dvar); }
+  int nVars() const { return minisat != nullptr ? minisat->nVars() : eliteNVars(); }
   // Adds a problem clause while the core is consistent; returns the flag.
   bool addClause(const vec<Lit>& ps);
-  // Asserts p at the current level while the core is consistent.
+  // Asserts p at the current level while the core is consistent (on the
+  // SatELite core as a one-literal clause).
   void addUnit(Lit p) {
-    if (minisat->ok) minisat->ok = minisat->enqueue(p);
+    if (minisat == nullptr)
+      eliteAddUnit(p);
+    else if (minisat->ok)
+      minisat->ok = minisat->enqueue(p);
   }
-  void suggestPolarity(int v, lbool value) { minisat->polarity[v] = (char)value.toInt(); }
-  void setVerbosity(int v) { minisat->verbosity = v; }
+  // The SatELite core decides every variable false and takes no suggestion.
+  void suggestPolarity(int v, lbool value) {
+    if (minisat != nullptr) minisat->polarity[v] = (char)value.toInt();
+  }
+  void setVerbosity(int v);
+  // Whether the SatELite core has eliminated v (never with the MiniSat core).
+  bool eliminated(int v) const { return minisat == nullptr && eliteEliminated(v); }
 
-  bool solve(const vec<Lit>& assumps) { return minisat->solve(assumps); }
+  bool solve(const vec<Lit>& assumps);
   bool solve() {
     vec<Lit> none;
-    return minisat->solve(none);
+    return solve(none);
   }
-  vec<lbool>& model() { return minisat->model; }
+  vec<lbool>& model();
 
-  bool& okay() { return minisat->ok; }
-  vec<lbool>& values() { return minisat->values; }
-  vec<Lit>& trail() { return minisat->trail; }
-  MiniSat::SolverStats& stats() { return minisat->stats; }
+  bool& okay();
+  vec<lbool>& values();
+  vec<Lit>& trail();
+  // The MiniSat core's counters; the SatELite core keeps its own (conflicts,
+  // inspections), so a SatELite wrapper hands out a set of zero counters.
+  MiniSat::SolverStats& stats();
+
+ private:
+  int eliteNewVar(bool dvar);
+  int eliteNVars() const;
+  void eliteAddUnit(Lit p);
+  bool eliteEliminated(int v) const;
+  bool eliteAddClause(const vec<Lit>& ps);
 };
 
 }  // namespace pbtrans

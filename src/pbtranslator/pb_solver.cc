@@ -2,6 +2,8 @@
 // propagation, and the checked constant arithmetic.
 #include "pbtranslator/pb_solver.hh"
 
+#include "pbtranslator/sat_elite.hh"
+
 #include <initializer_list>
 
 namespace pbtrans {
@@ -32,8 +34,10 @@ Int checkedNeg(Int a) { return checkedSub(Int(0), a); }
 
 }  // namespace
 
-PbSolver::PbSolver()
-    : sat_solver(new MiniSat::Solver()),
+PbSolver::PbSolver() : PbSolver(false) {}
+
+PbSolver::PbSolver(bool use_satelite)
+    : sat_solver(use_satelite ? Solver(new SatELite::Solver()) : Solver(new MiniSat::Solver())),
       ok_flag(sat_solver.okay()),
       assignments(sat_solver.values()),
       assignment_trail(sat_solver.trail()),
@@ -44,6 +48,8 @@ PbSolver::~PbSolver() {
   if (debug_names == &var_names) debug_names = nullptr;
   delete sat_solver.minisat;
   sat_solver.minisat = nullptr;
+  delete sat_solver.satelite;
+  sat_solver.satelite = nullptr;
   constraint_arena.release_all();
   std::free(constraint_arena.data);
   constraint_arena.data = nullptr;
@@ -429,6 +435,10 @@ Int PbSolver::solve(solve_Command cmd) {
   reportf("Converting %d PB-constraints to clauses...\n", constraint_count);
   if (nVars() > 0) propagate();
   if (!convertPbs(true)) return -1;
+
+  // The goal's variables must survive the SatELite core's simplification.
+  if (goal_function != nullptr && goal_function->size > 0 && sat_solver.minisat == nullptr)
+    for (int i = 0; i < goal_function->size; i++) sat_solver.satelite->frozen[var(goal_function->lit(i))] = 1;
 
   sat_solver.setVerbosity(opt_verbosity);
 

@@ -73,7 +73,9 @@ class PbSolver {
   vec<char> model_values;
   Int best_goal = Int_MAX;
 
+  // The store over a MiniSat core, or over a SatELite core when asked.
   PbSolver();
+  explicit PbSolver(bool use_satelite);
   ~PbSolver();
   PbSolver(const PbSolver&) = delete;
   PbSolver& operator=(const PbSolver&) = delete;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pbt_support.hh"
+#include "support/sweep.hh"
 
 namespace {
 
@@ -83,7 +84,8 @@ Cnf pigeonhole(int holes) {
 TEST(PbtSearch, RandomCnfAgreesWithBruteForce) {
   std::mt19937 rng(4711);
   int sat_seen = 0, unsat_seen = 0;
-  for (int round = 0; round < rounds(120); round++) {
+  const int total = sweep::size(rounds(120), rounds(600));
+  for (int round = 0; round < total; round++) {
     const int n = 6 + (int)(rng() % 15);  // 6..20
     Cnf cnf = randomCnf(rng, n, (int)(n * (1.5 + (rng() % 300) / 100.0)), 4);
     MiniSat::Solver s;
@@ -107,8 +109,8 @@ TEST(PbtSearch, RandomCnfAgreesWithBruteForce) {
       }
     }
   }
-  EXPECT_GT(sat_seen, 20);
-  EXPECT_GT(unsat_seen, 20);
+  EXPECT_GT(sat_seen, total / 6);
+  EXPECT_GT(unsat_seen, total / 6);
 }
 
 TEST(PbtSearch, EdgeCases) {

@@ -11,6 +11,7 @@
 #include "pbt_linear.hh"
 #include "pbt_support.hh"
 #include "pbtranslator/pb_solver.hh"
+#include "pbtranslator/sat_elite.hh"
 
 namespace {
 
@@ -129,15 +130,18 @@ uint32_t modelBits(const PbSolver& S, int nvars) {
   return a;
 }
 
-TEST(PbtSolveLoop, RandomProblemsReachTheBruteForceMinimum) {
-  std::mt19937 rng(2024);
+// Random problems against brute force, on a store over the MiniSat core or
+// over the SatELite core (with occurrence lists when occur is set).
+void checkRandomProblems(bool satelite, unsigned seed, bool occur = false) {
+  std::mt19937 rng(seed);
   int models = 0, none = 0;
   for (int round = 0; round < rounds(150); round++) {
     Problem p = randomProblem(rng);
     bool any;
     long long best = bruteMin(p, any);
     for (int cmd : {0, 1}) {
-      PbSolver S;
+      PbSolver S(satelite);
+      if (occur) S.sat_solver.satelite->setOccurMode(SatELite::occur_original);
       testing::internal::CaptureStdout();
       load(p, S);
       Int got = S.solve(cmd);
@@ -168,6 +172,28 @@ TEST(PbtSolveLoop, RandomProblemsReachTheBruteForceMinimum) {
   }
   EXPECT_GT(models, 50);
   EXPECT_GT(none, 5);
+}
+
+TEST(PbtSolveLoop, RandomProblemsReachTheBruteForceMinimum) { checkRandomProblems(false, 2024); }
+
+TEST(PbtSolveLoop, SateliteCoreReachesTheBruteForceMinimum) { checkRandomProblems(true, 2025); }
+
+TEST(PbtSolveLoop, SateliteCoreWithOccurrenceListsReachesTheBruteForceMinimum) {
+  checkRandomProblems(true, 2026, true);
+}
+
+TEST(PbtSolveLoop, SateliteCoreFreezesTheGoal) {
+  PbSolver S(true);
+  ASSERT_EQ(S.sat_solver.minisat, nullptr);
+  Problem p{3, {{{{1, 0, false}, {1, 1, false}}, 1, 1}}, {{2, 0, false}, {1, 2, true}}, true};
+  testing::internal::CaptureStdout();
+  load(p, S);
+  Int got = S.solve(0);
+  testing::internal::GetCapturedStdout();
+  EXPECT_EQ(tolong(got), 0);  // x1 false, x2 true, x3 true
+  EXPECT_EQ(S.sat_solver.satelite->frozen[0], 1);
+  EXPECT_EQ(S.sat_solver.satelite->frozen[1], 0);
+  EXPECT_EQ(S.sat_solver.satelite->frozen[2], 1);
 }
 
 TEST(PbtSolveLoop, NoGoal) {
