@@ -16,6 +16,16 @@ inline std::string literal_regex(const std::string& text) {
   return re;
 }
 
+// The exact fatal-exit line of `text` as a regular expression. Kept out of
+// line: inlined into every test body, GCC 12 at -O2 warns falsely about the
+// string concatenation.
+[[gnu::noinline]] inline std::string tool_abort_regex(const std::string& text) {
+  std::string line = "ERROR: ";
+  line += text;
+  line += '\n';
+  return literal_regex(line);
+}
+
 // The statement must end the process with status 5 after printing exactly
 // "ERROR: <text>" and a newline (the fatal exit writes on stdout, which the
 // child sends to stderr so the death test can see it).
@@ -26,4 +36,4 @@ inline std::string literal_regex(const std::string& text) {
         dup2(2, 1);                                                               \
         statement;                                                                \
       },                                                                          \
-      ::testing::ExitedWithCode(5), literal_regex(std::string("ERROR: ") + (text) + "\n"))
+      ::testing::ExitedWithCode(5), tool_abort_regex(text))
