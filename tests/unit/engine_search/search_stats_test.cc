@@ -27,7 +27,11 @@ struct Cnf {
 };
 
 Cnf read_cnf(const std::string& name) {
-    std::ifstream in(std::string(TV_TEST_DATA_DIR) + "/search/" + name);
+    // Built by appending: GCC 12 at -O2 warns falsely on the inlined concatenation.
+    std::string path = TV_TEST_DATA_DIR;
+    path += "/search/";
+    path += name;
+    std::ifstream in(path);
     EXPECT_TRUE(in.good()) << name;
     Cnf cnf;
     std::string line;

@@ -167,8 +167,9 @@ TEST(LglClone, NullAndCopiesSolveLikeTheirSource) {
       ASSERT_EQ(lglsat(copy), res) << round;
       EXPECT_EQ(copy->stats->confs, lgl->stats->confs);
       EXPECT_EQ(copy->stats->props.search, lgl->stats->props.search);
-      if (res == 10)
+      if (res == 10) {
         for (int v = 1; v <= n; v++) ASSERT_EQ(lglderef(copy, v), lglderef(lgl, v));
+      }
     }
     lglrelease(copy);
     lglrelease(lgl);
@@ -321,7 +322,9 @@ TEST(LglFork, JoinAnswersLikeSolvingTheParent) {
     // units: an assumption on a fixed variable may hold in the child only.
     // Its unsatisfiability is the parent's.
     const int cres = lglsat(child);
-    if (cres == 20) EXPECT_FALSE(sat) << round;
+    if (cres == 20) {
+      EXPECT_FALSE(sat) << round;
+    }
     std::string where = "round " + std::to_string(round);
     int res = lgljoin(parent, child);
     EXPECT_FALSE(parent->forked);

@@ -92,7 +92,11 @@ inline std::string read_file(const std::string& path) {
 }
 
 inline std::string golden(const std::string& name) {
-  return read_file(std::string(TV_TEST_DATA_DIR) + "/lingeling/" + name);
+  // Built by appending: GCC 12 at -O2 warns falsely on the inlined concatenation.
+  std::string path = TV_TEST_DATA_DIR;
+  path += "/lingeling/";
+  path += name;
+  return read_file(path);
 }
 
 // A user memory manager that records every live block with its size.
