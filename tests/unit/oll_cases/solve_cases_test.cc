@@ -43,7 +43,9 @@ std::string trim(const std::string& s) {
 
 std::vector<Case> read_cases() {
   std::vector<Case> cases;
-  std::ifstream in(std::string(TV_TEST_DATA_DIR) + "/../e2e/solve_cases.txt");
+  std::string table = TV_TEST_DATA_DIR;  // appended: GCC 12 warns falsely on the concatenation
+  table += "/../e2e/solve_cases.txt";
+  std::ifstream in(table);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -91,7 +93,9 @@ TEST(OllSolveCases, EveryCaseByEveryAlgorithm) {
     size_t ran = 0;
     for (size_t i = 0; i < cases.size(); ++i) {
       const Case& c = cases[i];
-      const std::string formula = std::string(TV_TEST_DATA_DIR) + "/" + c.formula;
+      std::string formula = TV_TEST_DATA_DIR;
+      formula += "/";
+      formula += c.formula;
       if (!every) {
         size_t pick = i % algos.size();
         if (pick < 2 && std::filesystem::file_size(formula) > 64 * 1024) pick += 2;

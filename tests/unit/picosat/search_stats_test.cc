@@ -13,7 +13,10 @@ namespace {
 using Clauses = std::vector<std::vector<int>>;
 
 Clauses read_cnf(const std::string& name) {
-    std::ifstream in(std::string(TV_TEST_DATA_DIR) + "/search/" + name);
+    std::string path = TV_TEST_DATA_DIR;  // appended: GCC 12 warns falsely on the concatenation
+    path += "/search/";
+    path += name;
+    std::ifstream in(path);
     EXPECT_TRUE(in.good()) << name;
     Clauses cnf;
     std::string line;

@@ -118,13 +118,13 @@ std::vector<int> answers_of(const std::vector<Clauses>& formulas, const std::vec
             B::add(ps, 0);
         }
         int r = B::sat(ps, -1);
-        if (r == 10) EXPECT_TRUE(model_satisfies<B>(ps, formulas[f], {})) << B::kName << " formula " << f;
+        if (r == 10) { EXPECT_TRUE(model_satisfies<B>(ps, formulas[f], {})) << B::kName << " formula " << f; }
         // A second call on the same clauses, with one assumption, must agree
         // with a check of the first answer.
         B::assume(ps, 1);
         int r2 = B::sat(ps, -1);
-        if (r == 20) EXPECT_EQ(r2, 20);
-        if (r2 == 10) EXPECT_TRUE(model_satisfies<B>(ps, formulas[f], {1}));
+        if (r == 20) { EXPECT_EQ(r2, 20); }
+        if (r2 == 10) { EXPECT_TRUE(model_satisfies<B>(ps, formulas[f], {1})); }
         res.push_back(r * 100 + r2);
         B::reset(ps);
         (void)nvars;
@@ -216,7 +216,7 @@ TYPED_TEST(PicosatHandleTest, ContextsAgainstBruteForce) {
                     if (brute_sat(levels[0], nvars)) {
                         // Without the failed contexts (and assumptions) the clauses are
                         // satisfiable; with them not.
-                        if (!context_failed) EXPECT_FALSE(brute_sat(levels[0], nvars, fl));
+                        if (!context_failed) { EXPECT_FALSE(brute_sat(levels[0], nvars, fl)); }
                     }
                 }
             }

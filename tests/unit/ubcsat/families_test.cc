@@ -195,7 +195,7 @@ TEST(UbcsatFamilies, RNoveltyMarginRule) {
         iNovNoise = FloatToProb(c.noise);
         PickRNoveltyCore();
         EXPECT_EQ(iNumRandomCalls, c.draws) << c.noise;
-        if (c.noise > 0.5) EXPECT_EQ(iFlipCandidate, 2u);
+        if (c.noise > 0.5) { EXPECT_EQ(iFlipCandidate, 2u); }
     }
     // Every hundredth step is a random walk: the clause and the literal drawn.
     HandState(inst, {0, 0, 0}, kWalk);
