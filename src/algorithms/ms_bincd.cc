@@ -155,12 +155,8 @@ bool BinCD::relax_unsat_core_() {
     if (i >= soft_cls.size() || i >= bvars.size() || i >= wghts.size()) continue;
     IntVector& cl = soft_cls[i];
     if (cl.empty()) continue;
-    // Identifiers keep all 64 bits: narrowing them would corrupt ids from 2^31 on.
     if (cl.back() == bvars[i]) {
-      const LINT r = id_mgr.new_id();
-      cl.push_back(r);
-      rvars.push_back(r);
-      phase_lits.push_back(-r);
+      const LINT r = new_relaxation_var(i);
       lit_to_clause[static_cast<ULINT>(r)] = i;
       core_lits.push_back(r);
       core_weights.push_back(wghts[i]);

@@ -274,11 +274,7 @@ void BinCD2::refine_gub() {
   gub = rub;
   IntVector new_lits, new_weights;
   for (ULINT i : falsified) {
-    // The full 64-bit identifier.
-    const LINT r = id_mgr.new_id();
-    soft_cls[i].push_back(r);
-    rvars.push_back(r);
-    phase_lits.push_back(-r);
+    const LINT r = new_relaxation_var(i);
     lit_to_clause[static_cast<ULINT>(r)] = i;
     new_lits.push_back(r);
     new_weights.push_back(wghts[i]);

@@ -82,15 +82,21 @@ bool MSU3::relax_core_clauses() {
     IntVector& cl = soft_cls[i];
     // Identifiers keep all 64 bits: narrowing them would corrupt ids from 2^31 on.
     if (cl.empty() || cl.back() != bvars[i]) continue;
-    const LINT r = id_mgr.new_id();
-    cl.push_back(r);
-    rvars.push_back(r);
-    phase_lits.push_back(-r);
+    const LINT r = new_relaxation_var(i);
     aux_map[static_cast<ULINT>(r)] = i;
     relax_weights.push_back(wghts[i]);
     any = true;
   }
   return any;
+}
+
+LINT MSU3::new_relaxation_var(ULINT i) {
+  // Identifiers keep all 64 bits: narrowing them would corrupt ids from 2^31 on.
+  const LINT r = id_mgr.new_id();
+  soft_cls[i].push_back(r);
+  rvars.push_back(r);
+  phase_lits.push_back(-r);
+  return r;
 }
 
 void MSU3::relax_unsat_core() { relax_core_clauses(); }

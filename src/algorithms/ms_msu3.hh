@@ -61,6 +61,9 @@ class MSU3 : public MSAlgoCG {
   // A fresh relaxation variable for every core clause not relaxed yet;
   // true when at least one clause was relaxed.
   bool relax_core_clauses();
+  // Appends a fresh relaxation variable to soft clause i and records it in
+  // rvars and phase_lits; the caller records which clause it relaxes.
+  LINT new_relaxation_var(ULINT i);
   // Takes global_ub and its model as the upper bound when it is lower.
   void take_global_ub();
   // Lowers every positive residual weight of a relaxed clause by d.
