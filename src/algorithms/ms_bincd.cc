@@ -297,24 +297,7 @@ void BinCD::del_constraint(std::vector<IntVector>& clauses) {
 }
 
 LINT BinCD::cover_cost(const CoverBCD& c, const IntVector& m) const {
-  LINT s = 0;
-  for (ULINT j = 0; j < c.lits.size(); ++j) {
-    const LINT r = c.lits[j];
-    if (lit_value(m, r) <= 0) continue;
-    auto it = lit_to_clause.find(static_cast<ULINT>(r));
-    if (it == lit_to_clause.end() || it->second >= soft_cls.size()) continue;
-    const ULINT v = static_cast<ULINT>(r < 0 ? -r : r);
-    bool sat = false;
-    for (LINT l : soft_cls[it->second]) {
-      if (static_cast<ULINT>(l < 0 ? -l : l) == v) break;
-      if (lit_value(m, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat) s = sat_add(s, j < c.weights.size() ? c.weights[j] : 0);
-  }
-  return s;
+  return relaxed_cover_cost(c, m, lit_to_clause, soft_cls);
 }
 
 ULINT BinCD::update_ubs() {

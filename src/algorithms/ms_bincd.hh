@@ -26,6 +26,31 @@ struct CoverBCD {
   bool done = false;       // lb + 1 reached ub
 };
 
+// The weight of a cover's clauses that model m relaxes: a relaxation literal
+// is true and no literal before it in its clause is. index maps relaxation
+// variables to their soft clauses.
+template <class Cover>
+LINT relaxed_cover_cost(const Cover& c, const IntVector& m, const IndexMap& index, const ClauseSet& soft) {
+  LINT s = 0;
+  for (ULINT j = 0; j < c.lits.size(); ++j) {
+    const LINT r = c.lits[j];
+    if (cgutil::lit_value(m, r) <= 0) continue;
+    auto it = index.find(static_cast<ULINT>(r));
+    if (it == index.end() || it->second >= soft.size()) continue;
+    const ULINT v = static_cast<ULINT>(r < 0 ? -r : r);
+    bool sat = false;
+    for (LINT l : soft[it->second]) {
+      if (static_cast<ULINT>(l < 0 ? -l : l) == v) break;
+      if (cgutil::lit_value(m, l) > 0) {
+        sat = true;
+        break;
+      }
+    }
+    if (!sat) s = cgutil::sat_add(s, j < c.weights.size() ? c.weights[j] : 0);
+  }
+  return s;
+}
+
 // The cover record of the progression per cover, handed to BinCD/BinCD2.
 class CoverPRG {
  public:

@@ -118,23 +118,7 @@ void PRGBCD2::process_disj_cores() {
 }
 
 LINT PRGBCD2::cover_cost(const CoverPRG& c) const {
-  LINT s = 0;
-  for (ULINT j = 0; j < c.lits.size(); ++j) {
-    const LINT r = c.lits[j];
-    if (lit_value(solution, r) <= 0) continue;
-    auto it = relax_index.find(static_cast<ULINT>(r));
-    if (it == relax_index.end() || it->second >= soft_cls.size()) continue;
-    bool sat = false;
-    for (LINT l : soft_cls[it->second]) {
-      if (l == r) break;
-      if (lit_value(solution, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat) s = sat_add(s, j < c.weights.size() ? c.weights[j] : 0);
-  }
-  return s;
+  return relaxed_cover_cost(c, solution, relax_index, soft_cls);
 }
 
 ULINT PRGBCD2::update_ubs() {
