@@ -147,6 +147,9 @@ void AddAlgorithms() {
 }
 
 // Registrations made only by the engine's own command-line entry.
-void AddLocal() {}
+void AddLocal() {
+    AddWalkSatTabuNoNull();
+    AddAgeStat();
+}
 
 }  // namespace ubcsat

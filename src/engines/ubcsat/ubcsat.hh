@@ -24,3 +24,6 @@
 #include "engines/ubcsat/ubcsat-types.hh"
 #include "engines/ubcsat/ubcsat-varstate.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+
+// Columns, statistics and the tabular reports.
+#include "engines/ubcsat/ubcsat-columns.hh"
