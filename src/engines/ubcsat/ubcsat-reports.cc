@@ -9,6 +9,7 @@
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-solreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
@@ -359,15 +360,40 @@ void AddReportTriggers() {
     CreateTrigger("ReportStatsPrint", StageFinalReports, ReportStatsPrint, "", "");
     CreateTrigger("ReportRTDSetup", StageSetup, ReportRTDSetup, "", "");
     CreateTrigger("ReportRTDPrint", StageFinalReports, ReportRTDPrint, "", "");
+    CreateTrigger("ReportModelPrint", StageFinalReports, ReportModelPrint, "", "");
+    CreateTrigger("ReportCNFStatsPrint", StageFinalReports, ReportCNFStatsPrint, "", "");
+    CreateTrigger("ReportStatePrint", StagePostStep, ReportStatePrint, "", "");
+    CreateTrigger("ReportSolutionPrint", StagePostRun, ReportSolutionPrint, "", "");
+    CreateTrigger("ReportUniqueSolPrint", StagePostRun, ReportUniqueSolPrint, "UniqueSolutions", "");
+    CreateTrigger("ReportBestSolPrint", StagePostRun, ReportBestSolPrint, "SaveBest", "");
+    CreateTrigger("ReportBestStepPrint", StageStepCalculation, ReportBestStepPrint, "BestFalse", "");
+    CreateTrigger("ReportTrajBestLMPostStep", StageStepCalculation, ReportTrajBestLMPostStep, "BestFalse", "");
+    CreateTrigger("ReportTrajBestLMPostRun", StagePostRun, ReportTrajBestLMPostRun, "BestFalse", "");
+    CreateTrigger("ReportUnsatClausesPrint", StagePostRun, ReportUnsatClausesPrint, "", "");
+    CreateTrigger("ReportDistancePrint", StagePostStep, ReportDistancePrint, "SolutionDistance", "");
+    CreateTrigger("ReportVarLastPrint", StagePostRun, ReportVarLastPrint, "VarLastChange", "");
+    CreateTrigger("ReportClauseLastPrint", StagePostRun, ReportClauseLastPrint, "ClauseLast", "");
+    CreateTrigger("ReportTriggersPrint", StageBeforeRuns, ReportTriggersPrint, "", "");
+    CreateTrigger("ReportParamILSPrint", StagePostRun, ReportParamILSPrint, "BestFalse", "");
+    CreateTrigger("ReportSatCompetitionPrint", StageFinalReports, ReportSatCompetitionPrint, "", "");
+    CreateTrigger("ReportCompetitionComment", StageSetup, ReportCompetitionComment, "", "");
+    // The best of a step is updated before the step's "o" test.
+    CreateTrigger("ReportMaxSatCompetitionPrintStep", StagePostStep, ReportMaxSatCompetitionPrintStep, "BestFalse",
+                  "");
+    CreateTrigger("ReportMaxSatCompetitionPrintFinal", StageFinalReports, ReportMaxSatCompetitionPrintFinal, "", "");
+    CreateTrigger("CreateReportMaxSatCompetitionSaveBest", StageCreateStateInfo, CreateReportMaxSatCompetitionSaveBest,
+                  "", "");
 
     CreateTrigger("SetupCSV", StageSetup, SetupCSV, "", "");
     CreateTrigger("ActivateStepsFoundColumns", StageSetup, ActivateStepsFoundColumns, "", "");
     CreateTrigger("AllocateColumnRAM", StageInstanceReady, AllocateColumnRAM, "", "");
     CreateTrigger("CalcPercentSolve", StageFinalCalculation, CalcPercentSolve, "", "");
     CreateTrigger("CalcFPS", StageFinalCalculation, CalcFPS, "", "");
+    CreateTrigger("StringAlgParms", StageFinalCalculation, StringAlgParms, "", "");
     CreateTrigger("ColumnRunCalculation", StagePostRun, ColumnRunCalculation, "", "");
     CreateTrigger("ColumnStepCalculation", StageStepCalculation, ColumnStepCalculation, "ColumnInit", "");
     CreateTrigger("ColumnInit", StageRunStart, ColumnInit, "", "");
+    CreateTrigger("SolveMode", StageBeforeRuns, InitSolveMode, "ReportModelPrint", "");
     CreateTrigger("UpdatePercents", StageFinalCalculation, UpdatePercents, "SortByStepPerformance", "");
     CreateTrigger("UpdateColSolutionFound", StageRunCalculation, UpdateColSolutionFound, "", "");
     CreateTrigger("InitMobilityColumnN", StageSetup, InitMobilityColumnN, "", "");
@@ -380,6 +406,10 @@ void AddReportTriggers() {
     CreateContainerTrigger("ReportOut", "ReportOutSetup,ReportOutSplash,ReportOutHeader,ReportOutRow,ReportOutSuppressed");
     CreateContainerTrigger("ReportStats", "ReportStatsSetup,ReportStatsPrint");
     CreateContainerTrigger("ReportRTD", "ReportRTDSetup,ReportRTDPrint");
+    CreateContainerTrigger("ReportTrajBestLM", "ReportTrajBestLMPostStep,ReportTrajBestLMPostRun");
+    CreateContainerTrigger("ReportMaxSatCompetitionPrint",
+                           "ReportMaxSatCompetitionPrintStep,ReportMaxSatCompetitionPrintFinal,"
+                           "CreateReportMaxSatCompetitionSaveBest,BestFalse");
 }
 
 }  // namespace ubcsat

@@ -29,3 +29,6 @@
 
 // Columns, statistics and the tabular reports.
 #include "engines/ubcsat/ubcsat-columns.hh"
+
+// Solution, trajectory, instance, trigger and competition reports.
+#include "engines/ubcsat/ubcsat-solreports.hh"
