@@ -8,6 +8,7 @@
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-penreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
@@ -156,6 +157,8 @@ void SetAlgorithmDefaultReports() {
 // The reports, columns and statistics come with their printers.
 void AddReports() {}
 
-void AddReportTriggers() {}
+void AddReportTriggers() {
+    AddPenaltyReportTriggers();
+}
 
 }  // namespace ubcsat
