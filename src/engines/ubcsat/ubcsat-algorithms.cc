@@ -10,6 +10,11 @@
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+// Clause-weighting, variable-weighting and tabu-search families.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"
 
 namespace ubcsat {
 
@@ -95,13 +100,7 @@ void AddGSatTabu() {}
 void AddHSat() {}
 void AddHWSat() {}
 void AddJack() {}
-void AddSAPS() {}
-void AddPAWS() {}
-void AddDDFW() {}
 void AddG2WSat() {}
-void AddVW() {}
-void AddRoTS() {}
-void AddIRoTS() {}
 void AddSAMD() {}
 void AddRandom() {}
 void AddDerandomized() {}
@@ -111,7 +110,10 @@ void AddRGSat() {}
 // yet take their places between these when they come.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
+    AddIRoTSWeighted();
     AddNoveltyWeighted();
+    AddRoTSWeighted();
+    AddSAPSWeighted();
     AddWalkSatWeighted();
 }
 

@@ -24,3 +24,9 @@
 #include "engines/ubcsat/ubcsat-types.hh"
 #include "engines/ubcsat/ubcsat-varstate.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+// Clause-weighting, variable-weighting and tabu-search families, penalty reports.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-penreports.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"

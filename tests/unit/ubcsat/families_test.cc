@@ -46,8 +46,11 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"walksat/", "walksat-tabu/", "novelty/", "novelty+/", "novelty+/cache",
                                                "novelty++/", "novelty+p/", "adaptnovelty+/", "adaptnovelty+/params",
-                                               "rnovelty/", "rnovelty+/", "adaptnovelty+//w", "novelty//w",
-                                               "novelty+//w", "novelty++//w", "walksat//w", "walksat-tabu//w"}));
+                                               "rnovelty/", "rnovelty+/", "saps/", "rsaps/", "sapsnr/", "paws/",
+                                               "ddfw/", "vw1/", "vw2/", "vw2/2005", "rots/", "irots/",
+                                               "adaptnovelty+//w", "irots//w", "novelty//w", "novelty+//w",
+                                               "novelty++//w", "rots//w", "saps/winit/w", "saps/wsmooth/w",
+                                               "walksat//w", "walksat-tabu//w"}));
     struct Parm {
         const char* alg;
         const char* variant;
