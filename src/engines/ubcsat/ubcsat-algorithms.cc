@@ -10,6 +10,7 @@
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+#include "engines/ubcsat/ubcsat-gsat.hh"
 // Clause-weighting, variable-weighting and tabu-search families.
 #include "engines/ubcsat/ubcsat-paws.hh"
 #include "engines/ubcsat/ubcsat-rots.hh"
@@ -94,25 +95,21 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
 }
 
 // Families whose registrations are not built yet register nothing.
-void AddGSat() {}
-void AddGWSat() {}
-void AddGSatTabu() {}
-void AddHSat() {}
-void AddHWSat() {}
 void AddJack() {}
 void AddG2WSat() {}
-void AddSAMD() {}
 void AddRandom() {}
 void AddDerandomized() {}
-void AddRGSat() {}
 
 // The weighted registrations in their fixed order; the families not built
 // yet take their places between these when they come.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
+    AddGSatWeighted();
     AddIRoTSWeighted();
     AddNoveltyWeighted();
+    AddRGSatWeighted();
     AddRoTSWeighted();
+    AddSAMDWeighted();
     AddSAPSWeighted();
     AddWalkSatWeighted();
 }

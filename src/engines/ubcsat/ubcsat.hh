@@ -24,6 +24,8 @@
 #include "engines/ubcsat/ubcsat-types.hh"
 #include "engines/ubcsat/ubcsat-varstate.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+// The GSAT, G2WSat, walk and configurable families.
+#include "engines/ubcsat/ubcsat-gsat.hh"
 // Clause-weighting, variable-weighting and tabu-search families, penalty reports.
 #include "engines/ubcsat/ubcsat-paws.hh"
 #include "engines/ubcsat/ubcsat-penreports.hh"
