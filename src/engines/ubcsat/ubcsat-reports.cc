@@ -9,6 +9,7 @@
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-penreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
@@ -359,6 +360,7 @@ void AddReportTriggers() {
     CreateTrigger("ReportStatsPrint", StageFinalReports, ReportStatsPrint, "", "");
     CreateTrigger("ReportRTDSetup", StageSetup, ReportRTDSetup, "", "");
     CreateTrigger("ReportRTDPrint", StageFinalReports, ReportRTDPrint, "", "");
+    AddPenaltyReportTriggers();
 
     CreateTrigger("SetupCSV", StageSetup, SetupCSV, "", "");
     CreateTrigger("ActivateStepsFoundColumns", StageSetup, ActivateStepsFoundColumns, "", "");
@@ -380,6 +382,7 @@ void AddReportTriggers() {
     CreateContainerTrigger("ReportOut", "ReportOutSetup,ReportOutSplash,ReportOutHeader,ReportOutRow,ReportOutSuppressed");
     CreateContainerTrigger("ReportStats", "ReportStatsSetup,ReportStatsPrint");
     CreateContainerTrigger("ReportRTD", "ReportRTDSetup,ReportRTDPrint");
+    CreateContainerTrigger("ReportPenaltyPrint", "ReportPenaltyCreate,ReportPenaltyPrintStep,ReportPenaltyPrintRun");
 }
 
 }  // namespace ubcsat
