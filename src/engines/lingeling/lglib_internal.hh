@@ -386,6 +386,7 @@ struct LGL {
   // (0 to 4) and the flags raised while basic probing or lifting runs.
   struct { int prbasic, lift, trd, unhide; } binpen;
   int probing, lifting;
+  int64_t unhdlim;  // step limit of the running unhiding pass
 };
 
 // Memory manager.
@@ -576,5 +577,7 @@ int lglunhimplincl(const DFPR* dfpr, int a, int b);
 int lglunhimplies2incl(const DFPR* dfpr, int a, int b);
 int lglunhlca(LGL* lgl, const DFPR* dfpr, int a, int b);
 int lglunhdhasbins(LGL* lgl, const DFPR* dfpr, int lit, int irronly);
+// The stamps of one unhiding round into out (2 x variable slots records).
+void lglunhdstamps(LGL* lgl, int irronly, DFPR* out);
 
 }  // namespace LingelingALA

@@ -92,7 +92,8 @@ inline void expect_watches_match(LGL* lgl) {
         seen[key]++;
       }
     }
-  for (const auto& [key, count] : seen) EXPECT_EQ(count % ((int)key.size() - 1), 0);
+  for (const auto& [key, count] : seen)
+    EXPECT_EQ(count % ((int)key.size() - 1), 0) << ::testing::PrintToString(key);
   for (const auto& [key, count] : large) EXPECT_EQ(count, 2);
 }
 
