@@ -10,6 +10,7 @@
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+#include "engines/ubcsat/ubcsat-gsat.hh"
 
 namespace ubcsat {
 
@@ -89,11 +90,6 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
 }
 
 // Families whose registrations are not built yet register nothing.
-void AddGSat() {}
-void AddGWSat() {}
-void AddGSatTabu() {}
-void AddHSat() {}
-void AddHWSat() {}
 void AddJack() {}
 void AddSAPS() {}
 void AddPAWS() {}
@@ -102,16 +98,17 @@ void AddG2WSat() {}
 void AddVW() {}
 void AddRoTS() {}
 void AddIRoTS() {}
-void AddSAMD() {}
 void AddRandom() {}
 void AddDerandomized() {}
-void AddRGSat() {}
 
 // The weighted registrations in their fixed order; the families not built
 // yet take their places between these when they come.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
+    AddGSatWeighted();
     AddNoveltyWeighted();
+    AddRGSatWeighted();
+    AddSAMDWeighted();
     AddWalkSatWeighted();
 }
 

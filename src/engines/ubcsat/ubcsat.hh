@@ -24,3 +24,5 @@
 #include "engines/ubcsat/ubcsat-types.hh"
 #include "engines/ubcsat/ubcsat-varstate.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+// The GSAT, G2WSat, walk and configurable families.
+#include "engines/ubcsat/ubcsat-gsat.hh"
