@@ -382,10 +382,8 @@ struct LGL {
   int simprounds;     // inprocessing rounds run so far
   int setup;          // the limits of the first search are set
 
-  // Probing, lifting, transitive reduction and unhiding: pass penalties
-  // (0 to 4) and the flags raised while basic probing or lifting runs.
+  // Probing, lifting, transitive reduction and unhiding: pass penalties (0 to 4).
   struct { int prbasic, lift, trd, unhide; } binpen;
-  int probing, lifting;
   int64_t unhdlim;  // step limit of the running unhiding pass
 };
 
@@ -549,14 +547,14 @@ void lglrescore(LGL* lgl);
 // Pass marks in AVar::passes: lifted (bit 0 of the record's fourth byte) and
 // probed (bit 2) in the current cycle of the pass.
 constexpr unsigned LIFTMARK = 1u << 4, PROBEDMARK = 1u << 6;
-int64_t lglpasslimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
+int64_t lglbinlimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
                      int pen, int64_t floorlits, bool prbtexts);
 void lglrandomwalk(LGL* lgl, unsigned n, unsigned* start, unsigned* step);
 int lglbasicprobe(LGL* lgl);
 void lglbasicprobelit(LGL* lgl, int probe);
 int lglprbana(LGL* lgl);
 int lglhasbins(LGL* lgl, int lit);
-int lglift(LGL* lgl);
+int lgllift(LGL* lgl);
 int lgliftaux(LGL* lgl);
 int lglinnerprobe(LGL* lgl, int trailpos, Stk* schedule, Stk* candidates);
 int lglrandomprobe(LGL* lgl, Stk* stk);

@@ -140,10 +140,10 @@ int lglbasicprobe(LGL* lgl) {
   s->prb.basic++;
   const int run = s->prb.basic;
   if (lgl->level > 0) lglbacktrack(lgl, 0);
-  lgl->probing = 1;
+  
   lgl->simp++;
   int64_t limit = s->props.simp +
-                  lglpasslimit(lgl, "basicprobe", run, lgl->opts->prbasicreleff.val,
+                  lglbinlimit(lgl, "basicprobe", run, lgl->opts->prbasicreleff.val,
                                lgl->opts->prbasicmineff.val, lgl->opts->prbasicmaxeff.val,
                                lgl->binpen.prbasic, s->irr.lits.cur / 2, true);
   const int before = lglnvars(lgl), oldfailed = s->prb.failed, oldlifted = s->prb.lifted,
@@ -230,7 +230,7 @@ int lglbasicprobe(LGL* lgl) {
   } else if (pen < 4) {
     pen++;
   }
-  lgl->probing = 0;
+  
   lgl->simp--;
   const int failed = s->prb.failed - oldfailed, lifted = s->prb.lifted - oldlifted,
             units = failed + lifted, hbrs = s->hbr.count - oldhbrs;

@@ -8,7 +8,7 @@
 
 namespace LingelingALA {
 
-int64_t lglpasslimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
+int64_t lglbinlimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
                      int pen, int64_t floorlits, bool prbtexts) {
   int64_t limit = (int64_t)releff * lgl->stats->visits.search / 1000;
   limit = std::max<int64_t>(limit, mineff);
@@ -144,7 +144,7 @@ int lgltrd(LGL* lgl) {
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   int64_t changes = s->irrprgss;
   int64_t limit = s->trd.steps +
-                  lglpasslimit(lgl, "transred", s->trd.count, lgl->opts->trdreleff.val,
+                  lglbinlimit(lgl, "transred", s->trd.count, lgl->opts->trdreleff.val,
                                lgl->opts->trdmineff.val, lgl->opts->trdmaxeff.val,
                                lgl->binpen.trd, s->irr.lits.cur, false);
   unsigned n = 2 * (unsigned)lgl->nvars - 4, pos, step;

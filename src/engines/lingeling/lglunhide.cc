@@ -498,7 +498,7 @@ int Unhide::run() {
   Stats* s = s_;
   const int run = s->unhd.count;
   irronly_ = !s->red.bin || (run & 1);
-  limit_ = s->unhd.steps + lglpasslimit(lgl, "unhide", run, lgl->opts->unhdreleff.val,
+  limit_ = s->unhd.steps + lglbinlimit(lgl, "unhide", run, lgl->opts->unhdreleff.val,
                                          lgl->opts->unhdmineff.val, lgl->opts->unhdmaxeff.val,
                                          lgl->binpen.unhide, s->irr.lits.cur, false);
   lgl->unhdlim = limit_;

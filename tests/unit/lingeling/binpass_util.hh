@@ -101,8 +101,6 @@ inline void expect_watches_match(LGL* lgl) {
 inline void expect_clean(LGL* lgl) {
   EXPECT_EQ(lgl->level, 0);
   EXPECT_EQ(lgl->simp, 0);
-  EXPECT_EQ(lgl->probing, 0);
-  EXPECT_EQ(lgl->lifting, 0);
   EXPECT_TRUE(lglmtstk(&lgl->seen));
   for (int v = 2; v < lgl->nvars; v++) EXPECT_EQ(lgl->avars[v].mark, 0) << v;
   expect_watches_match(lgl);

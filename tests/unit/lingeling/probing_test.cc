@@ -197,7 +197,8 @@ void random_equivalence(int (*pass)(LGL*), const char* name, bool tiny) {
       lglsetopt(lgl, "lhbr", lhbr);
       lglsetopt(lgl, "prbasic", 1 + (int)(rng() % 2));
       if (tiny)
-        for (const char* o : {"trdmineff", "trdreleff", "prbasicmineff", "prbasicreleff"})
+        for (const char* o : {"trdmineff", "trdreleff", "prbasicmineff", "prbasicreleff",
+                              "lftmineff", "lftreleff"})
           lglsetopt(lgl, o, (int)(rng() % 3));
       Formula f = add_random_formula(lgl, rng, n, 2 + (int)(rng() % (3 * n)));
       std::vector<uint32_t> before = models(f, n);
@@ -222,6 +223,67 @@ TEST(BasicProbing, RandomFormulasKeepTheirModels) {
 TEST(TransitiveReduction, RandomFormulasKeepTheirModels) {
   random_equivalence(lgltrd, "transred", false);
   random_equivalence(lgltrd, "transred", true);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Lifting, UnitWhicheverSecondLevelProbe) {
+  const int xv = 2, yv = 3, av = 4;
+  for (unsigned seed = 1; seed <= 12; seed++) {
+    Inst r(3, {{-xv, -yv, av}, {-xv, yv, av}, {xv, av}});
+    r.lgl->rngz = seed;
+    r.lgl->rngw = 7 * seed + 1;
+    EXPECT_EQ(lgllift(r.lgl), 1);
+    EXPECT_EQ(lglfixedval(r.lgl, av), 1) << "seed " << seed;
+    EXPECT_GE(r.lgl->stats->lift.units, 1);
+    expect_clean(r.lgl);
+  }
+}
+
+TEST(Lifting, InnerConflictAddsABinaryClause) {
+  // Under x the probe y conflicts (y forces a and -a), so (-x | -y) is added;
+  // with a as second-level probe both branches imply -y instead.
+  const int xv = 2, yv = 3, av = 4, bv = 5;
+  int impls = 0;
+  for (unsigned seed = 1; seed <= 16; seed++) {
+    Inst r(4, {{-xv, -yv, av}, {-xv, -yv, -av}, {xv, yv, bv}, {xv, -yv, bv}});
+    r.lgl->rngz = seed;
+    r.lgl->rngw = 3 * seed + 5;
+    lglsetopt(r.lgl, "verbose", 2);
+    Formula before = clauses_of(r.lgl, false);
+    EXPECT_EQ(lgllift(r.lgl), 1);
+    EXPECT_EQ(models(clauses_of(r.lgl, false), 4), models(before, 4));
+    impls += r.lgl->stats->lift.impls;
+    expect_clean(r.lgl);
+    lglstats(r.lgl);
+    std::string text = r.out.take();
+    EXPECT_NE(text.find("lift: " + std::to_string(r.lgl->stats->lift.units) + " units"),
+              std::string::npos);
+  }
+  EXPECT_GT(impls, 0);
+}
+
+TEST(Lifting, MarksPersistUntilACycleCompletes) {
+  Formula f;
+  for (int v = 2; v < 12; v++) f.push_back({v, v + 1});
+  Inst r(11, f, 1);
+  lglsetopt(r.lgl, "lftreleff", 0);
+  lglsetopt(r.lgl, "lftmineff", 8);
+  lgllift(r.lgl);
+  std::string text = r.out.take();
+  EXPECT_NE(text.find("variables remain"), std::string::npos) << text;
+  lglsetopt(r.lgl, "lftmineff", 1000000);
+  lgllift(r.lgl);
+  text = r.out.take();
+  EXPECT_NE(text.find("[lift-2] using "), std::string::npos) << text;
+  EXPECT_NE(text.find("[lift-2] fully completed lifting"), std::string::npos) << text;
+}
+
+TEST(Lifting, RandomFormulasKeepTheirModels) {
+  random_equivalence(lgllift, "lift", false);
+  random_equivalence(lgllift, "lift", true);
 }
 
 }  // namespace
