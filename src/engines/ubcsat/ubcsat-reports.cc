@@ -9,6 +9,7 @@
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
+#include "engines/ubcsat/ubcsat-penreports.hh"
 #include "engines/ubcsat/ubcsat-solreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
@@ -373,6 +374,7 @@ void AddReportTriggers() {
     CreateTrigger("ReportDistancePrint", StagePostStep, ReportDistancePrint, "SolutionDistance", "");
     CreateTrigger("ReportVarLastPrint", StagePostRun, ReportVarLastPrint, "VarLastChange", "");
     CreateTrigger("ReportClauseLastPrint", StagePostRun, ReportClauseLastPrint, "ClauseLast", "");
+    AddPenaltyReportTriggers();
     CreateTrigger("ReportTriggersPrint", StageBeforeRuns, ReportTriggersPrint, "", "");
     CreateTrigger("ReportParamILSPrint", StagePostRun, ReportParamILSPrint, "BestFalse", "");
     CreateTrigger("ReportSatCompetitionPrint", StageFinalReports, ReportSatCompetitionPrint, "", "");
@@ -407,6 +409,7 @@ void AddReportTriggers() {
     CreateContainerTrigger("ReportStats", "ReportStatsSetup,ReportStatsPrint");
     CreateContainerTrigger("ReportRTD", "ReportRTDSetup,ReportRTDPrint");
     CreateContainerTrigger("ReportTrajBestLM", "ReportTrajBestLMPostStep,ReportTrajBestLMPostRun");
+    CreateContainerTrigger("ReportPenaltyPrint", "ReportPenaltyCreate,ReportPenaltyPrintStep,ReportPenaltyPrintRun");
     CreateContainerTrigger("ReportMaxSatCompetitionPrint",
                            "ReportMaxSatCompetitionPrintStep,ReportMaxSatCompetitionPrintFinal,"
                            "CreateReportMaxSatCompetitionSaveBest,BestFalse");
