@@ -11,6 +11,8 @@
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
 #include "engines/ubcsat/ubcsat-gsat.hh"
+#include "engines/ubcsat/ubcsat-g2wsat.hh"
+#include "engines/ubcsat/ubcsat-walks.hh"
 
 namespace ubcsat {
 
@@ -90,23 +92,21 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
 }
 
 // Families whose registrations are not built yet register nothing.
-void AddJack() {}
 void AddSAPS() {}
 void AddPAWS() {}
 void AddDDFW() {}
-void AddG2WSat() {}
 void AddVW() {}
 void AddRoTS() {}
 void AddIRoTS() {}
-void AddRandom() {}
-void AddDerandomized() {}
 
 // The weighted registrations in their fixed order; the families not built
 // yet take their places between these when they come.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
+    AddG2WSatWeighted();
     AddGSatWeighted();
     AddNoveltyWeighted();
+    AddRandomWeighted();
     AddRGSatWeighted();
     AddSAMDWeighted();
     AddWalkSatWeighted();
