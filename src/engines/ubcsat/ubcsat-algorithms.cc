@@ -13,6 +13,11 @@
 #include "engines/ubcsat/ubcsat-gsat.hh"
 #include "engines/ubcsat/ubcsat-g2wsat.hh"
 #include "engines/ubcsat/ubcsat-walks.hh"
+// Clause-weighting, variable-weighting and tabu-search families.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"
 
 namespace ubcsat {
 
@@ -91,24 +96,18 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
     SetString(&algorithm->sDataTriggers, sMasterString);
 }
 
-// Families whose registrations are not built yet register nothing.
-void AddSAPS() {}
-void AddPAWS() {}
-void AddDDFW() {}
-void AddVW() {}
-void AddRoTS() {}
-void AddIRoTS() {}
-
-// The weighted registrations in their fixed order; the families not built
-// yet take their places between these when they come.
+// The weighted registrations in their fixed order.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
     AddG2WSatWeighted();
     AddGSatWeighted();
+    AddIRoTSWeighted();
     AddNoveltyWeighted();
     AddRandomWeighted();
     AddRGSatWeighted();
+    AddRoTSWeighted();
     AddSAMDWeighted();
+    AddSAPSWeighted();
     AddWalkSatWeighted();
 }
 
@@ -144,6 +143,9 @@ void AddAlgorithms() {
 }
 
 // Registrations made only by the engine's own command-line entry.
-void AddLocal() {}
+void AddLocal() {
+    AddWalkSatTabuNoNull();
+    AddAgeStat();
+}
 
 }  // namespace ubcsat

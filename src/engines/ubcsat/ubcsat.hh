@@ -29,3 +29,12 @@
 #include "engines/ubcsat/ubcsat-gsat.hh"
 #include "engines/ubcsat/ubcsat-jack.hh"
 #include "engines/ubcsat/ubcsat-walks.hh"
+
+// Columns, statistics and the tabular reports.
+#include "engines/ubcsat/ubcsat-columns.hh"
+// Clause-weighting, variable-weighting and tabu-search families, penalty reports.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-penreports.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"

@@ -49,13 +49,17 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
                          "hsat/",          "hwsat/",           "jack/",           "walksat/",
                          "walksat-tabu/",  "novelty/",         "novelty+/",       "novelty+/cache",
                          "novelty++/",     "novelty+p/",       "adaptnovelty+/",  "adaptnovelty+/params",
-                         "rnovelty/",      "rnovelty+/",       "g2wsat/",         "adaptg2wsat/",
-                         "samd/",          "urwalk/",          "crwalk/",         "crwalk/schoening",
-                         "lllwalk/",       "dcrwalk/",         "danov+/",         "rgsat/",
+                         "rnovelty/",      "rnovelty+/",       "saps/",           "rsaps/",
+                         "sapsnr/",        "paws/",            "ddfw/",           "g2wsat/",
+                         "adaptg2wsat/",   "vw1/",             "vw2/",            "vw2/2005",
+                         "rots/",          "irots/",           "samd/",           "urwalk/",
+                         "crwalk/",        "crwalk/schoening", "lllwalk/",        "dcrwalk/",
+                         "danov+/",        "rgsat/",
                          "adaptnovelty+//w", "g2wsat//w",      "adaptg2wsat//w",  "gsat-tabu//w",
                          "gsat//w",        "gwsat//w",         "hsat//w",         "hwsat//w",
-                         "novelty//w",     "novelty+//w",      "novelty++//w",    "urwalk//w",
-                         "crwalk//w",      "crwalk/schoening/w", "rgsat//w",      "samd//w",
+                         "irots//w",       "novelty//w",       "novelty+//w",     "novelty++//w",
+                         "urwalk//w",      "crwalk//w",        "crwalk/schoening/w", "rgsat//w",
+                         "rots//w",        "samd//w",          "saps/winit/w",    "saps/wsmooth/w",
                          "walksat//w",     "walksat-tabu//w"}));
     struct Parm {
         const char* alg;
