@@ -121,16 +121,4 @@ void SetHelpStringAlg(typeALGORITHM* algorithm) {
 
 void SetHelpStringRep(typeREPORT* report) { snprintf(sHelpString, sizeof(sHelpString), "-r %s", report->sID); }
 
-// The listings themselves come with the registries they list; until then
-// each listing shows the help header only.
-void HelpPrintParms() { HelpShowHeader(); }
-void HelpPrintAlgorithms() { HelpShowHeader(); }
-void HelpPrintAlgorithmsW() { HelpShowHeader(); }
-void HelpPrintReports() { HelpShowHeader(); }
-void HelpPrintColumns() { HelpShowHeader(); }
-void HelpPrintStats() { HelpShowHeader(); }
-void HelpPrintSpecialParameters() { HelpShowHeader(); }
-void HelpPrintAlgorithm(typeALGORITHM* algorithm, bool withparms) {}
-void HelpShowTerse() { HelpShowHeader(); }
-
 }  // namespace ubcsat

@@ -27,5 +27,14 @@ void HelpPrintStats();
 void HelpPrintSpecialParameters();
 void HelpPrintAlgorithm(typeALGORITHM* algorithm, bool withparms);
 void HelpShowTerse();
+void HelpPrintParameter(typeALGPARM* parameter, bool indented);
+void HelpPrintReport(typeREPORT* report);
+[[noreturn]] void HelpBadReport(const char* text);
+void HelpPrintAlgorithm(typeALGORITHM* algorithm, bool withparms, bool terse);
+void HelpPrintParameters(ALGPARAMETERS* group);
+void HelpPrintParametersTerse2(ALGPARAMETERS* group);
+void HelpPrintAlgParameters(typeALGORITHM* algorithm);
+void HelpPrintAlgParametersTerse(typeALGORITHM* algorithm);
+void HelpPrintSpecialParametersTerse();
 
 }  // namespace ubcsat
