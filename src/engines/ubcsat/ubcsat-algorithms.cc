@@ -11,6 +11,11 @@
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
 #include "engines/ubcsat/ubcsat-gsat.hh"
+// Clause-weighting, variable-weighting and tabu-search families.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"
 
 namespace ubcsat {
 
@@ -91,13 +96,7 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
 
 // Families whose registrations are not built yet register nothing.
 void AddJack() {}
-void AddSAPS() {}
-void AddPAWS() {}
-void AddDDFW() {}
 void AddG2WSat() {}
-void AddVW() {}
-void AddRoTS() {}
-void AddIRoTS() {}
 void AddRandom() {}
 void AddDerandomized() {}
 
@@ -106,9 +105,12 @@ void AddDerandomized() {}
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
     AddGSatWeighted();
+    AddIRoTSWeighted();
     AddNoveltyWeighted();
     AddRGSatWeighted();
+    AddRoTSWeighted();
     AddSAMDWeighted();
+    AddSAPSWeighted();
     AddWalkSatWeighted();
 }
 
@@ -144,6 +146,9 @@ void AddAlgorithms() {
 }
 
 // Registrations made only by the engine's own command-line entry.
-void AddLocal() {}
+void AddLocal() {
+    AddWalkSatTabuNoNull();
+    AddAgeStat();
+}
 
 }  // namespace ubcsat

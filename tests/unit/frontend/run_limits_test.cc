@@ -161,10 +161,13 @@ TEST(RunLimits, OutOfMemoryWhereNoExceptionCanPass) {
 // machine has: its address space is capped at memory_budget() while it runs.
 TEST(RunLimits, AddressSpaceCappedAtTheMachine) {
   if (kSanitizer) GTEST_SKIP() << "a sanitizer build needs the address space";
-  Outcome o = run_script(
-      "{ echo \"p cnf 1 1\"; sleep 1; echo \"1 0\"; } | $B >/dev/null & sleep 0.5; "
-      "grep \"Max address space\" /proc/$!/limits; wait");
-  EXPECT_EQ(o.status, 0);
   const std::string cap = std::to_string(memory_budget());
+  // Poll the limits for up to three seconds: a loaded machine may start the
+  // solver late, and the limit is only set once it runs.
+  Outcome o = run_script(
+      "{ echo \"p cnf 1 1\"; sleep 3; echo \"1 0\"; } | $B >/dev/null & p=$!; "
+      "for i in $(seq 60); do l=$(grep \"Max address space\" /proc/$p/limits); "
+      "case \"$l\" in *\" " + cap + " \"*) break;; esac; sleep 0.05; done; echo \"$l\"; wait");
+  EXPECT_EQ(o.status, 0);
   EXPECT_NE(o.out.find("Max address space         " + cap), std::string::npos) << o.out << "cap " << cap;
 }

@@ -49,10 +49,14 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
                          "hsat/",          "hwsat/",           "walksat/",       "walksat-tabu/",
                          "novelty/",       "novelty+/",        "novelty+/cache", "novelty++/",
                          "novelty+p/",     "adaptnovelty+/",   "adaptnovelty+/params",
-                         "rnovelty/",      "rnovelty+/",       "samd/",          "rgsat/",
+                         "rnovelty/",      "rnovelty+/",       "saps/",          "rsaps/",
+                         "sapsnr/",        "paws/",            "ddfw/",          "vw1/",
+                         "vw2/",           "vw2/2005",         "rots/",          "irots/",
+                         "samd/",          "rgsat/",
                          "adaptnovelty+//w", "gsat-tabu//w",   "gsat//w",        "gwsat//w",
-                         "hsat//w",        "hwsat//w",         "novelty//w",     "novelty+//w",
-                         "novelty++//w",   "rgsat//w",         "samd//w",        "walksat//w",
+                         "hsat//w",        "hwsat//w",         "irots//w",       "novelty//w",
+                         "novelty+//w",    "novelty++//w",     "rgsat//w",       "rots//w",
+                         "samd//w",        "saps/winit/w",     "saps/wsmooth/w", "walksat//w",
                          "walksat-tabu//w"}));
     struct Parm {
         const char* alg;
