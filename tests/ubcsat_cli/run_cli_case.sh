@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs one case of the case table from the data directory and compares exit
 # status, standard output and standard error: run_cli_case.sh BIN DATA TABLE NAME
+# An argument <FILE gives the program FILE as standard input; an expected
+# output @FILE:PATH@ is the file PATH of the data directory. Lines of the
+# statistics whose values are times are compared with the value masked as T.
 set -u
 bin=$1 data=$2 table=$3 name=$4
 strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
@@ -22,17 +25,33 @@ expand() {
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-expand "$(strip "$want_out")" >"$tmp/want_out"
-expand "$(strip "$want_err")" >"$tmp/want_err"
+want() {
+  local text
+  text=$(strip "$1")
+  if [[ $text =~ ^@FILE:([^@]+)@$ ]]; then
+    cp "$data/${BASH_REMATCH[1]}" "$2" || exit 2
+  else
+    expand "$text" >"$2"
+  fi
+}
+want "$want_out" "$tmp/want_out"
+want "$want_err" "$tmp/want_err"
 
 read -r -a argv <<<"$args"
 if [[ $args =~ ^@ARGS:([0-9]+)@$ ]]; then
   argv=()
   for ((k = 0; k < BASH_REMATCH[1]; k++)); do argv+=(x); done
 fi
+input=/dev/null
+args_kept=()
+for a in "${argv[@]}"; do
+  if [[ $a == \<* ]]; then input=${a#<}; else args_kept+=("$a"); fi
+done
 cd "$data" || exit 2
-"$bin" "${argv[@]}" </dev/null >"$tmp/out" 2>"$tmp/err"
+"$bin" "${args_kept[@]}" <"$input" >"$tmp/raw" 2>"$tmp/err"
 rc=$?
+sed -E 's/^((TotalCPUTimeElapsed|FlipsPerSecond|CPUTime_[A-Za-z0-9.\/]+|MeasuredCPUTime_[A-Za-z0-9.\/]+)( = |,)).*/\1T/' \
+  "$tmp/raw" >"$tmp/out"
 
 ok=1
 [ "$rc" = "$status" ] || { echo "exit status $rc, expected $status"; ok=0; }

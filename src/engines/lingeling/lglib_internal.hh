@@ -396,6 +396,9 @@ struct LGL {
   int donotsched;      // partial schedule: keep marked variables out
   int gaussing, basicprobing, cceing;  // passes keeping their own occurrence counts
   int elmall, elmrem;  // how the previous elimination round ended
+  // Probing, lifting, transitive reduction and unhiding: pass penalties (0 to 4).
+  struct { int prbasic, lift, trd, unhide; } binpen;
+  int64_t unhdlim;  // step limit of the running unhiding pass
 };
 
 // The workspace of one elimination round (see lglelim.cc): clauses of the
@@ -602,5 +605,40 @@ int lglana(LGL* lgl);
 int lglpull(LGL* lgl, int lit);
 int lglpoison(LGL* lgl, int lit, Stk* stk);
 void lglrescore(LGL* lgl);
+
+// Probing, lifting, transitive reduction and unhiding.
+// Pass marks in AVar::passes: lifted (bit 0 of the record's fourth byte) and
+// probed (bit 2) in the current cycle of the pass.
+constexpr unsigned LIFTMARK = 1u << 4, PROBEDMARK = 1u << 6;
+int64_t lglbinlimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
+                     int pen, int64_t floorlits, bool prbtexts);
+void lglrandomwalk(LGL* lgl, unsigned n, unsigned* start, unsigned* step);
+int lglbasicprobe(LGL* lgl);
+void lglbasicprobelit(LGL* lgl, int probe);
+int lglprbana(LGL* lgl);
+int lglhasbins(LGL* lgl, int lit);
+int lgllift(LGL* lgl);
+int lgliftaux(LGL* lgl);
+int lglinnerprobe(LGL* lgl, int trailpos, Stk* schedule, Stk* candidates);
+int lglrandomprobe(LGL* lgl, Stk* stk);
+void lgladdliftbincls(LGL* lgl, int a, int b);
+int lgltrd(LGL* lgl);
+void lglpushnmarkseen(LGL* lgl, int lit);
+void lglpopnunmarkseen(LGL* lgl);
+// Stamps of the unhiding search: discovered and finished times, parent and
+// root literal, one record per literal (index lglulit).
+struct DFPR {
+  int discovered, finished, parent, root;
+};
+int lglunhide(LGL* lgl);
+int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly);
+int lglunhimpl(const DFPR* dfpr, int a, int b);
+int lglunhimplies2(const DFPR* dfpr, int a, int b);
+int lglunhimplincl(const DFPR* dfpr, int a, int b);
+int lglunhimplies2incl(const DFPR* dfpr, int a, int b);
+int lglunhlca(LGL* lgl, const DFPR* dfpr, int a, int b);
+int lglunhdhasbins(LGL* lgl, const DFPR* dfpr, int lit, int irronly);
+// The stamps of one unhiding round into out (2 x variable slots records).
+void lglunhdstamps(LGL* lgl, int irronly, DFPR* out);
 
 }  // namespace LingelingALA

@@ -10,6 +10,12 @@
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+#include "engines/ubcsat/ubcsat-gsat.hh"
+// Clause-weighting, variable-weighting and tabu-search families.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"
 
 namespace ubcsat {
 
@@ -89,29 +95,22 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
 }
 
 // Families whose registrations are not built yet register nothing.
-void AddGSat() {}
-void AddGWSat() {}
-void AddGSatTabu() {}
-void AddHSat() {}
-void AddHWSat() {}
 void AddJack() {}
-void AddSAPS() {}
-void AddPAWS() {}
-void AddDDFW() {}
 void AddG2WSat() {}
-void AddVW() {}
-void AddRoTS() {}
-void AddIRoTS() {}
-void AddSAMD() {}
 void AddRandom() {}
 void AddDerandomized() {}
-void AddRGSat() {}
 
 // The weighted registrations in their fixed order; the families not built
 // yet take their places between these when they come.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
+    AddGSatWeighted();
+    AddIRoTSWeighted();
     AddNoveltyWeighted();
+    AddRGSatWeighted();
+    AddRoTSWeighted();
+    AddSAMDWeighted();
+    AddSAPSWeighted();
     AddWalkSatWeighted();
 }
 
@@ -147,6 +146,9 @@ void AddAlgorithms() {
 }
 
 // Registrations made only by the engine's own command-line entry.
-void AddLocal() {}
+void AddLocal() {
+    AddWalkSatTabuNoNull();
+    AddAgeStat();
+}
 
 }  // namespace ubcsat

@@ -5,6 +5,7 @@
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-parms.hh"
+#include "engines/ubcsat/ubcsat-reader.hh"
 #include "engines/ubcsat/ubcsat-reports.hh"
 #include "engines/ubcsat/ubcsat-time.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
@@ -36,14 +37,17 @@ int ubcsatmain(int argc, char* argv[]) {
     ActivateReportTriggers();
     RandomSeed(iSeed);
 
-    RunEventLoop();
+    RunEventLoop(true);
     CleanExit();
     return 0;
 }
 
-void RunEventLoop() {
+void RunEventLoop(bool readInstance) {
     RunProcedures(StageSetup);
     RunProcedures(StageReadInstance);
+    // No trigger reads the instance; the command line reads it here, while an
+    // installed instance (tests, the oracle adapter) is left as it is.
+    if (readInstance) ReadCNF();
     RunProcedures(StageInstanceReady);
     RunProcedures(StageCreateData);
     RunProcedures(StageCreateStateInfo);

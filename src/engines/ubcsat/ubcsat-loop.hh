@@ -24,8 +24,9 @@ void ClearActiveProcedures();
 int ubcsatmain(int argc, char* argv[]);
 
 // The event points of one execution after the set-up: the once-only points,
-// all runs with their steps, and the final points.
-void RunEventLoop();
+// all runs with their steps, and the final points. With readInstance the
+// instance file is read right after the read-instance point.
+void RunEventLoop(bool readInstance = false);
 
 // The runs with their steps. The oracle adapter's solve (adapter set) skips
 // the step and run calculations and ends at the first successful run.

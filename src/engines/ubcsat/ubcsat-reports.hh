@@ -16,6 +16,22 @@ extern typeREPORT* pRepOut;
 extern typeREPORT* pRepStats;
 extern FILE* filReportPrint;
 
+// The other reports of the report table, and their parameters.
+extern typeREPORT *pRepRTD, *pRepModel, *pRepCNFStats, *pRepState, *pRepSolution, *pRepUniqueSol, *pRepBestSol,
+    *pRepBestStep, *pRepTrajBestLM, *pRepOptClauses, *pRepFalseHist, *pRepDistance, *pRepDistHist, *pRepFlipCounts,
+    *pRepBiasCounts, *pRepUnsatCounts, *pRepVarLast, *pRepClauseLast, *pRepSQGrid, *pRepPenalty, *pRepPenMean,
+    *pRepPenStddev, *pRepPenCV, *pRepVW2Weights, *pRepAutoCorr, *pRepVarAgeFreq, *pRepTriggers, *pRepParamILS,
+    *pRepSATComp, *pRepMAXSATComp;
+extern bool bReportStateLMOnly;
+extern bool bReportBestStepVars;
+extern bool bReportOptClausesSol;
+extern bool bReportDistanceLMOnly;
+extern bool bReportPenaltyEveryLM;
+extern bool bReportMobilityNormalized;
+extern uint32_t iRepVarAgeFreqFormat;
+extern bool bReportTriggersAll;
+extern double fMaxSatPrintInterval;
+
 // Reports and report parameters that the search statistics read. A report
 // not registered (null pointer) counts as inactive.
 extern typeREPORT* pRepMobility;
@@ -57,5 +73,7 @@ void SetAlgorithmDefaultReports();
 // Registrations of the reports and of their triggers.
 void AddReports();
 void AddReportTriggers();
+// The column and statistic tables, the last part of AddReports.
+void AddColumnsAndStats();
 
 }  // namespace ubcsat

@@ -323,7 +323,9 @@ void InitPenaltyStats() {
     std::fill_n(aPenaltyStatsSum2, iNumClauses, 0.0);
 }
 
+// Algorithms without clause penalties have no penalty arrays to read.
 void UpdatePenaltyStatsStep() {
+    if (!bClausePenaltyCreated) return;
     for (uint32_t c = 0; c < iNumClauses; c++) {
         double x;
         if (bClausePenaltyFLOAT) {

@@ -7,6 +7,7 @@
 
 #include "engines/ubcsat/ubcsat-algorithms.hh"
 #include "engines/ubcsat/ubcsat-changes.hh"
+#include "engines/ubcsat/ubcsat-columns.hh"
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-parms.hh"
@@ -150,6 +151,17 @@ void PickWalkSatTabu() { PickWalkSatTabuWith<false>(); }
 
 void PickWalkSatTabuW() { PickWalkSatTabuWith<true>(); }
 
+void PickWalkSatTabuNoNull() {
+    PickWalkSatTabu();
+    if (iFlipCandidate == 0) {
+        uint32_t c = iWalkSATTabuClause;
+        iFlipCandidate = GetVar(pClauseLits[c][RandomInt(aClauseLen[c])]);
+    }
+}
+
+// Before the flip records its step: a null flip measures variable 0.
+void UpdateCurVarAge() { iCurVarAge = iStep - aVarLastChange[iFlipCandidate]; }
+
 void AddWalkSat() {
     typeALGORITHM* alg = CreateAlgorithm("walksat", "", false, "WALKSAT: Original WalkSAT algorithm (SKC variant)",
                                          "[AAAI 94]", "PickWalkSatSKC", "DefaultProcedures,Flip+FalseClauseList",
@@ -165,6 +177,22 @@ void AddWalkSatTabu() {
     AddParmUInt(&alg->parmList, "-tabu", "tabu tenure [default %s]",
                 "variables flipped within the last INT steps are tabu", "", iTabuTenure, 10);
     CreateTrigger("PickWalkSatTabu", StagePickCandidate, PickWalkSatTabu, "", "");
+}
+
+void AddWalkSatTabuNoNull() {
+    typeALGORITHM* alg = CreateAlgorithm("walksat-tabu", "nonull", false,
+                                         "WALKSAT-TABU-NoNull: WALKSAT-TABU without null flips", "[AAAI 97]",
+                                         "PickWalkSatTabuNoNull", "", "default,agemean", "default");
+    InheritDataTriggers(alg, "walksat-tabu", "", false);
+    CopyParameters(alg, "walksat-tabu", "", false);
+    CreateTrigger("PickWalkSatTabuNoNull", StagePickCandidate, PickWalkSatTabuNoNull, "", "");
+}
+
+void AddAgeStat() {
+    AddColumnUBigInt("agemean", "Mean age of variables when flipped", "   Mean", " Age of", "   Vars", "%7.1f",
+                     &iCurVarAge, "UpdateCurVarAge", ColMean);
+    AddStatCol("agemean", "MeanAge", "mean+cv+median+min+max", false);
+    CreateTrigger("UpdateCurVarAge", StagePreFlip, UpdateCurVarAge, "VarLastChange", "");
 }
 
 void AddWalkSatWeighted() {

@@ -30,10 +30,17 @@ void PickWalkSatSKC();
 void PickWalkSatSKCW();
 void PickWalkSatTabu();
 void PickWalkSatTabuW();
+// The tabu pick without null flips, and the age of the variable it flips.
+void PickWalkSatTabuNoNull();
+void UpdateCurVarAge();
 
 void AddWalkSat();
 void AddWalkSatTabu();
 // The weighted registrations of the WalkSAT family, in the weighted table's places.
 void AddWalkSatWeighted();
+// The command line's own registration "walksat-tabu"/"nonull", and its
+// column "agemean" with the statistic over it.
+void AddWalkSatTabuNoNull();
+void AddAgeStat();
 
 }  // namespace ubcsat

@@ -24,3 +24,14 @@
 #include "engines/ubcsat/ubcsat-types.hh"
 #include "engines/ubcsat/ubcsat-varstate.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
+// The GSAT, G2WSat, walk and configurable families.
+#include "engines/ubcsat/ubcsat-gsat.hh"
+
+// Columns, statistics and the tabular reports.
+#include "engines/ubcsat/ubcsat-columns.hh"
+// Clause-weighting, variable-weighting and tabu-search families, penalty reports.
+#include "engines/ubcsat/ubcsat-paws.hh"
+#include "engines/ubcsat/ubcsat-penreports.hh"
+#include "engines/ubcsat/ubcsat-rots.hh"
+#include "engines/ubcsat/ubcsat-saps.hh"
+#include "engines/ubcsat/ubcsat-vw.hh"

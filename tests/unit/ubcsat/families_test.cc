@@ -44,10 +44,20 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
         names.push_back(std::string(aAlgorithms[j].sName) + "/" + aAlgorithms[j].sVariant +
                         (aAlgorithms[j].bWeighted ? "/w" : ""));
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"walksat/", "walksat-tabu/", "novelty/", "novelty+/", "novelty+/cache",
-                                               "novelty++/", "novelty+p/", "adaptnovelty+/", "adaptnovelty+/params",
-                                               "rnovelty/", "rnovelty+/", "adaptnovelty+//w", "novelty//w",
-                                               "novelty+//w", "novelty++//w", "walksat//w", "walksat-tabu//w"}));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "gsat/",          "gsat/simple",      "gwsat/",         "gsat-tabu/",
+                         "hsat/",          "hwsat/",           "walksat/",       "walksat-tabu/",
+                         "novelty/",       "novelty+/",        "novelty+/cache", "novelty++/",
+                         "novelty+p/",     "adaptnovelty+/",   "adaptnovelty+/params",
+                         "rnovelty/",      "rnovelty+/",       "saps/",          "rsaps/",
+                         "sapsnr/",        "paws/",            "ddfw/",          "vw1/",
+                         "vw2/",           "vw2/2005",         "rots/",          "irots/",
+                         "samd/",          "rgsat/",
+                         "adaptnovelty+//w", "gsat-tabu//w",   "gsat//w",        "gwsat//w",
+                         "hsat//w",        "hwsat//w",         "irots//w",       "novelty//w",
+                         "novelty+//w",    "novelty++//w",     "rgsat//w",       "rots//w",
+                         "samd//w",        "saps/winit/w",     "saps/wsmooth/w", "walksat//w",
+                         "walksat-tabu//w"}));
     struct Parm {
         const char* alg;
         const char* variant;

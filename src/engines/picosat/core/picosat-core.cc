@@ -1351,6 +1351,9 @@ void release_all(PicoSAT* ps) {
     release(ps, ps->free_context_vars);
     release(ps, ps->failed_assumptions_list);
     if constexpr (build::kTrace) release_zhains(ps);
+#if PICOSAT_BUILD != 0
+    release_subset_results(ps);
+#endif
     release(ps, ps->buffer);
     picosat_delete(ps, ps->prefix, strlen(ps->prefix) + 1);
     picosat_delete(ps, ps->rline[0], size_t(ps->szrline));
@@ -2025,6 +2028,11 @@ void picosat_write_rup_trace(PicoSAT* ps, FILE* file) {
     writer_checks(ps);
     check_trace_support_and_execute(ps, file, 2);
 }
+
+#if PICOSAT_BUILD != 0
+// MUS, MSS/MCS and HUMUS over the assumptions.
+#include "engines/picosat/core/picosat-subsets.inc"
+#endif
 
 }  // namespace PICOSAT_NS
 

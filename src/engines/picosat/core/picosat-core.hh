@@ -52,6 +52,12 @@ constexpr uint32_t user_phase_set = build::kGlobal ? 0 : 1u << 7;
 constexpr uint32_t user_phase = build::kGlobal ? 0 : 1u << 8;
 constexpr uint32_t partial_mark = build::kGlobal ? 0 : 1u << 13;
 constexpr uint32_t core_var = build::kGlobal ? 1u << 6 : (PICOSAT_BUILD == 2 ? 1u << 14 : 0);
+// Subset enumeration (handle builds): literals of the MSS just computed, and
+// of every MCS that the HUMUS collected.
+constexpr uint32_t mss_seen_pos = build::kGlobal ? 0 : 1u << 9;
+constexpr uint32_t mss_seen_neg = build::kGlobal ? 0 : 1u << 10;
+constexpr uint32_t humus_seen_pos = build::kGlobal ? 0 : 1u << 11;
+constexpr uint32_t humus_seen_neg = build::kGlobal ? 0 : 1u << 12;
 }  // namespace vflag
 
 // Flag bits of Cls and the place of the glue.
@@ -245,6 +251,18 @@ struct PicoSAT {
     FILE* rup;
     int rupvariables, rupclauses, rupstarted;
 
+    // Results of the subset operations (handle builds), zero-terminated
+    // arrays of external literals; the sizes count allocated entries.
+    int* mus_result;
+    uint32_t mus_result_size;
+    int* mss_result;
+    uint32_t mss_result_size;
+    int* mcs_result;
+    uint32_t mcs_result_count;
+    uint32_t mcs_result_size;
+    int* humus_result;
+    uint32_t humus_result_size;
+
     // Allocator
     void* emgr;
     picosat_malloc enew;
@@ -349,6 +367,14 @@ int picosat_failed_context(PicoSAT* ps, int lit);
 const int* picosat_failed_assumptions(PicoSAT* ps);
 int picosat_deref_partial(PicoSAT* ps, int lit);
 void picosat_simplify(PicoSAT* ps);
+// Subset operations on the assumptions (picosat-subsets.inc).
+const int* picosat_mus_assumptions(PicoSAT* ps, void* callback_state, void (*callback)(void*, const int*), int fix);
+const int* picosat_maximal_satisfiable_subset_of_assumptions(PicoSAT* ps);
+const int* picosat_next_maximal_satisfiable_subset_of_assumptions(PicoSAT* ps);
+const int* picosat_next_minimal_correcting_subset_of_assumptions(PicoSAT* ps);
+const int* picosat_humus(PicoSAT* ps, void (*callback)(void* callback_state, int nmcs, int nhumus),
+                         void* callback_state);
+void release_subset_results(PicoSAT* ps);
 #endif
 int picosat_sat(PicoSAT* ps, int decision_limit);
 void picosat_assume(PicoSAT* ps, int lit);
