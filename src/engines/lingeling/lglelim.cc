@@ -12,26 +12,6 @@ namespace {
 inline int lglul(int m) { return 2 * lglabs(m) + (m < 0); }
 inline int* lglat(Stk* s, int i) { return s->start + i; }
 
-int64_t lglelmlimit(LGL* lgl) {
-  const Opts* o = lgl->opts;
-  Stats* s = lgl->stats;
-  int64_t base = (int64_t)o->elmreleff.val * s->visits.search / 1000;
-  base = std::max<int64_t>(base, o->elmineff.val);
-  if (o->elmaxeff.val >= 0) base = std::min<int64_t>(base, o->elmaxeff.val);
-  int pen = lgl->limits->elm.pen, szpen = lglszpen(lgl);
-  int64_t limit = base >> (pen + szpen);
-  int64_t floor = s->irr.lits.cur >> lgl->limits->simppen;
-  if (limit < floor) {
-    limit = floor;
-    lglprt(lgl, 1, "[elim-%d] limit of %lld steps based on %d irredundant literals", s->elm.elims,
-           (long long)limit, (int)s->irr.lits.cur);
-  } else {
-    lglprt(lgl, 1, "[elim-%d] limit of %lld steps penalty %d = %d + %d", s->elm.elims,
-           (long long)limit, pen + szpen, pen, szpen);
-  }
-  return limit;
-}
-
 int lglactivevars(LGL* lgl) {
   if (!lgl->nvars) return 0;
   const Stats* s = lgl->stats;
@@ -461,38 +441,6 @@ void lglelimlit(LGL* lgl, int v) {
   lglelmcleanup(lgl);
 }
 
-// Which variables the elimination must keep: frozen ones and assumed ones
-// (with their representatives) get the temporary frozen bit.
-// TODO(driver): the driver's shared lglfreezer replaces this copy.
-void lglelmfreezer(LGL* lgl) {
-  const int maxext = lgl->maxext;
-  for (int idx = 1; idx <= maxext; idx++) lgl->ext[idx].tmpfrozen = 0;
-  auto freeze = [&](int elit) {
-    ExtVar* e = lgl->ext + lglabs(elit);
-    if (e->tmpfrozen) return;
-    e->tmpfrozen = 1;
-    int repr = lglerepr(lgl, elit);
-    ExtVar* r = lgl->ext + lglabs(repr);
-    if (lglabs(repr) != lglabs(elit) && !r->frozen) r->tmpfrozen = 1;
-  };
-  for (const int* p = lgl->eassume.start; p < lgl->eassume.top; p++) {
-    ExtVar* e = lgl->ext + lglabs(*p);
-    if (!e->frozen && !e->tmpfrozen) freeze(*p);
-  }
-  for (int idx = 1; idx <= maxext; idx++) {
-    ExtVar* e = lgl->ext + idx;
-    if (!e->frozen) continue;
-    int repr = lglerepr(lgl, idx);
-    ExtVar* r = lgl->ext + lglabs(repr);
-    if (lglabs(repr) != idx && !r->frozen) r->tmpfrozen = 1;
-  }
-  for (int idx = 1; idx <= maxext; idx++) {
-    ExtVar* e = lgl->ext + idx;
-    if (!e->frozen && !e->tmpfrozen && !e->melted) e->melted = 1;
-  }
-  lgl->frozen = 1;
-}
-
 }  // namespace
 
 int lglchkoccs4elmlit(LGL* lgl, int lit) {
@@ -531,10 +479,10 @@ int lglelim(LGL* lgl) {
   const int oldactive = lglactivevars(lgl);
   const int64_t oldprgss = s->prgss;
   lglgc(lgl);
-  if (!lgl->frozen) lglelmfreezer(lgl);
+  if (!lgl->frozen) lglfreezer(lgl);
   const int round = s->elm.elims;
   bool partial = false;
-  if (lgl->elmall && lgl->elmrem && lgleschedrem(lgl, 1)) {
+  if (lgl->elmall && lim->elmrun.incomplete && lgleschedrem(lgl, 1)) {
     partial = true;
     lgl->donotsched = 1;
   } else {
@@ -546,7 +494,9 @@ int lglelim(LGL* lgl) {
     lim->elm.steps = INT64_MAX;
     lglprt(lgl, 1, "[elim-%d] no limit", round);
   } else {
-    lim->elm.steps = s->elm.steps + lglelmlimit(lgl);
+    lim->elm.steps = lglpasslimit(lgl, "elim", round, lgl->opts->elmreleff.val,
+                                  lgl->opts->elmineff.val, lgl->opts->elmaxeff.val, lim->elm.pen,
+                                  s->irr.lits.cur, 0, s->elm.steps, LIMTXT_STEPS | LIMTXT_PENALTY);
   }
   const int64_t irrlim = std::min<int64_t>(
       (int64_t)lgl->opts->smallirr.val * MAXLIDX / 100, INT32_MAX);
@@ -577,19 +527,15 @@ int lglelim(LGL* lgl) {
   lglrelstk(lgl, &lgl->resolvent);
   lglsparse(lgl);
   lglgc(lgl);
-  lgl->elmrem = left > 0;
+  lim->elmrun.incomplete = left > 0;
   lgl->elmall = !partial && left > 0;
   lglprt(lgl, 1, "[elim-%d] transition to [ all %d rem %d ] state", round, lgl->elmall,
-         lgl->elmrem);
+         lim->elmrun.incomplete);
   const int newactive = lglactivevars(lgl);
   s->irrprgss += oldactive - newactive;
-  lim->elm.irrprgss = s->irrprgss;
+  lim->elmrun.prgss = s->irrprgss;
   bool progress = s->prgss > oldprgss;
-  if (progress) {
-    if (lim->elm.pen > 0) lim->elm.pen--;
-  } else if (lim->elm.pen <= 3) {
-    lim->elm.pen++;
-  }
+  lglupdpen(&lim->elm.pen, progress);
   int eliminated = s->elm.eliminated - oldeliminated;
   lglprt(lgl, 1, "[elim-%d] eliminated %d = %.0f%% variables out of %d", round, eliminated,
          oldactive > 0 ? 100.0 * eliminated / oldactive : 0.0, oldactive);

@@ -272,9 +272,12 @@ struct Limits {
   // Inprocessing schedule and termination checks.
   int64_t simpconfs, cinc, irr, prgss, term, passes[2];
   int simppen;
-  // Variable elimination: pass penalty, absolute step limit and the change
-  // counter at the end of the last round.
-  struct { int pen; int64_t steps, irrprgss; } elm;
+  // Inprocessing passes: penalty (0 to 4) and absolute step limit of each
+  // pass; blocked clause and variable elimination also keep the change
+  // counter at the end of their last run and whether it stopped early.
+  struct PassLim { int pen; int64_t steps; };
+  PassLim trnr, gauss, prb, cgr, lft, cliff, unhd, trd, blk, cce, elm;
+  struct { int64_t prgss; int incomplete; } blkrun, elmrun;
 };
 // Search limits of one solving call (-1 = none).
 struct Lim {
@@ -393,12 +396,18 @@ struct LGL {
   Stk elmvars;         // internal variables that got a local index
   Stk resolvent;       // resolvent buffer of the elimination
   int flushed;         // trail literals already flushed into the clause store
-  int donotsched;      // partial schedule: keep marked variables out
-  int gaussing, basicprobing, cceing;  // passes keeping their own occurrence counts
-  int elmall, elmrem;  // how the previous elimination round ended
-  // Probing, lifting, transitive reduction and unhiding: pass penalties (0 to 4).
-  struct { int prbasic, lift, trd, unhide; } binpen;
-  int64_t unhdlim;  // step limit of the running unhiding pass
+  int basicprobing, cceing;  // passes keeping their own occurrence counts ('gaussing' below)
+  int elmall;  // the previous elimination round scheduled all variables (rem: limits->elmrun)
+
+  // Inprocessing: the work queue and representative array of the running
+  // pass, the clauses taken off the watch lists while they are rewritten,
+  // and the flags of the running passes ('simp' above is the nesting count).
+  struct WorkQ* wrk;
+  int* repr;
+  struct Dcp* dcp;
+  int decomposing, lifting, probing, gaussing, cliffing, ternresing;
+  int donotsched;     // the work queue skips variables marked by the running pass
+  int reorderonmap;   // the next renumbering may reorder (FORCE)
 };
 
 // The workspace of one elimination round (see lglelim.cc): clauses of the
@@ -606,12 +615,87 @@ int lglpull(LGL* lgl, int lit);
 int lglpoison(LGL* lgl, int lit, Stk* stk);
 void lglrescore(LGL* lgl);
 
+// Inprocessing framework: work queue, random traversals, presence tests,
+// freezer, effort limits, the passes of the driver, rewriting clauses over
+// representatives, renumbering and equivalent-literal decomposition.
+struct WorkQ {
+  Stk queue;   // keys in insertion order, 0 = dead slot
+  int count;   // live-entry estimate
+  int head;    // next slot in FIFO mode
+  int size;    // variable slots when made
+  int posonly; // keys are variable indices (else literals)
+  int fifo;    // take from the head (else from the top)
+  int* pos;    // position of each key, -1 when not queued
+};
+// Pass marks in AVar::passes (bits 3 to 6).
+constexpr unsigned PASSCGR = 1u << 3, PASSLIFT = 1u << 4, PASSTRN = 1u << 5,
+                   PASSPRB = 1u << 6;
+void lglwrkinit(LGL* lgl, int posonly, int fifo);
+int lglwrktouch(LGL* lgl, int lit);
+int lglwrknext(LGL* lgl);
+void lglwrkreset(LGL* lgl);
+int lglrandlitrav(LGL* lgl, int (*fn)(LGL*, int));
+void lglrandidxtrav(LGL* lgl);
+int lglhasbin(LGL* lgl, int a, int b);
+int lglhastrn(LGL* lgl, int a, int b, int c);
+void lglfreezer(LGL* lgl);
+// The effort limit rule: budget from the relative, minimum and maximum
+// effort, shifted by the pass and size penalties, raised to the floor
+// (floorbase >> simplification penalty).
+struct PassBudget {
+  int64_t limit;
+  int floored;    // the floor was used
+  int pen, szpen; // pass and size penalty
+};
+PassBudget lglpassbudget(LGL* lgl, int releff, int mineff, int maxeff, int pen, int64_t floorbase);
+// The absolute step limit of a pass (steps + budget) with its limit message
+// in the common form "[pass-run] limit ..."; with 'rtc' no limit. 'txt'
+// selects the variant texts some passes print (LIMTXT_* flags).
+enum {
+  LIMTXT_PENALTY = 1,   // "... penalty %d = ..." without "with"
+  LIMTXT_LITEARLS = 2,  // "... irredundant litearls" (probing's spelling)
+  LIMTXT_STEPS = 4,     // "limit of %lld steps ..."
+};
+int64_t lglpasslimit(LGL* lgl, const char* pass, int run, int releff, int mineff, int maxeff,
+                     int pen, int64_t floorbase, int rtc, int64_t steps, int txt = 0);
+// Penalty after a run: down by one when it achieved something, else up (max 4).
+void lglupdpen(int* pen, bool success);
+int lglsmall(LGL* lgl);
+// Passes of the driver (1, or 0 when inconsistent; lglcard's and lglblock's
+// results are ignored by the driver).
+int lglternres(LGL* lgl);
+int lglgauss(LGL* lgl);
+int lglbasicprobe(LGL* lgl);
+int lglcgrclsr(LGL* lgl);
+int lgllift(LGL* lgl);
+int lglcliff(LGL* lgl);
+int lglcard(LGL* lgl);
+int lglunhide(LGL* lgl);
+int lgltrd(LGL* lgl);
+int lglblock(LGL* lgl);
+int lglcce(LGL* lgl);
+int lglelim(LGL* lgl);
+// Disconnecting, cleaning over representatives and reconnecting all clauses;
+// while no watch list exists the binary and ternary clauses are kept here,
+// each as its literals followed by 0.
+struct Dcp {
+  Stk redbin, redtrn, irrbin, irrtrn;
+};
+void lgldcpdis(LGL* lgl);
+void lgldcpcln(LGL* lgl);
+void lgldcpclnstk(LGL* lgl, int red, Stk* stk);
+void lgldcpcon(LGL* lgl);
+// Renumbering of the variables.
+void lglmap(LGL* lgl);
+// Equivalent-literal decomposition and its helpers.
+int lgldecomp(LGL* lgl);
+void lglimerge(LGL* lgl, int lit, int repr);
+int lglcmprepr(LGL* lgl, int a, int b);
+int lglptrjmp(int* repr, int lit);
+int lglsynceqs(LGL* lgl);
+
 // Probing, lifting, transitive reduction and unhiding.
-// Pass marks in AVar::passes: lifted (bit 0 of the record's fourth byte) and
-// probed (bit 2) in the current cycle of the pass.
-constexpr unsigned LIFTMARK = 1u << 4, PROBEDMARK = 1u << 6;
-int64_t lglbinlimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
-                     int pen, int64_t floorlits, bool prbtexts);
+// Lifted and probed marks of the current cycle: PASSLIFT and PASSPRB below.
 void lglrandomwalk(LGL* lgl, unsigned n, unsigned* start, unsigned* step);
 int lglbasicprobe(LGL* lgl);
 void lglbasicprobelit(LGL* lgl, int probe);

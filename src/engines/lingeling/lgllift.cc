@@ -179,14 +179,14 @@ void Lift::combine() {
 int Lift::run() {
   LGL* lgl = lgl_;
   const int run = s_->lift.count;
-  int64_t limit = s_->visits.simp +
-                  lglbinlimit(lgl, "lift", run, lgl->opts->lftreleff.val, lgl->opts->lftmineff.val,
-                              lgl->opts->lftmaxeff.val, lgl->binpen.lift, s_->irr.lits.cur / 4,
-                              false);
+  int64_t limit = lglpasslimit(lgl, "lift", run, lgl->opts->lftreleff.val,
+                               lgl->opts->lftmineff.val, lgl->opts->lftmaxeff.val,
+                               lgl->limits->lft.pen, s_->irr.lits.cur / 4, 0, s_->visits.simp);
+  lgl->limits->lft.steps = limit;
   int marked = 0, unmarked = 0;
   for (int idx = 2; idx < lgl->nvars; idx++) {
     if (lgl->avars[idx].type != FREEVAR || lglval(lgl, idx)) continue;
-    if (lgl->avars[idx].passes & LIFTMARK)
+    if (lgl->avars[idx].passes & PASSLIFT)
       marked++;
     else
       unmarked++;
@@ -195,12 +195,12 @@ int Lift::run() {
     lglprt(lgl, 1, "[lift-%d] using %d probes %.0f%%", run, unmarked,
            100.0 * unmarked / (marked + unmarked));
   } else {
-    for (int idx = 2; idx < lgl->nvars; idx++) lgl->avars[idx].passes &= ~LIFTMARK;
+    for (int idx = 2; idx < lgl->nvars; idx++) lgl->avars[idx].passes &= ~PASSLIFT;
     lglprt(lgl, 1, "[lift-%d] using all %d probes", run, marked + unmarked);
   }
   for (int idx = 2; idx < lgl->nvars; idx++)
     if (lgl->avars[idx].type == FREEVAR && !lglval(lgl, idx) &&
-        !(lgl->avars[idx].passes & LIFTMARK))
+        !(lgl->avars[idx].passes & PASSLIFT))
       sched_.push_back(idx);
   if (sched_.empty()) return !lgl->mt;
   Stk sched = {sched_.data(), sched_.data() + sched_.size(), sched_.data() + sched_.size()};
@@ -211,7 +211,7 @@ int Lift::run() {
     if (lgl->mt || s_->visits.simp >= limit || lglterminate(lgl) || !lglsyncunits(lgl)) break;
     int x = sched_[pos];
     pos = (pos + step) % n;
-    lgl->avars[x].passes |= LIFTMARK;
+    lgl->avars[x].passes |= PASSLIFT;
     if (lglval(lgl, x)) continue;
     int y = 0;
     schedule_ = &sched;
@@ -298,17 +298,12 @@ int lgllift(LGL* lgl) {
     if (!lgl->mt) lgliftaux(lgl);
   }
   const int removed = before - lglnvars(lgl);
-  int& pen = lgl->binpen.lift;
-  if (!removed) {
-    if (pen < 4) pen++;
-  } else if (pen > 0) {
-    pen--;
-  }
+  lglupdpen(&lgl->limits->lft.pen, removed != 0);
   lgl->simp--;
   int marked = 0, unmarked = 0;
   for (int idx = 2; idx < lgl->nvars; idx++) {
     if (lgl->avars[idx].type != FREEVAR || lglval(lgl, idx)) continue;
-    if (lgl->avars[idx].passes & LIFTMARK)
+    if (lgl->avars[idx].passes & PASSLIFT)
       marked++;
     else
       unmarked++;
@@ -319,7 +314,7 @@ int lgllift(LGL* lgl) {
            remaining ? 100.0 * unmarked / remaining : 0.0, marked);
   } else {
     lglprt(lgl, 1, "[lift-%d] fully completed lifting", run);
-    for (int idx = 2; idx < lgl->nvars; idx++) lgl->avars[idx].passes &= ~LIFTMARK;
+    for (int idx = 2; idx < lgl->nvars; idx++) lgl->avars[idx].passes &= ~PASSLIFT;
   }
   lglprt(lgl, removed > 0 ? 1 : 2, "[lift-%d] removed %d variables", run, removed > 0 ? removed : 0);
   lglrep(lgl, removed > 0 ? 1 : 2, '^');

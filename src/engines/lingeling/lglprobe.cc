@@ -122,7 +122,7 @@ namespace {
 
 // Clears the probed marks of all variables.
 void lglclrprobed(LGL* lgl) {
-  for (int idx = 2; idx < lgl->nvars; idx++) lgl->avars[idx].passes &= ~PROBEDMARK;
+  for (int idx = 2; idx < lgl->nvars; idx++) lgl->avars[idx].passes &= ~PASSPRB;
 }
 
 bool lglisfree(LGL* lgl, int idx) {
@@ -142,10 +142,11 @@ int lglbasicprobe(LGL* lgl) {
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   
   lgl->simp++;
-  int64_t limit = s->props.simp +
-                  lglbinlimit(lgl, "basicprobe", run, lgl->opts->prbasicreleff.val,
+  int64_t limit = lglpasslimit(lgl, "basicprobe", run, lgl->opts->prbasicreleff.val,
                                lgl->opts->prbasicmineff.val, lgl->opts->prbasicmaxeff.val,
-                               lgl->binpen.prbasic, s->irr.lits.cur / 2, true);
+                               lgl->limits->prb.pen, s->irr.lits.cur / 2, 0, s->props.simp,
+                               LIMTXT_PENALTY | LIMTXT_LITEARLS);
+  lgl->limits->prb.steps = limit;
   const int before = lglnvars(lgl), oldfailed = s->prb.failed, oldlifted = s->prb.lifted,
             oldhbrs = s->hbr.count;
   std::vector<int> sched;
@@ -164,11 +165,11 @@ int lglbasicprobe(LGL* lgl) {
     }
     size_t all = sched.size(), n = 0;
     bool allmarked = true;
-    for (int idx : sched) allmarked &= (lgl->avars[idx].passes & PROBEDMARK) != 0;
+    for (int idx : sched) allmarked &= (lgl->avars[idx].passes & PASSPRB) != 0;
     if (allmarked)
-      for (int idx : sched) lgl->avars[idx].passes &= ~PROBEDMARK;
+      for (int idx : sched) lgl->avars[idx].passes &= ~PASSPRB;
     for (int idx : sched)
-      if (!(lgl->avars[idx].passes & PROBEDMARK)) sched[n++] = idx;
+      if (!(lgl->avars[idx].passes & PASSPRB)) sched[n++] = idx;
     sched.resize(n);
     if (!n) break;
     if (n < all)
@@ -192,7 +193,7 @@ int lglbasicprobe(LGL* lgl) {
         sched[pos] = 0;
         pos = (pos + step) % (unsigned)n;
         if (idx) {
-          lgl->avars[idx].passes |= PROBEDMARK;
+          lgl->avars[idx].passes |= PASSPRB;
           if (lglisfree(lgl, idx)) lglbasicprobelit(lgl, idx);
         } else {
           complete = true;
@@ -224,12 +225,7 @@ int lglbasicprobe(LGL* lgl) {
     }
   }
   const int removed = before - lglnvars(lgl);
-  int& pen = lgl->binpen.prbasic;
-  if (removed > 0) {
-    if (pen > 0) pen--;
-  } else if (pen < 4) {
-    pen++;
-  }
+  lglupdpen(&lgl->limits->prb.pen, removed > 0);
   
   lgl->simp--;
   const int failed = s->prb.failed - oldfailed, lifted = s->prb.lifted - oldlifted,

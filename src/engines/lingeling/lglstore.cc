@@ -889,7 +889,10 @@ void lglgc(LGL* lgl) {
   lglrep(lgl, 2, 'g');
   lgl->stats->coll.gcs++;
   if (lgl->level > 0) lglbacktrack(lgl, 0);
-  for (;;) {
+  // Units not propagated yet are propagated first: step a empties the watch
+  // lists of assigned literals, which would lose their propagation.
+  if (!lglbcp(lgl)) lgl->mt = 1;
+  while (!lgl->mt) {
     lglgcwchs(lgl);
     lglgclrg(lgl, &lgl->irr, 0, 0);
     for (int k = 0; k < MAXGLUE; k++) lglgclrg(lgl, &lgl->red[k], 1, k);
@@ -903,6 +906,7 @@ void lglgc(LGL* lgl) {
     }
   }
   lglcount(lgl);
+  if (!lgl->mt && !lgl->dense && lglmtstk(&lgl->red[MAXGLUE])) lglmap(lgl);
   lglcompact(lgl);
   lgl->forcegc = 0;
   lgl->limits->gcfixed = lgl->stats->fixed.sum;

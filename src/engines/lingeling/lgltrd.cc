@@ -1,32 +1,12 @@
 // Transitive reduction of the binary implication graph (a binary clause is
-// dropped when another path of binary clauses implies it), with the step
-// budget of the bounded passes and the marked seen stack they share.
+// dropped when another path of binary clauses implies it), and the marked
+// seen stack the bounded passes share.
 #include "engines/lingeling/lglib_private.hh"
 
 #include <algorithm>
 #include <numeric>
 
 namespace LingelingALA {
-
-int64_t lglbinlimit(LGL* lgl, const char* name, int run, int releff, int mineff, int maxeff,
-                     int pen, int64_t floorlits, bool prbtexts) {
-  int64_t limit = (int64_t)releff * lgl->stats->visits.search / 1000;
-  limit = std::max<int64_t>(limit, mineff);
-  if (maxeff >= 0) limit = std::min<int64_t>(limit, maxeff);
-  int szpen = lglszpen(lgl), total = pen + szpen;
-  limit >>= std::min(total, 62);
-  int64_t floor = floorlits >> std::min(lgl->limits->simppen, 62);
-  int irrlits = (int)std::min<int64_t>(lgl->stats->irr.lits.cur, INT_MAX);
-  if (limit < floor) {
-    limit = floor;
-    lglprt(lgl, 1, "[%s-%d] limit %lld based on %d irredundant %s", name, run, (long long)limit,
-           irrlits, prbtexts ? "litearls" : "literals");
-  } else {
-    lglprt(lgl, 1, "[%s-%d] limit %lld %s %d = %d + %d", name, run, (long long)limit,
-           prbtexts ? "penalty" : "with penalty", total, pen, szpen);
-  }
-  return limit;
-}
 
 void lglpushnmarkseen(LGL* lgl, int lit) {
   lglpushstk(lgl, &lgl->seen, lit);
@@ -143,10 +123,10 @@ int lgltrd(LGL* lgl) {
   lgl->simp++;
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   int64_t changes = s->irrprgss;
-  int64_t limit = s->trd.steps +
-                  lglbinlimit(lgl, "transred", s->trd.count, lgl->opts->trdreleff.val,
+  int64_t limit = lglpasslimit(lgl, "transred", s->trd.count, lgl->opts->trdreleff.val,
                                lgl->opts->trdmineff.val, lgl->opts->trdmaxeff.val,
-                               lgl->binpen.trd, s->irr.lits.cur, false);
+                               lgl->limits->trd.pen, s->irr.lits.cur, 0, s->trd.steps);
+  lgl->limits->trd.steps = limit;
   unsigned n = 2 * (unsigned)lgl->nvars - 4, pos, step;
   lglrandomwalk(lgl, n, &pos, &step);
   unsigned first = pos;
@@ -158,12 +138,7 @@ int lgltrd(LGL* lgl) {
     pos = (pos + step) % n;
   } while (pos != first);
   bool productive = s->irrprgss > changes;
-  int& pen = lgl->binpen.trd;
-  if (productive) {
-    if (pen > 0) pen--;
-  } else if (pen <= 3) {
-    pen++;
-  }
+  lglupdpen(&lgl->limits->trd.pen, productive);
   lgl->simp--;
   lglrep(lgl, productive ? 1 : 2, 't');
   lglstop(lgl);

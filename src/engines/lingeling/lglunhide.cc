@@ -498,10 +498,10 @@ int Unhide::run() {
   Stats* s = s_;
   const int run = s->unhd.count;
   irronly_ = !s->red.bin || (run & 1);
-  limit_ = s->unhd.steps + lglbinlimit(lgl, "unhide", run, lgl->opts->unhdreleff.val,
-                                         lgl->opts->unhdmineff.val, lgl->opts->unhdmaxeff.val,
-                                         lgl->binpen.unhide, s->irr.lits.cur, false);
-  lgl->unhdlim = limit_;
+  limit_ = lglpasslimit(lgl, "unhide", run, lgl->opts->unhdreleff.val,
+                        lgl->opts->unhdmineff.val, lgl->opts->unhdmaxeff.val,
+                        lgl->limits->unhd.pen, s->irr.lits.cur, 0, s->unhd.steps);
+  lgl->limits->unhd.steps = limit_;
   const auto& u = s->unhd;
   const int units0 = u.units.bin + u.units.trn + u.units.lrg,
             failed0 = u.failed.stamp + u.failed.lits + u.failed.bin + u.failed.trn + u.failed.lrg,
@@ -558,12 +558,7 @@ int lglunhide(LGL* lgl) {
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   Unhide(lgl).run();
   const bool productive = s->irrprgss > changes;
-  int& pen = lgl->binpen.unhide;
-  if (productive) {
-    if (pen > 0) pen--;
-  } else if (pen <= 3) {
-    pen++;
-  }
+  lglupdpen(&lgl->limits->unhd.pen, productive);
   lgl->simp--;
   lglrep(lgl, productive ? 1 : 2, 'u');
   lglstop(lgl);
@@ -593,7 +588,7 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
       lgl->mt = 1;
       return 0;
     }
-    if (s->unhd.steps >= lgl->unhdlim) return 0;
+    if (s->unhd.steps >= lgl->limits->unhd.steps) return 0;
     const int lidx = red ? (int)((unsigned)start << 4) | glue : start;
     bool sat = false;
     kept.clear();

@@ -168,7 +168,7 @@ TEST(BasicProbing, MarksPersistUntilACycleCompletes) {
   lglsetopt(r.lgl, "prbasicmineff", 6);
   auto marked = [&] {
     int n = 0;
-    for (int v = 2; v < r.lgl->nvars; v++) n += (r.lgl->avars[v].passes & PROBEDMARK) != 0;
+    for (int v = 2; v < r.lgl->nvars; v++) n += (r.lgl->avars[v].passes & PASSPRB) != 0;
     return n;
   };
   lglbasicprobe(r.lgl);

@@ -323,7 +323,7 @@ TEST(LglSchedule, CollectionRemovesFixedLiterals) {
         p++;
         while (*p) p++;
       }
-    for (int v = 2; v <= n + 1; v++)
+    for (int v = 2; v < lgl->nvars; v++)  // the collection renumbered the variables
       for (int lit : {v, -v}) {
         const HTS* h = lglhts(lgl, lit);
         if (lglval(lgl, lit)) {

@@ -64,15 +64,16 @@ TEST(LglSolve, SearchStatisticsOnFixedFormulas) {
     int res;
     int64_t confs, decs, props;
   };
+  // Rows past 100 conflicts include the inprocessing rounds.
   const Row rows[] = {
-      {1, 100, 426, "defaults", 10, 671, 998, 16783},
-      {3, 120, 511, "defaults", 10, 396, 616, 10302},
+      {1, 100, 426, "defaults", 10, 463, 713, 11435},
+      {3, 120, 511, "defaults", 10, 446, 675, 11998},
       {4, 80, 400, "defaults", 20, 45, 59, 821},
-      {1, 100, 426, "restart3", 10, 223, 372, 5398},
+      {1, 100, 426, "restart3", 10, 282, 468, 6861},
       {4, 80, 400, "restart1", 20, 50, 112, 1058},
       {2, 100, 426, "randec", 10, 7, 66, 272},
       {5, 80, 400, "reduce2", 20, 71, 106, 1338},
-      {1, 100, 426, "flipping", 10, 406, 623, 9864},
+      {1, 100, 426, "flipping", 10, 310, 484, 7987},
       {5, 80, 400, "bias-1", 20, 68, 97, 1152},
       {5, 80, 400, "phase-pos", 20, 58, 77, 1026},
   };
@@ -108,6 +109,8 @@ std::vector<int> pending(LGL* lgl) {
   return std::vector<int>(lgl->eassume.start, lgl->eassume.top);
 }
 
+bool melted(LGL* lgl, int lit) { return std::abs(lit) <= lgl->maxext && lgl->ext[std::abs(lit)].melted; }
+
 std::vector<int> given(LGL* lgl) { return std::vector<int>(lgl->eassume.start, lgl->eassume.top); }
 
 TEST(LglSolve, MixedIncrementalOperations) {
@@ -130,12 +133,15 @@ TEST(LglSolve, MixedIncrementalOperations) {
           break;
         }
         case 3:
-          lglassume(lgl, lit);
+          // Inprocessing melts the variables that were neither frozen nor
+          // assumed; those can no longer be assumed or frozen.
+          if (!melted(lgl, lit)) lglassume(lgl, lit);
           break;
         case 4:
           lglsetphase(lgl, lit);
           break;
         case 5:
+          if (melted(lgl, lit)) break;
           lglfreeze(lgl, lit);
           frozen[(size_t)std::abs(lit)]++;
           break;
