@@ -10,6 +10,7 @@
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-penreports.hh"
+#include "engines/ubcsat/ubcsat-histreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
@@ -360,7 +361,19 @@ void AddReportTriggers() {
     CreateTrigger("ReportStatsPrint", StageFinalReports, ReportStatsPrint, "", "");
     CreateTrigger("ReportRTDSetup", StageSetup, ReportRTDSetup, "", "");
     CreateTrigger("ReportRTDPrint", StageFinalReports, ReportRTDPrint, "", "");
+    CreateTrigger("ReportFalseHistPrint", StagePostRun, ReportFalseHistPrint, "NumFalseCounts", "");
+    CreateTrigger("ReportDistHistPrint", StagePostRun, ReportDistHistPrint, "DistanceCounts", "");
+    CreateTrigger("ReportFlipCountsPrint", StagePostRun, ReportFlipCountsPrint, "FlipCounts", "");
+    CreateTrigger("ReportBiasCountsPrint", StagePostRun, ReportBiasCountsPrint, "BiasCounts", "");
+    CreateTrigger("ReportUnsatCountsPrint", StagePostRun, ReportUnsatCountsPrint, "UnsatCounts", "");
+    CreateTrigger("ReportSQGridPrint", StagePostRun, ReportSQGridPrint, "SQGrid", "");
     AddPenaltyReportTriggers();
+    CreateTrigger("ReportMobilityPrint", StagePostRun, ReportMobilityPrint, "MobilityWindow", "");
+    CreateTrigger("ReportMobFixedPrint", StagePostStep, ReportMobFixedPrint, "MobilityWindow", "");
+    CreateTrigger("ReportMobFixedFreqPrint", StagePostRun, ReportMobFixedFreqPrint, "MobilityFixedFrequencies", "");
+    CreateTrigger("ReportVarAgeFreqPrint", StagePostRun, ReportVarAgeFreqPrint, "VarAgeFrequencies", "");
+    CreateTrigger("ReportVW2WeightsPrint", StagePostRun, ReportVW2WeightsPrint, "VW2Weights", "");
+    CreateTrigger("ReportAutoCorrPrint", StagePostRun, ReportAutoCorrPrint, "AutoCorr", "");
 
     CreateTrigger("SetupCSV", StageSetup, SetupCSV, "", "");
     CreateTrigger("ActivateStepsFoundColumns", StageSetup, ActivateStepsFoundColumns, "", "");

@@ -35,3 +35,5 @@
 #include "engines/ubcsat/ubcsat-rots.hh"
 #include "engines/ubcsat/ubcsat-saps.hh"
 #include "engines/ubcsat/ubcsat-vw.hh"
+// Histogram, count and mobility reports.
+#include "engines/ubcsat/ubcsat-histreports.hh"
