@@ -13,7 +13,8 @@
 #               (glucose-direct, glucose-i-direct, iminisat-direct, iminisat-ps,
 #               minisat-gh-direct, minisat-gh-ps, minisat-direct,
 #               minisats-direct, minisat-abbr-direct, minisat-hmuc-direct, lgl,
-#               lgl-nosimp, pbcore, satelite, picosat-tr-direct)
+#               lgl-nosimp, pbcore, satelite, picosat-tr-direct, picosat-ni,
+#               picosat935-ni)
 #   -b path     tv_satbench binary (default build/bench/satdriver/tv_satbench)
 #   -c          also run cadical (reference) and print the ratio ours/cadical
 #   file-filter optional grep pattern on the file names

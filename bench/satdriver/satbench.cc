@@ -25,7 +25,11 @@
 //   translator's second SAT solver, with occurrence lists of the original
 //   clauses: subsumption and variable elimination, models extended),
 //   "picosat-tr-direct" (the Picosat954TR engine, traces off, its own default
-//   phases). A further one is added by writing one more run<Engine>()
+//   phases), and "picosat-ni" and "picosat935-ni" (the non-incremental
+//   factory's "picosat" and "picosat935" adapters: every clause a clause
+//   object with its index, one solve, the model checked, and after an
+//   unsatisfiable answer the core checked unsatisfiable on a separate
+//   engine). A further one is added by writing one more run<Engine>()
 //   instantiation and a line in the table below.
 #include <sys/resource.h>
 #include <zlib.h>
@@ -43,6 +47,9 @@
 #include "engines/iminisat/Solver.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
+#include "oracles/solver_llni_factory.hh"
+#include "clset/basic_clause.hh"
+#include <memory>
 #include "engines/minisat-gh/Solver.hh"
 #include "engines/minisat-abbr/Solver.hh"
 #include "engines/minisat-hmuc/SimpSolver.hh"
@@ -330,6 +337,62 @@ int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
     return code;
 }
 
+// Through the non-incremental factory's adapter of `name`: each clause a
+// clause object (indices checked), one solve, the model checked against the
+// input and an unsatisfiable core checked unsatisfiable by a separate engine.
+struct NonIncrementalConfig : OracleConfig {
+    using OracleConfig::OracleConfig;
+    bool get_incr_mode() override { return false; }
+};
+
+int run_adapter_ni(const Cnf& cnf, bool quiet, const std::string& name) {
+    IDManager ids(cnf.nvars);
+    SATSolverLLNIFactory factory(ids);
+    NonIncrementalConfig config(2, name);
+    SATSolverLowLevelNonIncrWrapper* s = factory.instance_ptr(config);
+    s->init_solver();
+    std::vector<std::unique_ptr<BasicClause>> objs;
+    IntVector clause;
+    for (int l : cnf.lits) {
+        if (l != 0) {
+            clause.push_back(l);
+            continue;
+        }
+        objs.push_back(std::make_unique<BasicClause>(clause, (LINT)objs.size()));
+        if (s->add_clause(objs.back().get()) != (int)objs.size() - 1) fail("unexpected clause index");
+        clause.clear();
+    }
+    s->init_run();
+    const int res = s->solve();
+    if (res == SAT_True) {
+        const IntVector& model = s->get_model();
+        check_model(cnf, [&](int v) { return static_cast<size_t>(v) < model.size() && model[v] > 0; });
+    }
+    size_t core_size = 0;
+    if (res == SAT_False) {
+        const std::vector<BasicClause*>& core = s->get_unsat_core();
+        core_size = core.size();
+        Picosat954TR::PicoSAT* check = Picosat954TR::picosat_init();
+        for (BasicClause* cl : core) {
+            for (LINT l : *cl) Picosat954TR::picosat_add(check, (int)l);
+            Picosat954TR::picosat_add(check, 0);
+        }
+        const int again = Picosat954TR::picosat_sat(check, -1);
+        Picosat954TR::picosat_reset(check);
+        if (again != 20) fail("the unsatisfiable core is satisfiable");
+    }
+    int code = report(res == SAT_True, res == SAT_False);
+    if (!quiet) {
+        std::printf("c oracle answer %d\n", res);
+        if (res == SAT_False) std::printf("c core size %zu\n", core_size);
+    }
+    s->reset_run();
+    s->reset_solver();
+    return code;
+}
+int run_picosat_ni(const Cnf& cnf, bool q) { return run_adapter_ni(cnf, q, "picosat"); }
+int run_picosat935_ni(const Cnf& cnf, bool q) { return run_adapter_ni(cnf, q, "picosat935"); }
+
 // Lingeling through its own interface; "lgl-nosimp" switches inprocessing
 // off as the adapter does.
 int run_lgl_with(const Cnf& cnf, bool q, bool simplify) {
@@ -445,6 +508,8 @@ const Engine engines[] = {
     {"pbcore", run_pbcore},
     {"picosat-tr-direct", run_picosat_tr},
     {"satelite", run_satelite},
+    {"picosat-ni", run_picosat_ni},
+    {"picosat935-ni", run_picosat935_ni},
 };
 
 }  // namespace

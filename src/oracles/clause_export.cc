@@ -13,7 +13,12 @@ void add_to_set(BasicClauseSet& set, IntVector& lits) {
   lits.erase(std::unique(lits.begin(), lits.end()), lits.end());
 
   ClauseRegistry* registry = set.registry != nullptr ? set.registry : ClauseRegistry::clreg_instance;
-  BasicClause* cl = registry->find_or_create(lits);
+  take_into_set(set, registry->find_or_create(lits));
+}
+
+void take_into_set(BasicClauseSet& set, BasicClause* cl) {
+  ClauseRegistry* registry = set.registry != nullptr ? set.registry : ClauseRegistry::clreg_instance;
+  const IntVector& lits = cl->cl_lits();
   if (set.clauses.insert(cl).second) {
     const int mode = set.weight_mode;
     if (mode == BasicClauseSet::kWeightTop || mode == BasicClauseSet::kWeightUnit ||

@@ -14,4 +14,9 @@ namespace clause_export {
 // clause's.
 void add_to_set(BasicClauseSet& set, IntVector& lits);
 
+// The second half of add_to_set for a clause object already at hand: inserted,
+// weighed and counted as above when the set does not hold it yet, and the
+// set's largest variable raised to that of its last literal.
+void take_into_set(BasicClauseSet& set, BasicClause* cl);
+
 }  // namespace clause_export

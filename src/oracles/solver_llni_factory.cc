@@ -4,6 +4,8 @@
 
 #include "clset/tool_abort.hh"
 #include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
+#include "oracles/adapters/picosat935_llni_wrapper.hh"
+#include "oracles/adapters/picosat_llni_wrapper.hh"
 #include "oracles/factory_entry.hh"
 
 namespace {
@@ -13,8 +15,8 @@ using SolverEntry = FactoryEntry<SATSolverLowLevelNonIncrWrapper>;
 // The solver names, in the order they are tested.
 const SolverEntry kSolvers[] = {
     {"minisat-hmuc", make_adapter<SATSolverLowLevelNonIncrWrapper, MinisatHMUCLowLevelNonIncrWrapper>},
-    {"picosat", nullptr},     // PicosatLowLevelNonIncrWrapper
-    {"picosat935", nullptr},  // Picosat935LowLevelNonIncrWrapper
+    {"picosat", make_adapter<SATSolverLowLevelNonIncrWrapper, PicosatLowLevelNonIncrWrapper>},
+    {"picosat935", make_adapter<SATSolverLowLevelNonIncrWrapper, Picosat935LowLevelNonIncrWrapper>},
 };
 
 }  // namespace

@@ -38,4 +38,36 @@ class SATSolverLowLevelNonIncrWrapper : public SATSolverWrapperCommon<std::vecto
 
   LINT phase_mode = 1;  // 3 leaves the engine's phase setting alone
   bool solver_ready = false;
+
+ protected:
+  // The run protocol that every adapter follows, in one place.
+  // A fresh engine is ready: no run is open.
+  void mark_solver_ready() {
+    solver_ready = true;
+    run_active = false;
+  }
+  // init_run: a run opens with an empty model and core.
+  void open_run() {
+    run_active = true;
+    model.clear();
+    unsat_core.clear();
+  }
+  // reset_run: the run closes; model and core are dropped.
+  void close_run() {
+    run_active = false;
+    model.clear();
+    unsat_core.clear();
+  }
+  // Every clause addition first calls this with the adapter's own text:
+  // while a run is open the process ends with it.
+  void refuse_addition_if_running(const char* text) const {
+    if (run_active) tool_abort(text);
+  }
+  // Records clause under its engine index in table (grown with nulls).
+  static void record_clause(std::vector<BasicClause*>& table, int index, BasicClause* clause) {
+    if (table.size() < static_cast<size_t>(index) + 1) table.resize(static_cast<size_t>(index) + 1, nullptr);
+    table[static_cast<size_t>(index)] = clause;
+  }
+  // The timing line before (start) or after an engine call, from verbosity 10 on.
+  void report_sat_call(bool start) const;
 };

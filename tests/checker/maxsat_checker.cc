@@ -7,6 +7,10 @@
 // variable of the formula, satisfy every hard clause, and the last "o" line must
 // equal the weight of the soft clauses the model falsifies. EXPECTED is the
 // optimum cost, or UNSAT, in which case "s UNSATISFIABLE" is required.
+// For "s SATISFIABLE" of a CNF formula the "v" lines must satisfy every clause.
+// For "s UNKNOWN" (an anytime answer) the "o" lines must strictly decrease and
+// the last "v" line alone is a model whose cost is the last "o" line; without
+// "o" lines there is nothing to check.
 //
 // Weights as the solver splits them: CNF clauses are soft with weight 1. In WCNF
 // a weight above the top weight is lowered to it (unless the top is 0), a clause
@@ -86,6 +90,7 @@ struct Clause {
 struct Formula {
   std::vector<Clause> clauses;
   i64 max_var = 0;
+  bool wcnf = false;
 };
 
 Formula read_formula(const std::string& path) {
@@ -145,6 +150,7 @@ Formula read_formula(const std::string& path) {
     } while (ls >> tok);
   }
   if (!have_p) fail(2, "no format line in " + path);
+  f.wcnf = wcnf;
   if (!pending.empty()) fail(2, "last clause of " + path + " has no closing 0");
   return f;
 }
@@ -153,9 +159,29 @@ struct Output {
   std::vector<std::string> s_lines;
   bool have_o = false;
   i64 o = 0;
+  std::vector<i64> o_values;
   bool have_v = false;
+  std::vector<std::string> v_lines;  // the text after "v" of every v line
   std::map<i64, bool> model;
 };
+
+// The model given by the v lines from index first on.
+std::map<i64, bool> model_of(const std::vector<std::string>& v_lines, size_t first) {
+  std::map<i64, bool> model;
+  for (size_t k = first; k < v_lines.size(); ++k) {
+    std::istringstream ls(v_lines[k]);
+    std::string tok;
+    while (ls >> tok) {
+      i64 lit;
+      if (!parse_i64(tok, lit) || lit == INT64_MIN) fail(1, "bad v literal: " + tok);
+      if (lit == 0) continue;
+      i64 var = lit < 0 ? -lit : lit;
+      auto [it, fresh] = model.emplace(var, lit > 0);
+      if (!fresh && it->second != (lit > 0)) fail(1, "variable " + std::to_string(var) + " given both values");
+    }
+  }
+  return model;
+}
 
 Output read_output(const std::string& path) {
   std::ifstream in(path);
@@ -170,18 +196,10 @@ Output read_output(const std::string& path) {
     } else if (line.rfind("o ", 0) == 0) {
       if (!parse_i64(line.substr(2), out.o)) fail(1, "bad o line: " + line);
       out.have_o = true;
+      out.o_values.push_back(out.o);
     } else if (line == "v" || line.rfind("v ", 0) == 0) {
       out.have_v = true;
-      std::istringstream ls(line.substr(1));
-      std::string tok;
-      while (ls >> tok) {
-        i64 lit;
-        if (!parse_i64(tok, lit) || lit == INT64_MIN) fail(1, "bad v literal: " + tok);
-        if (lit == 0) continue;
-        i64 var = lit < 0 ? -lit : lit;
-        auto [it, fresh] = out.model.emplace(var, lit > 0);
-        if (!fresh && it->second != (lit > 0)) fail(1, "variable " + std::to_string(var) + " given both values");
-      }
+      out.v_lines.push_back(line.substr(1));
     } else {
       fail(1, "unexpected output line: " + line);
     }
@@ -218,13 +236,48 @@ int main(int argc, char** argv) {
 
   if (out.s_lines.size() != 1) fail(1, "expected one s line, found " + std::to_string(out.s_lines.size()));
   const std::string& status = out.s_lines[0];
+  if (status == "UNKNOWN") {
+    if (expect_unsat) fail(1, "solver says UNKNOWN, expected UNSAT");
+    for (size_t k = 1; k < out.o_values.size(); ++k) {
+      if (out.o_values[k] >= out.o_values[k - 1]) {
+        fail(1, "o line " + std::to_string(out.o_values[k]) + " does not improve on " +
+                    std::to_string(out.o_values[k - 1]));
+      }
+    }
+    if (!out.have_o) {
+      if (out.have_v) fail(1, "v line without an o line");
+      std::printf("OK: UNKNOWN without a claimed cost\n");
+      return 0;
+    }
+    if (!out.have_v) fail(1, "no v line");
+    // Only the last v line: each one is a whole assignment.
+    out.model = model_of(out.v_lines, out.v_lines.size() - 1);
+  } else {
+    out.model = model_of(out.v_lines, 0);
+  }
+  if (status == "SATISFIABLE" && !f.wcnf) {
+    if (expect_unsat) fail(1, "solver says SATISFIABLE, expected UNSAT");
+    if (!out.have_v) fail(1, "no v line");
+    for (const Clause& cl : f.clauses) {
+      bool sat = false;
+      for (i64 l : cl.lits) {
+        i64 var = l < 0 ? -l : l;
+        auto it = out.model.find(var);
+        if (it == out.model.end()) fail(1, "variable " + std::to_string(var) + " has no value in the model");
+        if (it->second == (l > 0)) sat = true;
+      }
+      if (!sat) fail(1, "clause falsified: " + clause_text(cl));
+    }
+    std::printf("OK: every clause satisfied\n");
+    return 0;
+  }
   if (status == "UNSATISFIABLE") {
     if (!expect_unsat) fail(1, "solver says UNSATISFIABLE, expected " + (have_expected ? std::to_string(expected) : std::string("a verifiable optimum (give UNSAT to accept)")));
     if (out.have_o || out.have_v) fail(1, "o or v line after s UNSATISFIABLE");
     std::printf("OK: UNSATISFIABLE as expected\n");
     return 0;
   }
-  if (status != "OPTIMUM FOUND") fail(1, "unexpected s line: s " + status);
+  if (status != "OPTIMUM FOUND" && status != "UNKNOWN") fail(1, "unexpected s line: s " + status);
   if (expect_unsat) fail(1, "solver found an optimum, expected UNSAT");
   if (!out.have_o) fail(1, "no o line");
   if (!out.have_v) fail(1, "no v line");
@@ -243,7 +296,7 @@ int main(int argc, char** argv) {
     cost += cl.weight;
   }
   if (cost != out.o) fail(1, "o line says " + std::to_string(out.o) + " but the model falsifies soft weight " + to_string128(cost));
-  if (have_expected && out.o != expected) {
+  if (have_expected && !expect_unsat && status != "UNKNOWN" && out.o != expected) {
     fail(1, "cost " + std::to_string(out.o) + " is not the expected optimum " + std::to_string(expected));
   }
   std::printf("OK: cost %lld verified\n", out.o);

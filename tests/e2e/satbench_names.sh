@@ -11,7 +11,7 @@ names=(minisat minisats minisat-hmuc picosat picosat935 minisat-abbr minisat-gh 
        glucose-direct glucose-i-direct iminisat-direct iminisat-ps
        minisat-gh-direct minisat-gh-ps minisat-direct minisats-direct minisat-abbr-direct
        minisat-hmuc-direct lgl lgl-nosimp
-       pbcore satelite picosat-tr-direct)
+       pbcore satelite picosat-tr-direct picosat-ni picosat935-ni)
 ok=1 built=0
 for n in "${names[@]}"; do
   for pair in "bench/3sat_100_200_11.cnf 10 SATISFIABLE" "e2e/php_4_3.cnf 20 UNSATISFIABLE"; do

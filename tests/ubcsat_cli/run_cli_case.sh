@@ -3,7 +3,8 @@
 # status, standard output and standard error: run_cli_case.sh BIN DATA TABLE NAME
 # An argument <FILE gives the program FILE as standard input; an expected
 # output @FILE:PATH@ is the file PATH of the data directory. Lines of the
-# statistics whose values are times are compared with the value masked as T.
+# statistics whose values are times, and the time of a ParamILS line, are
+# compared with the value masked as T.
 set -u
 bin=$1 data=$2 table=$3 name=$4
 strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
@@ -50,8 +51,8 @@ done
 cd "$data" || exit 2
 "$bin" "${args_kept[@]}" <"$input" >"$tmp/raw" 2>"$tmp/err"
 rc=$?
-sed -E 's/^((TotalCPUTimeElapsed|FlipsPerSecond|CPUTime_[A-Za-z0-9.\/]+|MeasuredCPUTime_[A-Za-z0-9.\/]+)( = |,)).*/\1T/' \
-  "$tmp/raw" >"$tmp/out"
+sed -E -e 's/^((TotalCPUTimeElapsed|FlipsPerSecond|CPUTime_[A-Za-z0-9.\/]+|MeasuredCPUTime_[A-Za-z0-9.\/]+)( = |,)).*/\1T/' \
+  -e 's/^(Result for ParamILS: [A-Z]+, )[^,]*/\1T/' "$tmp/raw" >"$tmp/out"
 
 ok=1
 [ "$rc" = "$status" ] || { echo "exit status $rc, expected $status"; ok=0; }

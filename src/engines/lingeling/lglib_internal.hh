@@ -184,6 +184,7 @@ struct Stats {
     int64_t clstotal, clsunit, clsbin, clstrn, clslrg;
     int cogvalmin, cogvalavg, cogvalmax, cogvarmin, cogvaravg, cogvarmax;
   } features;
+  struct { int count, sparse; } dense;  // switches into and out of dense mode
 };
 
 // Callback hooks, created on first use by a setter.
@@ -271,6 +272,9 @@ struct Limits {
   // Inprocessing schedule and termination checks.
   int64_t simpconfs, cinc, irr, prgss, term, passes[2];
   int simppen;
+  // Variable elimination: pass penalty, absolute step limit and the change
+  // counter at the end of the last round.
+  struct { int pen; int64_t steps, irrprgss; } elm;
 };
 // Search limits of one solving call (-1 = none).
 struct Lim {
@@ -382,10 +386,31 @@ struct LGL {
   int simprounds;     // inprocessing rounds run so far
   int setup;          // the limits of the first search are set
 
+  // Dense occurrence mode, elimination schedule and variable elimination.
+  EVar* evars;         // per variable occurrence counts and heap position (dense mode)
+  Stk esched;          // the elimination schedule, a min-heap of variable indices
+  struct EWork* elm;   // the elimination workspace while a round runs
+  Stk elmvars;         // internal variables that got a local index
+  Stk resolvent;       // resolvent buffer of the elimination
+  int flushed;         // trail literals already flushed into the clause store
+  int donotsched;      // partial schedule: keep marked variables out
+  int gaussing, basicprobing, cceing;  // passes keeping their own occurrence counts
+  int elmall, elmrem;  // how the previous elimination round ended
   // Probing, lifting, transitive reduction and unhiding: pass penalties (0 to 4).
   struct { int prbasic, lift, trd, unhide; } binpen;
   int64_t unhdlim;  // step limit of the running unhiding pass
 };
+
+// The workspace of one elimination round (see lglelim.cc): clauses of the
+// pivot copied in local literals, their occurrence chains, signatures and
+// sizes, and the cover clauses of the truth-table elimination.
+struct EWork {
+  int pivot, npocc, count, neglidx;
+  Stk lits, next, cls, csigs, lsigs, sizes, occs, noccs, mark, m2i;
+};
+
+// Do-not-schedule marks of the elimination-type passes in AVar::passes.
+enum { DONOTELM = 1, DONOTBLK = 2, DONOTCCE = 4 };
 
 // Memory manager.
 void* lglnew(LGL* lgl, size_t bytes);
@@ -528,6 +553,44 @@ void lgleadd(LGL* lgl, int elit);
 void lglreset(LGL* lgl);
 void lglextend(LGL* lgl);
 void lglepush(LGL* lgl, int ilit);
+
+// Dense occurrence mode and the elimination schedule.
+void lgldense(LGL* lgl);
+void lglsparse(LGL* lgl);
+void lglincocc(LGL* lgl, int lit);
+void lgldecocc(LGL* lgl, int lit);
+void lglesched(LGL* lgl, int lit);
+void lgledown(LGL* lgl, int lit);
+int lglpopesched(LGL* lgl);
+int lgleschedrem(LGL* lgl, int thisround);
+void lglsetdonotesched(LGL* lgl, int cleared);
+inline EVar* lglevar(LGL* lgl, int lit) { return lgl->evars + lglabs(lit); }
+inline int lglocc(LGL* lgl, int lit) { return lglevar(lgl, lit)->occ[lit < 0]; }
+
+// Clause flushing, pure literals and eliminated variables.
+void lglblockinglit(LGL* lgl, int ilit);
+int lglflushclauses(LGL* lgl, int lit);
+int lglflush(LGL* lgl);
+void lgleliminated(LGL* lgl, int pivot);
+void lglepusheliminated(LGL* lgl, int pivot);
+int lglpurelit(LGL* lgl, int lit);
+
+// Bounded variable elimination and truth-table elimination.
+int lglelim(LGL* lgl);
+int lglchkoccs4elmlit(LGL* lgl, int lit);
+void lglelmsetup(LGL* lgl, int pivot);  // copies the pivot's clauses into the workspace
+int64_t lglelmcount(LGL* lgl);           // resolvent allowance left, -1 when the pivot stays
+void lglelmcleanup(LGL* lgl);
+int lgltrysmallve(LGL* lgl, int pivot);
+int lglinitsmallve(LGL* lgl, int lit, Fun res);
+int lgls2m(LGL* lgl, int ilit);
+void lgls2fun(int mlit, Fun res);
+int lglsmalltopvar(const Fun f, int min);
+void lglposcofactorfun(const Fun f, int x, Fun res);
+void lglnegcofactorfun(const Fun f, int x, Fun res);
+int64_t lglsmallipos(LGL* lgl, const Fun u, const Fun l, int min);
+void lglsmallevalcnf(const Stk* cls, int64_t cnf, Fun res);
+extern int lglsmallposbits;  // bits of a cover position in a CNF handle (20)
 
 // Initial phases, look-ahead and decision-order bias.
 Flt lglmulflt(Flt a, Flt b);

@@ -207,6 +207,7 @@ class Bcp {
 
  private:
   LGL* lgl_;
+  int deadoccs_ = 0;  // irredundant large clauses removed by lazy hyper-binary resolution
 
   void binary(int lit) {
     LGL* lgl = lgl_;
@@ -255,10 +256,20 @@ class Bcp {
         lglrmtwch(lgl, lits[1], lit, lits[2], red);
         lglrmtwch(lgl, lits[2], lit, lits[1], red);
         lgldeclscnt(lgl, 3, red, 0);
+        if (!red && lgl->dense)
+          for (int i = 0; i < 3; i++) lgldecocc(lgl, lits[i]);
       } else {
         int other = lits[0] == lit ? lits[1] : lits[0];
         int glue = red ? lidx & MAXGLUE : 0;
         lglrmlwch(lgl, other, red, lidx);
+        if (!red && lgl->dense) {
+          // The occurrence entry in the list being walked is purged after it.
+          for (int i = 0; i < size; i++) {
+            if (lits[i] != lit) lglrmlocc(lgl, lits[i], 0, lidx);
+            lgldecocc(lgl, lits[i]);
+          }
+          deadoccs_++;
+        }
         if (red) lits[-1] = REMOVED;
         for (int i = 0; i <= size; i++) lits[i] = REMOVED;
         lgldeclscnt(lgl, size, red, glue);
@@ -269,6 +280,7 @@ class Bcp {
       s->red.bin++;
     else
       lglincirr(lgl, 2);
+    if (!binred && lgl->dense) lglincocc(lgl, u), lglincocc(lgl, -dom);
     lglwchbin(lgl, u, -dom, binred);
     if (-dom == lit) {
       lglpushstk(lgl, &lgl->pending, lit);
@@ -349,12 +361,30 @@ class Bcp {
       lglshrinkhts(lgl, hts, (int)(q - w));
     }
     *lglvisits(lgl) += visits;
+    purgedeadoccs(lit);
     // The resolvents watched by the list just walked are added after it.
     for (int i = 0; i + 2 < lglcntstk(&lgl->pending); i += 3) {
       const int* x = lgl->pending.start + i;
       lglwchbin(lgl, x[0], x[1], x[2]);
     }
     lgl->pending.top = lgl->pending.start;
+  }
+
+  // Drops the occurrence entries of irredundant clauses that lazy
+  // hyper-binary resolution removed while lit's list was walked.
+  void purgedeadoccs(int lit) {
+    LGL* lgl = lgl_;
+    while (deadoccs_ > 0) {
+      HTS* hts = lglhts(lgl, lit);
+      const int* w = lglhts2wchs(lgl, hts);
+      int dead = -1;
+      for (int i = 0; i < hts->count && dead < 0; i += lglwchsize(w[i]))
+        if ((w[i] & MASKCS) == OCCS && lgl->irr.start[w[i] >> 4] == REMOVED) dead = w[i] >> 4;
+      if (dead < 0) break;
+      lglrmlocc(lgl, lit, 0, dead);
+      deadoccs_--;
+    }
+    deadoccs_ = 0;
   }
 
   bool haselim(const int* lits) {

@@ -191,6 +191,7 @@ void lglrmbcls(LGL* lgl, int a, int b, int red) {
   lglrmbwch(lgl, a, b, red);
   lglrmbwch(lgl, b, a, red);
   lgldeclscnt(lgl, 2, red, 0);
+  if (!red && lgl->dense) lgldecocc(lgl, a), lgldecocc(lgl, b);
 }
 
 void lglrmtcls(LGL* lgl, int a, int b, int c, int red) {
@@ -198,6 +199,7 @@ void lglrmtcls(LGL* lgl, int a, int b, int c, int red) {
   lglrmtwch(lgl, b, a, c, red);
   lglrmtwch(lgl, c, a, b, red);
   lgldeclscnt(lgl, 3, red, 0);
+  if (!red && lgl->dense) lgldecocc(lgl, a), lgldecocc(lgl, b), lgldecocc(lgl, c);
 }
 
 void lglrmlcls(LGL* lgl, int lidx, int red) {
@@ -209,6 +211,11 @@ void lglrmlcls(LGL* lgl, int lidx, int red) {
     lglrmlwch(lgl, lits[0], red, lidx);
     lglrmlwch(lgl, lits[1], red, lidx);
   }
+  if (!red && lgl->dense)
+    for (int i = 0; i < size; i++) {
+      lglrmlocc(lgl, lits[i], 0, lidx);
+      lgldecocc(lgl, lits[i]);
+    }
   if (red && glue < MAXGLUE) lits[-1] = REMOVED;
   for (int i = 0; i <= size; i++) lits[i] = REMOVED;
   if (red && glue == MAXGLUE) return;
@@ -360,6 +367,7 @@ int lgladdcls(LGL* lgl, int red, int glue, int force) {
       lglincirr(lgl, 2);
     lglwchbin(lgl, a, b, redcs);
     lglwchbin(lgl, b, a, redcs);
+    if (!red && lgl->dense) lglincocc(lgl, a), lglincocc(lgl, b);
     if (red && force) {
       if (lglval(lgl, a) < 0 && !lglval(lgl, b))
         lglassign(lgl, b, (int)((unsigned)a << 4) | REDCS | BINCS, 0);
@@ -378,6 +386,7 @@ int lgladdcls(LGL* lgl, int red, int glue, int force) {
     lglwchtrn(lgl, a, b, c, redcs);
     lglwchtrn(lgl, b, a, c, redcs);
     lglwchtrn(lgl, c, a, b, redcs);
+    if (!red && lgl->dense) lglincocc(lgl, a), lglincocc(lgl, b), lglincocc(lgl, c);
     if (red && force) {
       const int t[3][3] = {{a, b, c}, {b, a, c}, {c, a, b}};
       for (const auto& x : t)
@@ -398,6 +407,11 @@ int lgladdcls(LGL* lgl, int red, int glue, int force) {
     lglwchlrg(lgl, lits[0], lits[1], 0, lidx);
     lglwchlrg(lgl, lits[1], lits[0], 0, lidx);
     lglincirr(lgl, size);
+    if (lgl->dense)
+      for (int i = 0; i < size; i++) {
+        lglpushwch(lgl, lglhts(lgl, lits[i]), (int)((unsigned)lidx << 4) | OCCS);
+        lglincocc(lgl, lits[i]);
+      }
     return lidx;
   }
   int glueclass = lglglue2class(lgl, glue);

@@ -691,6 +691,37 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
             if (red) s->unhd.str.red++;
           }
       }
+      // Hidden binary resolvent: the negations fall into two trees; w implies
+      // the negations of one group and v those of the other, so w and v
+      // together falsify the clause: (-w | -v).
+      bool dropped = std::find(drop.begin(), drop.end(), 1) != drop.end();
+      if (!newunit && !taut && !dropped && k >= 3 && lgl->opts->unhdhbr.val) {
+        int t = 0, u = 0, w = 0, v = 0;
+        bool fits = true;
+        for (int lit : kept) {
+          int r = df(-lit).root ? df(-lit).root : -lit;
+          if (!t || r == t) {
+            t = r;
+            w = w ? lglunhlca(lgl, dfpr, w, -lit) : -lit;
+            if (!w) w = t;
+          } else if (!u || r == u) {
+            u = r;
+            v = v ? lglunhlca(lgl, dfpr, v, -lit) : -lit;
+            if (!v) v = u;
+          } else {
+            fits = false;
+            break;
+          }
+        }
+        if (fits && u && !lglval(lgl, w) && !lglval(lgl, v) && lglabs(w) != lglabs(v) &&
+            !lglunhimplies2incl(dfpr, t, -u) && !lglunhimplies2incl(dfpr, w, -v)) {
+          lglwchbin(lgl, -w, -v, REDCS);
+          lglwchbin(lgl, -v, -w, REDCS);
+          s->red.bin++;
+          s->unhd.hbrs.lrg++;
+          s->unhd.hbrs.red++;
+        }
+      }
     }
     if (newunit) {
       // The clause stays: the unit does not make it redundant by itself.

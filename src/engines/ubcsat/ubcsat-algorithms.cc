@@ -11,6 +11,8 @@
 #include "engines/ubcsat/ubcsat-novelty.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
 #include "engines/ubcsat/ubcsat-gsat.hh"
+#include "engines/ubcsat/ubcsat-g2wsat.hh"
+#include "engines/ubcsat/ubcsat-walks.hh"
 // Clause-weighting, variable-weighting and tabu-search families.
 #include "engines/ubcsat/ubcsat-paws.hh"
 #include "engines/ubcsat/ubcsat-rots.hh"
@@ -94,19 +96,14 @@ void InheritDataTriggers(typeALGORITHM* algorithm, const char* name, const char*
     SetString(&algorithm->sDataTriggers, sMasterString);
 }
 
-// Families whose registrations are not built yet register nothing.
-void AddJack() {}
-void AddG2WSat() {}
-void AddRandom() {}
-void AddDerandomized() {}
-
-// The weighted registrations in their fixed order; the families not built
-// yet take their places between these when they come.
+// The weighted registrations in their fixed order.
 void AddWeighted() {
     AddAdaptNoveltyPlusWeighted();
+    AddG2WSatWeighted();
     AddGSatWeighted();
     AddIRoTSWeighted();
     AddNoveltyWeighted();
+    AddRandomWeighted();
     AddRGSatWeighted();
     AddRoTSWeighted();
     AddSAMDWeighted();

@@ -7,12 +7,11 @@
 #include "engines/ubcsat/ubcsat-reports.hh"
 #include "engines/ubcsat/ubcsat-runcontrol.hh"
 #include "engines/ubcsat/ubcsat-searchstats.hh"
+#include "engines/ubcsat/ubcsat-solreports.hh"
 #include "engines/ubcsat/ubcsat-state.hh"
 #include "engines/ubcsat/ubcsat-time.hh"
 
 namespace ubcsat {
-
-char* sStringAlgParms;
 
 void AddColumnsAndStats() {
     AddColumnComposite("default", "run,found,best,beststep,steps");

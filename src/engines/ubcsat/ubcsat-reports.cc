@@ -11,6 +11,7 @@
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-penreports.hh"
 #include "engines/ubcsat/ubcsat-histreports.hh"
+#include "engines/ubcsat/ubcsat-solreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
 namespace ubcsat {
@@ -361,11 +362,24 @@ void AddReportTriggers() {
     CreateTrigger("ReportStatsPrint", StageFinalReports, ReportStatsPrint, "", "");
     CreateTrigger("ReportRTDSetup", StageSetup, ReportRTDSetup, "", "");
     CreateTrigger("ReportRTDPrint", StageFinalReports, ReportRTDPrint, "", "");
+    CreateTrigger("ReportModelPrint", StageFinalReports, ReportModelPrint, "", "");
+    CreateTrigger("ReportCNFStatsPrint", StageFinalReports, ReportCNFStatsPrint, "", "");
+    CreateTrigger("ReportStatePrint", StagePostStep, ReportStatePrint, "", "");
+    CreateTrigger("ReportSolutionPrint", StagePostRun, ReportSolutionPrint, "", "");
+    CreateTrigger("ReportUniqueSolPrint", StagePostRun, ReportUniqueSolPrint, "UniqueSolutions", "");
+    CreateTrigger("ReportBestSolPrint", StagePostRun, ReportBestSolPrint, "SaveBest", "");
+    CreateTrigger("ReportBestStepPrint", StageStepCalculation, ReportBestStepPrint, "BestFalse", "");
+    CreateTrigger("ReportTrajBestLMPostStep", StageStepCalculation, ReportTrajBestLMPostStep, "BestFalse", "");
+    CreateTrigger("ReportTrajBestLMPostRun", StagePostRun, ReportTrajBestLMPostRun, "BestFalse", "");
+    CreateTrigger("ReportUnsatClausesPrint", StagePostRun, ReportUnsatClausesPrint, "", "");
     CreateTrigger("ReportFalseHistPrint", StagePostRun, ReportFalseHistPrint, "NumFalseCounts", "");
+    CreateTrigger("ReportDistancePrint", StagePostStep, ReportDistancePrint, "SolutionDistance", "");
     CreateTrigger("ReportDistHistPrint", StagePostRun, ReportDistHistPrint, "DistanceCounts", "");
     CreateTrigger("ReportFlipCountsPrint", StagePostRun, ReportFlipCountsPrint, "FlipCounts", "");
     CreateTrigger("ReportBiasCountsPrint", StagePostRun, ReportBiasCountsPrint, "BiasCounts", "");
     CreateTrigger("ReportUnsatCountsPrint", StagePostRun, ReportUnsatCountsPrint, "UnsatCounts", "");
+    CreateTrigger("ReportVarLastPrint", StagePostRun, ReportVarLastPrint, "VarLastChange", "");
+    CreateTrigger("ReportClauseLastPrint", StagePostRun, ReportClauseLastPrint, "ClauseLast", "");
     CreateTrigger("ReportSQGridPrint", StagePostRun, ReportSQGridPrint, "SQGrid", "");
     AddPenaltyReportTriggers();
     CreateTrigger("ReportMobilityPrint", StagePostRun, ReportMobilityPrint, "MobilityWindow", "");
@@ -374,15 +388,27 @@ void AddReportTriggers() {
     CreateTrigger("ReportVarAgeFreqPrint", StagePostRun, ReportVarAgeFreqPrint, "VarAgeFrequencies", "");
     CreateTrigger("ReportVW2WeightsPrint", StagePostRun, ReportVW2WeightsPrint, "VW2Weights", "");
     CreateTrigger("ReportAutoCorrPrint", StagePostRun, ReportAutoCorrPrint, "AutoCorr", "");
+    CreateTrigger("ReportTriggersPrint", StageBeforeRuns, ReportTriggersPrint, "", "");
+    CreateTrigger("ReportParamILSPrint", StagePostRun, ReportParamILSPrint, "BestFalse", "");
+    CreateTrigger("ReportSatCompetitionPrint", StageFinalReports, ReportSatCompetitionPrint, "", "");
+    CreateTrigger("ReportCompetitionComment", StageSetup, ReportCompetitionComment, "", "");
+    // The best of a step is updated before the step's "o" test.
+    CreateTrigger("ReportMaxSatCompetitionPrintStep", StagePostStep, ReportMaxSatCompetitionPrintStep, "BestFalse",
+                  "");
+    CreateTrigger("ReportMaxSatCompetitionPrintFinal", StageFinalReports, ReportMaxSatCompetitionPrintFinal, "", "");
+    CreateTrigger("CreateReportMaxSatCompetitionSaveBest", StageCreateStateInfo, CreateReportMaxSatCompetitionSaveBest,
+                  "", "");
 
     CreateTrigger("SetupCSV", StageSetup, SetupCSV, "", "");
     CreateTrigger("ActivateStepsFoundColumns", StageSetup, ActivateStepsFoundColumns, "", "");
     CreateTrigger("AllocateColumnRAM", StageInstanceReady, AllocateColumnRAM, "", "");
     CreateTrigger("CalcPercentSolve", StageFinalCalculation, CalcPercentSolve, "", "");
     CreateTrigger("CalcFPS", StageFinalCalculation, CalcFPS, "", "");
+    CreateTrigger("StringAlgParms", StageFinalCalculation, StringAlgParms, "", "");
     CreateTrigger("ColumnRunCalculation", StagePostRun, ColumnRunCalculation, "", "");
     CreateTrigger("ColumnStepCalculation", StageStepCalculation, ColumnStepCalculation, "ColumnInit", "");
     CreateTrigger("ColumnInit", StageRunStart, ColumnInit, "", "");
+    CreateTrigger("SolveMode", StageBeforeRuns, InitSolveMode, "ReportModelPrint", "");
     CreateTrigger("UpdatePercents", StageFinalCalculation, UpdatePercents, "SortByStepPerformance", "");
     CreateTrigger("UpdateColSolutionFound", StageRunCalculation, UpdateColSolutionFound, "", "");
     CreateTrigger("InitMobilityColumnN", StageSetup, InitMobilityColumnN, "", "");
@@ -395,7 +421,11 @@ void AddReportTriggers() {
     CreateContainerTrigger("ReportOut", "ReportOutSetup,ReportOutSplash,ReportOutHeader,ReportOutRow,ReportOutSuppressed");
     CreateContainerTrigger("ReportStats", "ReportStatsSetup,ReportStatsPrint");
     CreateContainerTrigger("ReportRTD", "ReportRTDSetup,ReportRTDPrint");
+    CreateContainerTrigger("ReportTrajBestLM", "ReportTrajBestLMPostStep,ReportTrajBestLMPostRun");
     CreateContainerTrigger("ReportPenaltyPrint", "ReportPenaltyCreate,ReportPenaltyPrintStep,ReportPenaltyPrintRun");
+    CreateContainerTrigger("ReportMaxSatCompetitionPrint",
+                           "ReportMaxSatCompetitionPrintStep,ReportMaxSatCompetitionPrintFinal,"
+                           "CreateReportMaxSatCompetitionSaveBest,BestFalse");
 }
 
 }  // namespace ubcsat

@@ -25,7 +25,10 @@
 #include "engines/ubcsat/ubcsat-varstate.hh"
 #include "engines/ubcsat/ubcsat-walksat.hh"
 // The GSAT, G2WSat, walk and configurable families.
+#include "engines/ubcsat/ubcsat-g2wsat.hh"
 #include "engines/ubcsat/ubcsat-gsat.hh"
+#include "engines/ubcsat/ubcsat-jack.hh"
+#include "engines/ubcsat/ubcsat-walks.hh"
 
 // Columns, statistics and the tabular reports.
 #include "engines/ubcsat/ubcsat-columns.hh"
@@ -35,5 +38,8 @@
 #include "engines/ubcsat/ubcsat-rots.hh"
 #include "engines/ubcsat/ubcsat-saps.hh"
 #include "engines/ubcsat/ubcsat-vw.hh"
+
+// Solution, trajectory, instance, trigger and competition reports.
+#include "engines/ubcsat/ubcsat-solreports.hh"
 // Histogram, count and mobility reports.
 #include "engines/ubcsat/ubcsat-histreports.hh"

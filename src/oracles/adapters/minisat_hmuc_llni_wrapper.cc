@@ -21,14 +21,6 @@ auto guarded(F&& f) -> decltype(f()) {
   return engine_adapter::guarded<Traits>(f);
 }
 
-void timing_line(LINT verbosity, bool start) {
-  if (verbosity <= 9) return;
-  end_open_line();
-  std::printf("c %sCPU Time: %g\n", start ? "Running SAT solver ..." : "Done running SAT solver ... ",
-              engine_adapter::user_cpu_time());
-  std::fflush(stdout);
-}
-
 }  // namespace
 
 MinisatHMUCLowLevelNonIncrWrapper::~MinisatHMUCLowLevelNonIncrWrapper() {
@@ -47,25 +39,16 @@ void MinisatHMUCLowLevelNonIncrWrapper::init_solver() {
   solver = nullptr;
   // The new engine's uids start at 1 (its own counter; see ic_uid).
   solver = guarded([] { return new MinisatHMUC::SimpSolver(); });
-  solver_ready = true;
-  run_active = false;
+  mark_solver_ready();
   root_unsat = false;
   cl_table.clear();
   solver->verbosity = verbosity >= 21 ? 5 : 0;
   solver->random_polarity = (phase_mode == 0);
 }
 
-void MinisatHMUCLowLevelNonIncrWrapper::init_run() {
-  run_active = true;
-  model.clear();
-  unsat_core.clear();
-}
+void MinisatHMUCLowLevelNonIncrWrapper::init_run() { open_run(); }
 
-void MinisatHMUCLowLevelNonIncrWrapper::reset_run() {
-  run_active = false;
-  model.clear();
-  unsat_core.clear();
-}
+void MinisatHMUCLowLevelNonIncrWrapper::reset_run() { close_run(); }
 
 void MinisatHMUCLowLevelNonIncrWrapper::reset_solver() {
   delete solver;
@@ -103,7 +86,7 @@ void MinisatHMUCLowLevelNonIncrWrapper::unset_phase_hard(ULINT) {
 }
 
 void MinisatHMUCLowLevelNonIncrWrapper::refuse_if_running() const {
-  if (run_active) tool_abort("minisat-hmuc(ni) wrapper does not support clause addition after solve()");
+  refuse_addition_if_running("minisat-hmuc(ni) wrapper does not support clause addition after solve()");
 }
 
 // A clause that takes no uid (satisfied or tautological at the root) gets the
@@ -146,8 +129,7 @@ int MinisatHMUCLowLevelNonIncrWrapper::add_clause(BasicClause* clause) {
     if (lits[i - 1] + lits[i] == 0) return -1;
   int index = add_literals(lits);
   if (index < 0) return index;
-  if (cl_table.size() < static_cast<size_t>(index) + 1) cl_table.resize(static_cast<size_t>(index) + 1, nullptr);
-  cl_table[static_cast<size_t>(index)] = clause;
+  record_clause(cl_table, index, clause);
   return index;
 }
 
@@ -184,7 +166,7 @@ void MinisatHMUCLowLevelNonIncrWrapper::unfreeze_var(ULINT var) {
 }
 
 int MinisatHMUCLowLevelNonIncrWrapper::solve() {
-  timing_line(verbosity, true);
+  report_sat_call(true);
   MinisatHMUC::SimpSolver& s = engine();
   MinisatHMUC::lbool ans = MinisatHMUC::l_False;
   if (!root_unsat) {
@@ -195,7 +177,7 @@ int MinisatHMUCLowLevelNonIncrWrapper::solve() {
       return s.solve_(false, false);
     });
   }
-  timing_line(verbosity, false);
+  report_sat_call(false);
   if (ans == MinisatHMUC::l_True) {
     if (compute_model) {
       guarded([&] { model.resize(static_cast<size_t>(s.nVars()), 0); });

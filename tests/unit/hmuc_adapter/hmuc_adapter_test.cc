@@ -1,6 +1,7 @@
 // The "minisat-hmuc" oracles: the incremental one ends the run when built;
-// the non-incremental one answers random formulas with models and with cores
-// of its clause objects, and keeps the index of every clause its own.
+// the non-incremental one keeps the index of every clause its own. Every
+// non-incremental adapter ("minisat-hmuc", "picosat", "picosat935") answers
+// random formulas with models and with cores of its clause objects.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,11 +11,14 @@
 #include <random>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "clset/basic_clause.hh"
 #include "clset/vid_manager.hh"
 #include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
+#include "oracles/adapters/picosat935_llni_wrapper.hh"
+#include "oracles/adapters/picosat_llni_wrapper.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_llni_factory.hh"
@@ -61,13 +65,32 @@ int rounds() {
   return env != nullptr ? std::atoi(env) : 300;
 }
 
-TEST(HmucNonIncremental, AnswersAndCoresAgainstBruteForce) {
+// The solver name of each non-incremental adapter.
+template <class A>
+std::string adapter_name() {
+  if constexpr (std::is_same_v<A, MinisatHMUCLowLevelNonIncrWrapper>) return "minisat-hmuc";
+  if constexpr (std::is_same_v<A, PicosatLowLevelNonIncrWrapper>) return "picosat";
+  return "picosat935";
+}
+template <class A>
+class NonIncrementalAdapter : public ::testing::Test {};
+using NonIncrementalAdapters = ::testing::Types<MinisatHMUCLowLevelNonIncrWrapper, PicosatLowLevelNonIncrWrapper,
+                                                Picosat935LowLevelNonIncrWrapper>;
+struct NonIncrementalNames {
+  template <class A>
+  static std::string GetName(int) {
+    return adapter_name<A>();
+  }
+};
+TYPED_TEST_SUITE(NonIncrementalAdapter, NonIncrementalAdapters, NonIncrementalNames);
+
+TYPED_TEST(NonIncrementalAdapter, AnswersAndCoresAgainstBruteForce) {
   IDManager idm;
   SATSolverLLNIFactory factory(idm);
-  std::string name = "minisat-hmuc";
+  std::string name = adapter_name<TypeParam>();
   NonIncrementalConfig cfg(0, name);
   SATSolverLowLevelNonIncrWrapper* s = factory.instance_ptr(cfg);
-  ASSERT_NE(dynamic_cast<MinisatHMUCLowLevelNonIncrWrapper*>(s), nullptr);
+  ASSERT_NE(dynamic_cast<TypeParam*>(s), nullptr);
   std::mt19937 rng(99);
   int cores = 0;
   for (int r = 0; r < rounds(); r++) {

@@ -287,3 +287,46 @@ TEST(Lifting, RandomFormulasKeepTheirModels) {
 }
 
 }  // namespace
+
+namespace {
+
+// A termination request after a number of polls: the pass returns 1 and
+// keeps what it did; the formula keeps its models.
+TEST(BinaryPasses, TerminationKeepsTheWorkDone) {
+  struct Pass {
+    const char* name;
+    int (*fun)(LGL*);
+  };
+  const Pass passes[] = {
+      {"probe", lglbasicprobe}, {"lift", lgllift}, {"transred", lgltrd}, {"unhide", lglunhide}};
+  std::mt19937 rng(5);
+  for (const Pass& p : passes)
+    for (int polls = 1; polls <= 6; polls++) {
+      SCOPED_TRACE(std::string(p.name) + " " + std::to_string(polls));
+      int n = 10;
+      LGL* lgl = make_instance(n);
+      lglsetopt(lgl, "termint", 0);
+      lglsetopt(lgl, "prbasic", 2);
+      int calls = 0, limit = polls;
+      struct State {
+        int *calls, limit;
+      } state{&calls, limit};
+      lglseterm(lgl, [](void* st) {
+        auto* s = (State*)st;
+        return ++*s->calls >= s->limit ? 1 : 0;
+      }, &state);
+      Formula f = add_random_formula(lgl, rng, n, 25);
+      std::vector<uint32_t> before = models(f, n);
+      int res = lgl->mt ? 0 : p.fun(lgl);
+      if (res) {
+        EXPECT_EQ(models(clauses_of(lgl, false), n), before);
+        expect_clean(lgl);
+        EXPECT_LE(calls, limit);
+      } else {
+        EXPECT_TRUE(before.empty());
+      }
+      lglrelease(lgl);
+    }
+}
+
+}  // namespace

@@ -234,3 +234,34 @@ TEST(Unhiding, RandomFormulasKeepTheirModels) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Unhiding, HiddenBinaryResolvents) {
+  constexpr int l1 = 2, l2 = 3, d1 = 4, d2 = 5, xv = 6, yv = 7;
+  struct Case {
+    const char* name;
+    Formula f;
+    Clause resolvent;
+    int trn, lrg;
+  };
+  const Case cases[] = {
+      {"ternary", {{-xv, -l1}, {-xv, -d2}, {l1, d1, d2}}, {-xv, d1}, 1, 0},
+      {"large", {{-xv, -l1}, {-xv, -l2}, {-yv, -d1}, {-yv, -d2}, {l1, l2, d1, d2}}, {-xv, -yv}, 0, 1},
+  };
+  for (const Case& k : cases)
+    for (int hbr = 0; hbr <= 1; hbr++) {
+      SCOPED_TRACE(std::string(k.name) + " " + std::to_string(hbr));
+      Inst r(6, k.f);
+      lglsetopt(r.lgl, "unhdhbr", hbr);
+      lglsetopt(r.lgl, "unhdroundlim", 1);
+      EXPECT_EQ(lglunhide(r.lgl), 1);
+      EXPECT_EQ(has_clause(r.lgl, k.resolvent, true), hbr == 1);
+      EXPECT_EQ(r.lgl->stats->unhd.hbrs.trn > 0, hbr && k.trn);
+      EXPECT_EQ(r.lgl->stats->unhd.hbrs.lrg > 0, hbr && k.lrg);
+      for (const Clause& cl : clauses_of(r.lgl, true)) EXPECT_TRUE(implied(k.f, 6, cl));
+      expect_clean(r.lgl);
+    }
+}
+
+}  // namespace

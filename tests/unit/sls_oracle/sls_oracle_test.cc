@@ -294,10 +294,11 @@ TEST(SlsOracle, MaxBreakValueOnlyForWeightedWalkSat) {
   u.set_max_break_value(5);
 }
 
-// No engine algorithm answers to "jack" yet: the engine's parser ends the
-// process with its message.
-TEST(SlsOracleDeathTest, CaptainJackIsNotRegistered) {
+// "jack" has no weighted registration: the engine's parser ends the process
+// with its message.
+TEST(SlsOracleDeathTest, WeightedCaptainJackIsNotRegistered) {
   Ubcsat12SLSWrapper w(idmgr);
+  w.set_weighted(true);
   w.set_algo_captain_jack();
   EXPECT_EXIT(w.init_all(), ::testing::ExitedWithCode(1), "Invalid algorithm specified");
 }
@@ -312,6 +313,35 @@ long long FalseWeight(const std::vector<Lits>& clauses, const Lits& weights, con
     if (!sat) sum += weights[c];
   }
   return sum;
+}
+
+// The third choice of the oracle on planted 3-SAT: a satisfying assignment.
+TEST(SlsOracle, CaptainJackSolvesPlantedFormulas) {
+  std::mt19937 gen(58);
+  for (int round = 0; round < 4; round++) {
+    uint32_t n = 30 + gen() % 31;
+    std::vector<int> sol(n + 1);
+    for (auto& s : sol) s = gen() % 2;
+    std::vector<Lits> clauses;
+    for (uint32_t c = 0; c < 4 * n; c++) {
+      Lits cl;
+      for (int j = 0; j < 3; j++) cl.push_back((gen() % 2 ? 1 : -1) * (1 + static_cast<long long>(gen() % n)));
+      long long v = std::abs(cl[0]);
+      cl[0] = sol[v] ? v : -v;
+      clauses.push_back(cl);
+    }
+    Ubcsat12SLSWrapper w(idmgr);
+    w.set_algo_captain_jack();
+    w.set_max_tries(3);
+    w.set_cutoff(100000);
+    w.init_all();
+    for (const Lits& cl : clauses) w.add_clause(cl, 1);
+    w.init_run();
+    ASSERT_EQ(w.solve(), 8192) << round;
+    Lits ones(clauses.size(), 1);
+    EXPECT_EQ(FalseWeight(clauses, ones, w.get_assignment()), 0) << round;
+    EXPECT_EQ(w.get_final_quality(), 0);
+  }
 }
 
 TEST(SlsOracle, RandomFormulas) {

@@ -10,6 +10,11 @@
 
 #include "clset/basic_clause.hh"
 #include "clset/basic_clause_set.hh"
+#include "oracles/adapters/minisat_hmuc_llni_wrapper.hh"
+#include "oracles/adapters/picosat935_llni_wrapper.hh"
+#include "oracles/adapters/picosat_llni_wrapper.hh"
+#include "oracles/adapters/picosat_wrapper_incr.hh"
+#include "oracles/adapters/picosat_wrapper_nonincr.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_factory.hh"
 #include "oracles/solver_llni_factory.hh"
@@ -186,10 +191,27 @@ TEST(NonIncrOracleFactoryDeathTest, Refusals) {
           {"picosat", true, "Invalid SAT solver selection in factory: must be non-incremental."},
           {"glucose", false, "Invalid SAT solver selection in factory: unsupported solver."},
           {"minisat-gh", false, "Invalid SAT solver selection in factory: unsupported solver."},
-          {"picosat", false, "SAT solver 'picosat' is not available in this build"},
-          {"picosat935", false, "SAT solver 'picosat935' is not available in this build"},
       },
       [](SATSolverLLNIFactory& f, SATSolverConfig& c) { f.instance_ptr(c); });
+}
+
+// Every name of the non-incremental family builds its adapter.
+TEST(NonIncrOracleFactory, BuildsEveryAdapter) {
+  IDManager idm;
+  const std::pair<const char*, std::function<bool(SATSolverLowLevelNonIncrWrapper*)>> rows[] = {
+      {"minisat-hmuc", [](auto* a) { return dynamic_cast<MinisatHMUCLowLevelNonIncrWrapper*>(a) != nullptr; }},
+      {"picosat", [](auto* a) { return dynamic_cast<PicosatLowLevelNonIncrWrapper*>(a) != nullptr; }},
+      {"picosat935", [](auto* a) { return dynamic_cast<Picosat935LowLevelNonIncrWrapper*>(a) != nullptr; }},
+  };
+  for (const auto& [name, is_expected] : rows) {
+    SCOPED_TRACE(name);
+    std::string solver = name;
+    SATSolverLLNIFactory f(idm);
+    Config cfg(4, solver, false);
+    SATSolverLowLevelNonIncrWrapper* a = f.instance_ptr(cfg);
+    EXPECT_TRUE(is_expected(a));
+    EXPECT_EQ(a->verbosity, 4);
+  }
 }
 
 // --------------------------------------------------------- clause-pointer
@@ -264,10 +286,25 @@ TEST(ClausePointerOracleFactoryDeathTest, Refusals) {
           {"minisat", false, "Invalid non-incremental SAT solver selection in factory"},
           // Accepted by name, but no wrapper exists for it: an error, not a null wrapper.
           {"minisat", true, "SAT solver 'minisat' has no clause-pointer wrapper"},
-          {"picosat", true, "SAT solver 'picosat' is not available in this build"},
-          {"picosat", false, "SAT solver 'picosat' is not available in this build"},
       },
       [](SATSolverFactory& f, SATSolverConfig& c) { f.instance(c); });
+}
+
+// "picosat" builds the incremental wrapper in incremental mode and the
+// non-incremental one otherwise.
+TEST(ClausePointerOracleFactory, BuildsBothPicosatWrappers) {
+  IDManager idm;
+  std::string solver = "picosat";
+  {
+    SATSolverFactory f(idm);
+    Config cfg(3, solver, true);
+    SATSolverWrapper* w = f.instance(cfg);
+    EXPECT_NE(dynamic_cast<PicosatWrapperIncr*>(w), nullptr);
+    EXPECT_EQ(w->verbosity, 3);
+  }
+  SATSolverFactory f(idm);
+  Config cfg(0, solver, false);
+  EXPECT_NE(dynamic_cast<PicosatWrapperNonIncr*>(f.instance(cfg)), nullptr);
 }
 
 }  // namespace

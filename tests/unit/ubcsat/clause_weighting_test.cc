@@ -53,9 +53,13 @@ TEST(UbcsatClauseWeighting, BookkeepingAgreesWithRecountEveryStep) {
                 }
                 ASSERT_EQ(iNumPenClauseList, raised);
             }
-            if (c.args[1] == "ddfw") ASSERT_EQ(iTotalPenaltyINT, iNumClauses * 5);
+            if (c.args[1] == "ddfw") {
+                ASSERT_EQ(iTotalPenaltyINT, iNumClauses * 5);
+            }
         }
-        if (c.args[1] == "paws") EXPECT_GT(scalings, 40u);
+        if (c.args[1] == "paws") {
+            EXPECT_GT(scalings, 40u);
+        }
         FreeRAM();
     }
 }
@@ -120,6 +124,13 @@ TEST(UbcsatClauseWeighting, RenormalisationBeforeScaling) {
     EXPECT_DOUBLE_EQ(aClausePenaltyFL[1], 0.004);
     EXPECT_DOUBLE_EQ(aClausePenaltyFL[3], 0.001);
     ExpectFLConsistent("renormalised");
+    // The test comes before the scaling: 600 scaled past 1000 stays unshrunk.
+    aClausePenaltyFL[0] = 600.0;
+    fTotalPenaltyFL = 600.0 + 0.004 + 0.001 + 0.001;
+    InitMakeBreakPenaltyFL();
+    PostFlipSAPS();
+    EXPECT_DOUBLE_EQ(aClausePenaltyFL[0], 1200.0);
+    EXPECT_DOUBLE_EQ(fBasePenaltyFL, 0.001);
 }
 
 TEST(UbcsatClauseWeighting, RsapsSmoothingZeroesItsProbability) {

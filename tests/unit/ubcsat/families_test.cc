@@ -45,19 +45,22 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
                         (aAlgorithms[j].bWeighted ? "/w" : ""));
     }
     EXPECT_EQ(names, (std::vector<std::string>{
-                         "gsat/",          "gsat/simple",      "gwsat/",         "gsat-tabu/",
-                         "hsat/",          "hwsat/",           "walksat/",       "walksat-tabu/",
-                         "novelty/",       "novelty+/",        "novelty+/cache", "novelty++/",
-                         "novelty+p/",     "adaptnovelty+/",   "adaptnovelty+/params",
-                         "rnovelty/",      "rnovelty+/",       "saps/",          "rsaps/",
-                         "sapsnr/",        "paws/",            "ddfw/",          "vw1/",
-                         "vw2/",           "vw2/2005",         "rots/",          "irots/",
-                         "samd/",          "rgsat/",
-                         "adaptnovelty+//w", "gsat-tabu//w",   "gsat//w",        "gwsat//w",
-                         "hsat//w",        "hwsat//w",         "irots//w",       "novelty//w",
-                         "novelty+//w",    "novelty++//w",     "rgsat//w",       "rots//w",
-                         "samd//w",        "saps/winit/w",     "saps/wsmooth/w", "walksat//w",
-                         "walksat-tabu//w"}));
+                         "gsat/",          "gsat/simple",      "gwsat/",          "gsat-tabu/",
+                         "hsat/",          "hwsat/",           "jack/",           "walksat/",
+                         "walksat-tabu/",  "novelty/",         "novelty+/",       "novelty+/cache",
+                         "novelty++/",     "novelty+p/",       "adaptnovelty+/",  "adaptnovelty+/params",
+                         "rnovelty/",      "rnovelty+/",       "saps/",           "rsaps/",
+                         "sapsnr/",        "paws/",            "ddfw/",           "g2wsat/",
+                         "adaptg2wsat/",   "vw1/",             "vw2/",            "vw2/2005",
+                         "rots/",          "irots/",           "samd/",           "urwalk/",
+                         "crwalk/",        "crwalk/schoening", "lllwalk/",        "dcrwalk/",
+                         "danov+/",        "rgsat/",
+                         "adaptnovelty+//w", "g2wsat//w",      "adaptg2wsat//w",  "gsat-tabu//w",
+                         "gsat//w",        "gwsat//w",         "hsat//w",         "hwsat//w",
+                         "irots//w",       "novelty//w",       "novelty+//w",     "novelty++//w",
+                         "urwalk//w",      "crwalk//w",        "crwalk/schoening/w", "rgsat//w",
+                         "rots//w",        "samd//w",          "saps/winit/w",    "saps/wsmooth/w",
+                         "walksat//w",     "walksat-tabu//w"}));
     struct Parm {
         const char* alg;
         const char* variant;
@@ -71,6 +74,14 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
         {"walksat", "", true, {"-wp"}},
         {"walksat-tabu", "", true, {"-tabu"}},
         {"rnovelty+", "", false, {"-novnoise", "-wp"}},
+        {"samd", "", true, {"-tabu"}},
+        {"g2wsat", "", false, {"-novnoise", "-wpdp", "-prom", "-div", "-base"}},
+        {"adaptg2wsat", "", true, {"-prom", "-div", "-base", "-phi", "-theta"}},
+        {"gwsat", "", true, {"-wp"}},
+        {"hwsat", "", true, {"-wp"}},
+        {"lllwalk", "", false, {"-vfp"}},
+        {"danov+", "", false, {"-wp"}},
+        {"crwalk", "schoening", true, {}},
     };
     for (const Parm& p : parms) {
         typeALGORITHM* alg = FindAlgorithm(p.alg, p.variant, p.weighted);
@@ -83,7 +94,17 @@ TEST(UbcsatFamilies, RegistrationsInTableOrder) {
     EXPECT_EQ(params->parmList.aParms[1].defDefault.fFloat, 0.20000000298023224);
     EXPECT_EQ(params->parmList.aParms[2].defDefault.fFloat, double(float(1.0 / 6.0)));
     EXPECT_EQ(FindAlgorithm("walksat", "", true)->parmList.aParms[0].defDefault.iProb, FloatToProb(0.5));
-    EXPECT_EQ(FindAlgorithm("jack", "", false), nullptr);
+    EXPECT_EQ(FindAlgorithm("samd", "", true)->parmList.aParms[0].defDefault.iUInt, 10u);
+    EXPECT_STREQ(FindAlgorithm("g2wsat", "", true)->sDefaultOutput, "default");
+    EXPECT_STREQ(FindAlgorithm("adaptg2wsat", "", true)->sDefaultOutput, "default");
+    EXPECT_STREQ(FindAlgorithm("gsat", "", true)->sDefaultOutput, "default_w");
+    EXPECT_EQ(FindAlgorithm("hwsat", "", false)->parmList.aParms[0].defDefault.iProb, FloatToProb(0.1));
+    EXPECT_EQ(FindAlgorithm("adaptg2wsat", "", false)->parmList.aParms[3].defDefault.fFloat, 0.1);
+    EXPECT_EQ(FindAlgorithm("adaptg2wsat", "", false)->parmList.aParms[4].defDefault.fFloat, double(0.2f));
+    EXPECT_NE(FindAlgorithm("jack", "", false), nullptr);
+    EXPECT_EQ(FindAlgorithm("jack", "", true), nullptr);
+    EXPECT_EQ(FindAlgorithm("danov+", "", true), nullptr);
+    EXPECT_EQ(FindAlgorithm("dcrwalk", "", true), nullptr);
 }
 
 // Clause 0 (1 2) is false; (-2 3) makes 2 break one clause.

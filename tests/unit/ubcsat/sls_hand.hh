@@ -69,11 +69,9 @@ inline TestInstance Planted(uint32_t n, uint32_t m, std::mt19937& gen, bool weig
     return inst;
 }
 
-// Parses "-alg ..." with the given switches, installs the instance and runs
-// in the adapter's order; returns whether a run found a solution and leaves
-// iStep at the last step. Each clause is then checked by the caller.
-inline bool Search(TestInstance& inst, const std::vector<std::string>& switches, uint32_t seed, uint32_t runs,
-                   uint64_t cutoff) {
+// Registers everything, parses "ubcsat -q" and the given switches and
+// activates the selected algorithm's triggers.
+inline void Parse(const std::vector<std::string>& switches) {
     SetupUBCSAT();
     AddAlgorithms();
     AddParameters();
@@ -84,6 +82,36 @@ inline bool Search(TestInstance& inst, const std::vector<std::string>& switches,
     for (std::string& s : args) argv.push_back(s.data());
     ParseAllParameters(int(argv.size()), argv.data());
     ActivateAlgorithmTriggers();
+}
+
+// Parses the switches, installs the instance and runs in the adapter's
+// order; returns whether a run found a solution and leaves iStep at the
+// last step.
+// Random 3-clauses kept only when a hidden solution satisfies them: harder
+// for local search than a planted literal in each clause.
+inline TestInstance Filtered(uint32_t n, uint32_t m, std::mt19937& gen, bool weighted) {
+    std::vector<int> sol(n + 1);
+    for (uint32_t v = 1; v <= n; v++) sol[v] = int(gen() % 2);
+    TestInstance inst(n);
+    while (inst.clauses.size() < m) {
+        std::vector<int> cl;
+        bool sat = false;
+        for (int j = 0; j < 3; j++) {
+            int v = int(1 + gen() % n);
+            bool pos = gen() % 2;
+            cl.push_back(pos ? v : -v);
+            sat |= (sol[v] != 0) == pos;
+        }
+        if (!sat) continue;
+        inst.clauses.push_back(cl);
+        if (weighted) inst.weights.push_back(1 + gen() % 20);
+    }
+    return inst;
+}
+
+inline bool Search(TestInstance& inst, const std::vector<std::string>& switches, uint32_t seed, uint32_t runs,
+                   uint64_t cutoff) {
+    Parse(switches);
     inst.Install();
     iNumRuns = runs;
     iCutoff = cutoff;

@@ -213,7 +213,9 @@ TEST(UbcsatRoTS, IrotsAcceptanceWithoutNoise) {
             saved.assign(aIrotsBackup + 1, aIrotsBackup + 1 + iNumVars);
             savedvalue = iIrotsSavedValue;
         }
-        if (mode == 1 && iIrotsMode == 2) EXPECT_EQ(iStep, iIrotsLSBestStep);
+        if (mode == 1 && iIrotsMode == 2) {
+            EXPECT_EQ(iStep, iIrotsLSBestStep);
+        }
     }
     EXPECT_GT(restores, 0u);
     EXPECT_GT(keeps, 0u);

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the command-line driver and checks the assignment it prints against
+# the formula with the result checker:
+#   check_answer.sh BIN CHECKER DATA TABLE NAME
+# Table rows: name | formula | kind | arguments. Kinds: "model" (the literal
+# lines of the model report, every clause true), "satcomp" (the s and v
+# lines, every clause true), "maxsatcomp" (the s, o and v lines: strictly
+# falling o values, the last v line has the cost of the last o line).
+set -u
+bin=$1 checker=$2 data=$3 table=$4 name=$5
+strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
+line=$(grep -E "^${name} *\|" "$table") || { echo "no case $name"; exit 2; }
+IFS='|' read -r _ formula kind args <<<"$line"
+formula=$(strip "$formula") kind=$(strip "$kind") args=$(strip "$args")
+read -r -a argv <<<"$args"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cd "$data" || exit 2
+"$bin" -i "$formula" "${argv[@]}" >"$tmp/raw" 2>"$tmp/err" </dev/null
+rc=$?
+case $kind in
+  model)
+    [ "$rc" = 0 ] || { echo "exit status $rc"; cat "$tmp/err"; exit 1; }
+    { echo "s SATISFIABLE"; grep -E '^ -?[0-9]' "$tmp/raw" | sed 's/^/v/'; } >"$tmp/answer" ;;
+  satcomp)
+    [ "$rc" = 10 ] || { echo "exit status $rc, expected 10"; exit 1; }
+    grep -E '^[sv] ' "$tmp/raw" >"$tmp/answer" ;;
+  maxsatcomp)
+    [ "$rc" = 0 ] || { echo "exit status $rc"; exit 1; }
+    grep -E '^[sov] ' "$tmp/raw" >"$tmp/answer"
+    grep -q '^o ' "$tmp/answer" || { echo "no o line"; cat "$tmp/raw"; exit 1; } ;;
+  *) echo "unknown kind $kind"; exit 2 ;;
+esac
+"$checker" "$formula" "$tmp/answer" || { echo "--- answer"; cat "$tmp/answer"; exit 1; }

@@ -1,0 +1,125 @@
+// Printers of solutions, trajectories, instance statistics and the algorithm
+// string, on states set by hand: the parts the command-line cases cannot pin.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ubcsat_test_util.hh"
+
+namespace {
+
+using namespace ubcsat;
+using namespace ubcsat_test;
+
+void Registered(std::vector<std::string> args) {
+    SetupUBCSAT();
+    AddAlgorithms();
+    AddParameters();
+    AddReports();
+    AddDataTriggers();
+    AddReportTriggers();
+    AddLocal();
+    static std::vector<std::string> store;
+    static std::vector<char*> argv;
+    store.assign(1, "ubcsat");
+    store.insert(store.end(), args.begin(), args.end());
+    argv.clear();
+    for (auto& s : store) argv.push_back(s.data());
+    ParseAllParameters(int(argv.size()), argv.data());
+    ActivateAlgorithmTriggers();
+    ActivateReportTriggers();
+}
+
+// Sends a report to a file and returns what fn printed there.
+std::string Printed(typeREPORT* report, const std::function<void()>& fn) {
+    std::string path = TempPath("printed");
+    report->fileOutput = fopen(path.c_str(), "w");
+    report->bActive = true;
+    fn();
+    fclose(report->fileOutput);
+    report->fileOutput = nullptr;
+    std::string text = ReadFile(path);
+    remove(path.c_str());
+    return text;
+}
+
+TEST(UbcsatRunInfo, AlgorithmStringWithEveryParameter) {
+    Registered({"-alg", "walksat", "-w", "-wp", "0.25", "-q"});
+    StringAlgParms();
+    EXPECT_STREQ(sStringAlgParms, "-alg walksat -w -wp 0.25 ");
+    Registered({"-alg", "walksat-tabu", "-v", "nonull", "-tabu", "7", "-q"});
+    StringAlgParms();
+    EXPECT_STREQ(sStringAlgParms, "-alg walksat-tabu -v nonull -tabu 7 ");
+}
+
+TEST(UbcsatRunInfo, AlgorithmStringIsCutAtItsBuffer) {
+    SetupUBCSAT();
+    std::string variant(20000, 'v');
+    uint32_t tenure = 3;
+    typeALGORITHM* alg = CreateAlgorithm("long", variant.c_str(), false, "", "", "", "", "default", "default");
+    AddParmUInt(&alg->parmList, "-tabu", "", "", "", tenure, 3);
+    pActiveAlgorithm = alg;
+    StringAlgParms();
+    ASSERT_EQ(strlen(sStringAlgParms), 16383u);
+    EXPECT_EQ(std::string(sStringAlgParms, 12), "-alg long -v");
+}
+
+TEST(UbcsatRunInfo, InstanceStatisticsWithoutClauses) {
+    Registered({"-alg", "walksat", "-q"});
+    iNumVars = 3;
+    iNumClauses = 0;
+    iNumLits = 0;
+    EXPECT_EQ(Printed(pRepCNFStats, ReportCNFStatsPrint), "Clauses = 0\nVariables = 3 \nTotalLiterals = 0\n");
+}
+
+TEST(UbcsatRunInfo, CsvFormatsAndSeparator) {
+    Registered({"-alg", "walksat", "-q", "-rcsv"});
+    RunProcedures(StageSetup);
+    EXPECT_STREQ(sColSepString, ",");
+    uint32_t ids[2] = {FindItem(&listColumns, "time"), FindItem(&listColumns, "run")};
+    ActivateColumnID(ids[0], "time");
+    ActivateColumnID(ids[1], "run");
+    iRun = 1;
+    iStep = 4;
+    fRunTime = 0.5;
+    ColumnRunCalculation();
+    EXPECT_EQ(Printed(pRepOut, [&] { PrintRow(pRepOut, 0, 2, ids); }), "0.500000,1\n");
+}
+
+TEST(UbcsatSolReports, TrajectoryBestLocalMinima) {
+    Registered({"-alg", "walksat", "-q", "-rclean"});
+    bWeighted = false;
+    iRun = 1;
+    auto step = [](uint64_t s, uint64_t beststep, uint32_t best) {
+        iStep = s;
+        iBestStepNumFalse = beststep;
+        iBestNumFalse = best;
+        ReportTrajBestLMPostStep();
+    };
+    std::string text = Printed(pRepTrajBestLM, [&] {
+        step(1, 1, 9);
+        step(7, 7, 4);
+        step(8, 7, 4);  // not improved at step 8: the row of step 7
+        step(9, 9, 3);
+        step(10, 10, 2);  // improved again: no row for step 9
+        ReportTrajBestLMPostRun();  // the best of the last step
+    });
+    EXPECT_EQ(text, "1 7 4\n1 10 2\n");
+}
+
+TEST(UbcsatSolReports, BestStepRowsWithAndWithoutTheAssignment) {
+    Registered({"-alg", "walksat", "-q", "-rclean", "-r", "beststep", "stdout", "1"});
+    static uint8_t values[4] = {0, 1, 0, 1};
+    aVarValue = values;
+    iNumVars = 3;
+    iRun = 2;
+    iStep = 5;
+    iBestStepNumFalse = 5;
+    iBestNumFalse = 1;
+    EXPECT_EQ(Printed(pRepBestStep, ReportBestStepPrint), "2 5 1 101\n");
+    bReportBestStepVars = false;
+    iBestStepNumFalse = 4;
+    EXPECT_EQ(Printed(pRepBestStep, ReportBestStepPrint), "");
+}
+
+}  // namespace
