@@ -123,3 +123,27 @@ TEST(UbcsatSolReports, BestStepRowsWithAndWithoutTheAssignment) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UbcsatRunInfo, TriggerReportListsEveryTriggerWithParameterOne) {
+    Registered({"-alg", "walksat", "-q", "-r", "triggers", "stdout", "1"});
+    EXPECT_TRUE(bReportTriggersAll);
+    std::string text = Printed(pRepTriggers, ReportTriggersPrint);
+    size_t lines = 0;
+    for (char ch : text) lines += ch == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, 2u + listTriggers.iNumItems);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 2),
+              "# Stage ID | Order | bActive? | bDisabled? | Trigger Name:\n\n");
+    auto line = [](uint32_t e, const std::string& order, int active, const char* name) {
+        char buf[128];
+        snprintf(buf, sizeof(buf), "\n%2u %s %d 0 %s\n", e, order.c_str(), active, name);
+        return std::string(buf);
+    };
+    // A container has no record: event point 0, "-", both flags 0.
+    EXPECT_NE(text.find(line(0, "-", 0, "ReportOut")), std::string::npos);
+    EXPECT_NE(text.find(line(StagePickCandidate, "1", 1, "PickWalkSatSKC")), std::string::npos);
+    EXPECT_NE(text.find(line(StagePickCandidate, "-", 0, "PickWalkSatTabu")), std::string::npos);
+}
+
+}  // namespace
