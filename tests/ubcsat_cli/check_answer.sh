@@ -5,7 +5,8 @@
 # Table rows: name | formula | kind | arguments. Kinds: "model" (the literal
 # lines of the model report, every clause true), "satcomp" (the s and v
 # lines, every clause true), "maxsatcomp" (the s, o and v lines: strictly
-# falling o values, the last v line has the cost of the last o line).
+# falling o values, the last v line has the cost of the last o line),
+# "optimum" (as maxsatcomp, and the last o line equals the -wtarget value).
 set -u
 bin=$1 checker=$2 data=$3 table=$4 name=$5
 strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
@@ -29,6 +30,12 @@ case $kind in
     [ "$rc" = 0 ] || { echo "exit status $rc"; exit 1; }
     grep -E '^[sov] ' "$tmp/raw" >"$tmp/answer"
     grep -q '^o ' "$tmp/answer" || { echo "no o line"; cat "$tmp/raw"; exit 1; } ;;
+  optimum)
+    [ "$rc" = 0 ] || { echo "exit status $rc"; exit 1; }
+    grep -E '^[sov] ' "$tmp/raw" >"$tmp/answer"
+    want=$(sed -n 's/.*-wtarget \([0-9]*\).*/\1/p' <<<"$args")
+    best=$(grep '^o ' "$tmp/answer" | tail -n 1 | cut -c3-)
+    [ -n "$want" ] && [ "$best" = "$want" ] || { echo "best ${best:-none}, optimum $want"; cat "$tmp/raw"; exit 1; } ;;
   *) echo "unknown kind $kind"; exit 2 ;;
 esac
 "$checker" "$formula" "$tmp/answer" || { echo "--- answer"; cat "$tmp/answer"; exit 1; }
