@@ -7,7 +7,8 @@
 # lines, every clause true), "maxsatcomp" (the s, o and v lines: strictly
 # falling o values, the last v line has the cost of the last o line),
 # "wmodel" (the model report's literal lines of a weighted run cost exactly
-# the -wtarget of the arguments).
+# the -wtarget of the arguments),
+# "optimum" (as maxsatcomp, and the last o line equals the -wtarget value).
 set -u
 expected=
 bin=$1 checker=$2 data=$3 table=$4 name=$5
@@ -40,6 +41,12 @@ case $kind in
     [ -n "$target" ] || { echo "wmodel needs -wtarget"; exit 2; }
     expected=$target
     { echo "s OPTIMUM FOUND"; echo "o $target"; grep -E '^ -?[0-9]' "$tmp/raw" | sed 's/^/v/'; } >"$tmp/answer" ;;
+  optimum)
+    [ "$rc" = 0 ] || { echo "exit status $rc"; exit 1; }
+    grep -E '^[sov] ' "$tmp/raw" >"$tmp/answer"
+    want=$(sed -n 's/.*-wtarget \([0-9]*\).*/\1/p' <<<"$args")
+    best=$(grep '^o ' "$tmp/answer" | tail -n 1 | cut -c3-)
+    [ -n "$want" ] && [ "$best" = "$want" ] || { echo "best ${best:-none}, optimum $want"; cat "$tmp/raw"; exit 1; } ;;
   *) echo "unknown kind $kind"; exit 2 ;;
 esac
 "$checker" "$formula" "$tmp/answer" ${expected:+"$expected"} || { echo "--- answer"; cat "$tmp/answer"; exit 1; }
