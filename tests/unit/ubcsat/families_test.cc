@@ -5,34 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ubcsat_test_util.hh"
+#include "sls_hand.hh"
 
 namespace {
 
 using namespace ubcsat;
 using namespace ubcsat_test;
 
-// A hand-built state: values[v] for v = 1..n, the listed data triggers, the
-// random draws counted from here on.
-void HandState(TestInstance& inst, const std::vector<int>& values, const char* triggers, bool weighted = false) {
-    SetupUBCSAT();
-    bWeighted = weighted;
-    AddAlgorithms();
-    AddDataTriggers();
-    inst.Install();
-    ActivateTriggers(triggers);
-    ActivateTriggers("CountRandom");
-    RunProcedures(StageCreateData);
-    RunProcedures(StageCreateStateInfo);
-    RunProcedures(StageBeforeRuns);
-    iStep = 1;
-    RunProcedures(StageRunStart);
-    for (uint32_t v = 1; v <= inst.vars; v++) aVarValue[v] = uint8_t(values[v - 1]);
-    RunProcedures(StageInitStateInfo);
-    iStep = 5;
-    RandomSeed(1);
-    iNumRandomCalls = 0;
-}
+using sls_hand::HandState;
 
 const char* kWalk = "DefaultProcedures,Flip+FalseClauseList,VarLastChange";
 
