@@ -17,6 +17,8 @@ line=$(grep -E "^${name} *\|" "$table") || { echo "no case $name"; exit 2; }
 IFS='|' read -r _ formula kind args <<<"$line"
 formula=$(strip "$formula") kind=$(strip "$kind") args=$(strip "$args")
 read -r -a argv <<<"$args"
+# The optimum that the kinds "wmodel" and "optimum" check against.
+target=$(sed -n 's/.*-wtarget \([0-9][0-9]*\).*/\1/p' <<<"$args")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 cd "$data" || exit 2
@@ -37,16 +39,14 @@ case $kind in
     # A weighted run with -wtarget at the optimum: the model report's literal
     # lines must reach exactly that cost with every hard clause true.
     [ "$rc" = 0 ] || { echo "exit status $rc"; cat "$tmp/err"; exit 1; }
-    target=$(sed -n 's/.*-wtarget \([0-9][0-9]*\).*/\1/p' <<<"$args")
     [ -n "$target" ] || { echo "wmodel needs -wtarget"; exit 2; }
     expected=$target
     { echo "s OPTIMUM FOUND"; echo "o $target"; grep -E '^ -?[0-9]' "$tmp/raw" | sed 's/^/v/'; } >"$tmp/answer" ;;
   optimum)
     [ "$rc" = 0 ] || { echo "exit status $rc"; exit 1; }
     grep -E '^[sov] ' "$tmp/raw" >"$tmp/answer"
-    want=$(sed -n 's/.*-wtarget \([0-9]*\).*/\1/p' <<<"$args")
     best=$(grep '^o ' "$tmp/answer" | tail -n 1 | cut -c3-)
-    [ -n "$want" ] && [ "$best" = "$want" ] || { echo "best ${best:-none}, optimum $want"; cat "$tmp/raw"; exit 1; } ;;
+    [ -n "$target" ] && [ "$best" = "$target" ] || { echo "best ${best:-none}, optimum $target"; cat "$tmp/raw"; exit 1; } ;;
   *) echo "unknown kind $kind"; exit 2 ;;
 esac
 "$checker" "$formula" "$tmp/answer" ${expected:+"$expected"} || { echo "--- answer"; cat "$tmp/answer"; exit 1; }

@@ -240,24 +240,7 @@ TEST(UbcsatFamilies, AdaptiveNoise) {
     EXPECT_EQ(iNovNoise, 858993459u - 85899345u);
 }
 
-// A planted solution: every clause keeps one literal of it.
-TestInstance Planted(uint32_t n, uint32_t m, std::mt19937& gen, bool weighted) {
-    std::vector<int> sol(n + 1);
-    for (uint32_t v = 1; v <= n; v++) sol[v] = gen() % 2;
-    TestInstance inst(n);
-    for (uint32_t c = 0; c < m; c++) {
-        std::vector<int> cl;
-        for (int j = 0; j < 3; j++) {
-            int v = int(1 + gen() % n);
-            cl.push_back(gen() % 2 ? v : -v);
-        }
-        int v = std::abs(cl[0]);
-        cl[0] = sol[v] ? v : -v;
-        inst.clauses.push_back(cl);
-        if (weighted) inst.weights.push_back(1 + gen() % 20);
-    }
-    return inst;
-}
+using sls_hand::Planted;
 
 TEST(UbcsatFamilies, PlantedInstancesAreSolved) {
     struct Case {
