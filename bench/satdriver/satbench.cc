@@ -37,9 +37,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "clset/basic_clause.hh"
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/lingeling/lglib.hh"
@@ -48,8 +50,6 @@
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "oracles/solver_llni_factory.hh"
-#include "clset/basic_clause.hh"
-#include <memory>
 #include "engines/minisat-gh/Solver.hh"
 #include "engines/minisat-abbr/Solver.hh"
 #include "engines/minisat-hmuc/SimpSolver.hh"

@@ -183,6 +183,19 @@ std::map<i64, bool> model_of(const std::vector<std::string>& v_lines, size_t fir
   return model;
 }
 
+// Whether the model makes a literal of the clause true; every variable of the
+// clause must have a value.
+bool satisfied(const Clause& cl, const std::map<i64, bool>& model) {
+  bool sat = false;
+  for (i64 l : cl.lits) {
+    i64 var = l < 0 ? -l : l;
+    auto it = model.find(var);
+    if (it == model.end()) fail(1, "variable " + std::to_string(var) + " has no value in the model");
+    if (it->second == (l > 0)) sat = true;
+  }
+  return sat;
+}
+
 Output read_output(const std::string& path) {
   std::ifstream in(path);
   if (!in) fail(2, "cannot open " + path);
@@ -259,14 +272,7 @@ int main(int argc, char** argv) {
     if (expect_unsat) fail(1, "solver says SATISFIABLE, expected UNSAT");
     if (!out.have_v) fail(1, "no v line");
     for (const Clause& cl : f.clauses) {
-      bool sat = false;
-      for (i64 l : cl.lits) {
-        i64 var = l < 0 ? -l : l;
-        auto it = out.model.find(var);
-        if (it == out.model.end()) fail(1, "variable " + std::to_string(var) + " has no value in the model");
-        if (it->second == (l > 0)) sat = true;
-      }
-      if (!sat) fail(1, "clause falsified: " + clause_text(cl));
+      if (!satisfied(cl, out.model)) fail(1, "clause falsified: " + clause_text(cl));
     }
     std::printf("OK: every clause satisfied\n");
     return 0;
@@ -284,19 +290,12 @@ int main(int argc, char** argv) {
 
   i128 cost = 0;
   for (const Clause& cl : f.clauses) {
-    bool sat = false;
-    for (i64 l : cl.lits) {
-      i64 var = l < 0 ? -l : l;
-      auto it = out.model.find(var);
-      if (it == out.model.end()) fail(1, "variable " + std::to_string(var) + " has no value in the model");
-      if (it->second == (l > 0)) sat = true;
-    }
-    if (sat) continue;
+    if (satisfied(cl, out.model)) continue;
     if (cl.hard) fail(1, "hard clause falsified: " + clause_text(cl));
     cost += cl.weight;
   }
   if (cost != out.o) fail(1, "o line says " + std::to_string(out.o) + " but the model falsifies soft weight " + to_string128(cost));
-  if (have_expected && !expect_unsat && status != "UNKNOWN" && out.o != expected) {
+  if (have_expected && status != "UNKNOWN" && out.o != expected) {
     fail(1, "cost " + std::to_string(out.o) + " is not the expected optimum " + std::to_string(expected));
   }
   std::printf("OK: cost %lld verified\n", out.o);

@@ -285,6 +285,17 @@ void lglelmcleanup(LGL* lgl) {
   e->pivot = e->npocc = e->count = e->neglidx = 0;
 }
 
+void lglelmrelease(LGL* lgl) {
+  EWork* e = lgl->elm;
+  for (Stk* st : {&e->lits, &e->next, &e->cls, &e->csigs, &e->lsigs, &e->sizes, &e->occs,
+                  &e->noccs, &e->mark, &e->m2i})
+    lglrelstk(lgl, st);
+  lglrelstk(lgl, &lgl->elmvars);
+  lglrelstk(lgl, &lgl->resolvent);
+  lgldel(lgl, e, sizeof(EWork));
+  lgl->elm = nullptr;
+}
+
 void lglelmsetup(LGL* lgl, int v) {
   EWork* e = lgl->elm;
   e->pivot = v;
@@ -519,12 +530,7 @@ int lglelim(LGL* lgl) {
     lglprt(lgl, 1, "[elim-%d] fully completed variable elimination", round);
   }
   lglsetdonotesched(lgl, !left);
-  EWork* e = lgl->elm;
-  for (Stk* st : {&e->lits, &e->next, &e->cls, &e->csigs, &e->lsigs, &e->sizes, &e->occs,
-                  &e->noccs, &e->mark, &e->m2i})
-    lglrelstk(lgl, st);
-  lglrelstk(lgl, &lgl->elmvars);
-  lglrelstk(lgl, &lgl->resolvent);
+  lglelmrelease(lgl);
   lglsparse(lgl);
   lglgc(lgl);
   lim->elmrun.incomplete = left > 0;
@@ -539,8 +545,6 @@ int lglelim(LGL* lgl) {
   int eliminated = s->elm.eliminated - oldeliminated;
   lglprt(lgl, 1, "[elim-%d] eliminated %d = %.0f%% variables out of %d", round, eliminated,
          oldactive > 0 ? 100.0 * eliminated / oldactive : 0.0, oldactive);
-  lgldel(lgl, lgl->elm, sizeof(EWork));
-  lgl->elm = nullptr;
   lglrep(lgl, progress ? 1 : 2, 'e');
   lgl->eliminating = 0;
   lgl->simp = 0;

@@ -590,6 +590,7 @@ int lglchkoccs4elmlit(LGL* lgl, int lit);
 void lglelmsetup(LGL* lgl, int pivot);  // copies the pivot's clauses into the workspace
 int64_t lglelmcount(LGL* lgl);           // resolvent allowance left, -1 when the pivot stays
 void lglelmcleanup(LGL* lgl);
+void lglelmrelease(LGL* lgl);  // frees the workspace and the elimination stacks
 int lgltrysmallve(LGL* lgl, int pivot);
 int lglinitsmallve(LGL* lgl, int lit, Fun res);
 int lgls2m(LGL* lgl, int ilit);

@@ -4,6 +4,7 @@
 // equivalences holding in both outer phases are collected.
 #include "engines/lingeling/lglib_private.hh"
 
+#include <utility>
 #include <vector>
 
 namespace LingelingALA {
@@ -34,6 +35,19 @@ int lgllftcmp(LGL* lgl, int a, int b) {
 // Links the classes of a and b (a == b is to hold) in repr: the root that
 // compares larger points to the other. Returns the variable whose entry was
 // written, 0 when already linked, -1 when the classes are opposite.
+// Active variables already lifted in the current cycle and those not yet.
+std::pair<int, int> lgllftmarks(LGL* lgl) {
+  int marked = 0, unmarked = 0;
+  for (int idx = 2; idx < lgl->nvars; idx++) {
+    if (lgl->avars[idx].type != FREEVAR || lglval(lgl, idx)) continue;
+    if (lgl->avars[idx].passes & PASSLIFT)
+      marked++;
+    else
+      unmarked++;
+  }
+  return {marked, unmarked};
+}
+
 int lgllftlink(LGL* lgl, int* repr, int a, int b) {
   int ra = lgllftjmp(repr, a), rb = lgllftjmp(repr, b);
   if (ra == rb) return 0;
@@ -183,14 +197,7 @@ int Lift::run() {
                                lgl->opts->lftmineff.val, lgl->opts->lftmaxeff.val,
                                lgl->limits->lft.pen, s_->irr.lits.cur / 4, 0, s_->visits.simp);
   lgl->limits->lft.steps = limit;
-  int marked = 0, unmarked = 0;
-  for (int idx = 2; idx < lgl->nvars; idx++) {
-    if (lgl->avars[idx].type != FREEVAR || lglval(lgl, idx)) continue;
-    if (lgl->avars[idx].passes & PASSLIFT)
-      marked++;
-    else
-      unmarked++;
-  }
+  auto [marked, unmarked] = lgllftmarks(lgl);
   if (unmarked && marked) {
     lglprt(lgl, 1, "[lift-%d] using %d probes %.0f%%", run, unmarked,
            100.0 * unmarked / (marked + unmarked));
@@ -300,14 +307,7 @@ int lgllift(LGL* lgl) {
   const int removed = before - lglnvars(lgl);
   lglupdpen(&lgl->limits->lft.pen, removed != 0);
   lgl->simp--;
-  int marked = 0, unmarked = 0;
-  for (int idx = 2; idx < lgl->nvars; idx++) {
-    if (lgl->avars[idx].type != FREEVAR || lglval(lgl, idx)) continue;
-    if (lgl->avars[idx].passes & PASSLIFT)
-      marked++;
-    else
-      unmarked++;
-  }
+  auto [marked, unmarked] = lgllftmarks(lgl);
   if (unmarked) {
     const int remaining = lglnvars(lgl);
     lglprt(lgl, 1, "[lift-%d] %d variables remain %.0f%% (%d retained)", run, unmarked,

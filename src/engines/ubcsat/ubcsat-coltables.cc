@@ -26,7 +26,7 @@ void AddColumnsAndStats() {
     AddStatCol("time", "MeasuredCPUTime", "mean", false);
     AddColumnUInt("best", "Best (Lowest) # of False Clauses Found", " Best", "Sol'n", "Found", "%5u", &iNumFalse, "", ColMin);
     AddStatCol("best", "BestSolution", "mean", false);
-    AddColumnUBigInt("best_w", "Best Weighted Solution Quality Found", "                Best", "            Solution", "             Quality", "%20lu", &iBestSumFalseWeight, "", ColMin);
+    AddColumnUBigInt("best_w", "Best Weighted Solution Quality Found", "                Best", "            Solution", "             Quality", "%20lu", &iBestSumFalseWeight, "BestFalse", ColMin);
     AddStatCol("best_w", "BestWeightedSolution", "mean", false);
     AddColumnUInt("worst", "Worst (Highest) # of False Clauses Found", "Worst", "Sol'n", "Found", "%5u", &iNumFalse, "", ColMax);
     AddStatCol("worst", "WorstSolution", "mean", false);

@@ -11,6 +11,7 @@
 #include "engines/ubcsat/ubcsat-parms.hh"
 #include "engines/ubcsat/ubcsat-state.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
+#include "engines/ubcsat/ubcsat-walksat.hh"
 
 namespace ubcsat {
 
@@ -40,8 +41,6 @@ void ConfigureDiversification() {
                       iG2WsatDiversificationSelectID);
     }
 }
-
-uint32_t DrawFalseClause() { return aFalseList[RandomInt(iNumFalse)]; }
 
 template <bool W>
 void PickG2WSatWith() {
@@ -161,23 +160,18 @@ void PromisingSelectOldestW() { OldestOf(aDecPromVarsListW, iNumDecPromVarsW); }
 void PromisingSelectLongest() {}
 
 void DiversificationRandom() {
-    uint32_t c = DrawFalseClause();
+    uint32_t c = PickClauseUniform();
     iFlipCandidate = GetVar(pClauseLits[c][RandomInt(aClauseLen[c])]);
 }
 
 void DiversificationOldest() {
-    uint32_t c = DrawFalseClause();
-    uint32_t oldest = GetVar(pClauseLits[c][0]);
-    for (uint32_t j = 1; j < aClauseLen[c]; j++) {
-        uint32_t v = GetVar(pClauseLits[c][j]);
-        if (aVarLastChange[v] < aVarLastChange[oldest]) oldest = v;
-    }
-    iFlipCandidate = oldest;
+    uint32_t c = PickClauseUniform();
+    iFlipCandidate = OldestVarOfClause(c);
 }
 
 // Uniform among the clause's literals but its youngest.
 void DiversificationMinusOne() {
-    uint32_t c = DrawFalseClause();
+    uint32_t c = PickClauseUniform();
     uint32_t len = aClauseLen[c];
     if (len < 3) {
         DiversificationRandom();

@@ -177,7 +177,7 @@ void HelpPrintSpecialParameters() {
     };
     const Group groups[] = {
         {"\nHELP PARAMETERS:\n===============\n\n", &parmHelp},
-        {"ALGORITHM SPECIFICATION:\n=======================\n\n", &parmAlg},
+        {"ALGORITHM SELECTION:\n===================\n\n", &parmAlg},
         {"RUNTIME PARAMETERS:\n==================\n\n", &parmUBCSAT},
         {"REPORTING & FILE I/O PARAMETERS:\n===============================\n\n", &parmIO},
     };

@@ -76,26 +76,7 @@ void RunAllRuns(bool adapter) {
         StartRunClock();
 
         while (iStep < iCutoff && !bSolutionFound && !bTerminateRun) {
-            iStep++;
-            iFlipCandidate = 0;
-            RunProcedures(StageStepStart);
-            RunProcedures(StageRestartCheck);
-            if (bRestart) {
-                RunProcedures(StagePreInit);
-                RunProcedures(StageInitVars);
-                RunProcedures(StageInitStateInfo);
-                RunProcedures(StagePostInit);
-                bRestart = false;
-            } else {
-                RunProcedures(StagePickCandidate);
-                RunProcedures(StagePreFlip);
-                RunProcedures(StageFlip);
-                RunProcedures(StageUpdateStateInfo);
-                RunProcedures(StagePostFlip);
-            }
-            RunProcedures(StagePostStep);
-            if (!adapter) RunProcedures(StageStepCalculation);
-            RunProcedures(StageTerminationCheck);
+            RunOneStep(!adapter);
         }
 
         StopRunClock();
@@ -107,6 +88,30 @@ void RunAllRuns(bool adapter) {
             if (adapter || iNumSolutionsFound == iFind) bTerminateAllRuns = true;
         }
     }
+}
+
+void RunOneStep(bool stepCalculation, void (*afterInit)(void*), void* context) {
+    iStep++;
+    iFlipCandidate = 0;
+    RunProcedures(StageStepStart);
+    RunProcedures(StageRestartCheck);
+    if (bRestart) {
+        RunProcedures(StagePreInit);
+        RunProcedures(StageInitVars);
+        RunProcedures(StageInitStateInfo);
+        if (afterInit != nullptr) afterInit(context);
+        RunProcedures(StagePostInit);
+        bRestart = false;
+    } else {
+        RunProcedures(StagePickCandidate);
+        RunProcedures(StagePreFlip);
+        RunProcedures(StageFlip);
+        RunProcedures(StageUpdateStateInfo);
+        RunProcedures(StagePostFlip);
+    }
+    RunProcedures(StagePostStep);
+    if (stepCalculation) RunProcedures(StageStepCalculation);
+    RunProcedures(StageTerminationCheck);
 }
 
 }  // namespace ubcsat

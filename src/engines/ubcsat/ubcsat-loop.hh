@@ -32,4 +32,10 @@ void RunEventLoop(bool readInstance = false);
 // the step and run calculations and ends at the first successful run.
 void RunAllRuns(bool adapter);
 
+// One step of a run: a restart or a flip between the step-start and
+// termination-check points, the step calculation only when asked. When given,
+// afterInit(context) is called on a restart between the state-info and
+// post-init points.
+void RunOneStep(bool stepCalculation, void (*afterInit)(void*) = nullptr, void* context = nullptr);
+
 }  // namespace ubcsat

@@ -79,12 +79,7 @@ void DiversifyOr(void (*pick)()) {
         return;
     }
     uint32_t c = PickClauseUniform();
-    uint32_t oldest = GetVar(pClauseLits[c][0]);
-    for (uint32_t j = 1; j < aClauseLen[c]; j++) {
-        uint32_t v = GetVar(pClauseLits[c][j]);
-        if (aVarLastChange[v] < aVarLastChange[oldest]) oldest = v;
-    }
-    iFlipCandidate = oldest;
+    iFlipCandidate = OldestVarOfClause(c);
 }
 
 template <bool W>

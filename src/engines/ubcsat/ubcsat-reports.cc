@@ -10,6 +10,7 @@
 #include "engines/ubcsat/ubcsat-io.hh"
 #include "engines/ubcsat/ubcsat-mem.hh"
 #include "engines/ubcsat/ubcsat-penreports.hh"
+#include "engines/ubcsat/ubcsat-histreports.hh"
 #include "engines/ubcsat/ubcsat-solreports.hh"
 #include "engines/ubcsat/ubcsat-triggers.hh"
 
@@ -371,10 +372,22 @@ void AddReportTriggers() {
     CreateTrigger("ReportTrajBestLMPostStep", StageStepCalculation, ReportTrajBestLMPostStep, "BestFalse", "");
     CreateTrigger("ReportTrajBestLMPostRun", StagePostRun, ReportTrajBestLMPostRun, "BestFalse", "");
     CreateTrigger("ReportUnsatClausesPrint", StagePostRun, ReportUnsatClausesPrint, "", "");
+    CreateTrigger("ReportFalseHistPrint", StagePostRun, ReportFalseHistPrint, "NumFalseCounts", "");
     CreateTrigger("ReportDistancePrint", StagePostStep, ReportDistancePrint, "SolutionDistance", "");
+    CreateTrigger("ReportDistHistPrint", StagePostRun, ReportDistHistPrint, "DistanceCounts", "");
+    CreateTrigger("ReportFlipCountsPrint", StagePostRun, ReportFlipCountsPrint, "FlipCounts", "");
+    CreateTrigger("ReportBiasCountsPrint", StagePostRun, ReportBiasCountsPrint, "BiasCounts", "");
+    CreateTrigger("ReportUnsatCountsPrint", StagePostRun, ReportUnsatCountsPrint, "UnsatCounts", "");
     CreateTrigger("ReportVarLastPrint", StagePostRun, ReportVarLastPrint, "VarLastChange", "");
     CreateTrigger("ReportClauseLastPrint", StagePostRun, ReportClauseLastPrint, "ClauseLast", "");
+    CreateTrigger("ReportSQGridPrint", StagePostRun, ReportSQGridPrint, "SQGrid", "");
     AddPenaltyReportTriggers();
+    CreateTrigger("ReportMobilityPrint", StagePostRun, ReportMobilityPrint, "MobilityWindow", "");
+    CreateTrigger("ReportMobFixedPrint", StagePostStep, ReportMobFixedPrint, "MobilityWindow", "");
+    CreateTrigger("ReportMobFixedFreqPrint", StagePostRun, ReportMobFixedFreqPrint, "MobilityFixedFrequencies", "");
+    CreateTrigger("ReportVarAgeFreqPrint", StagePostRun, ReportVarAgeFreqPrint, "VarAgeFrequencies", "");
+    CreateTrigger("ReportVW2WeightsPrint", StagePostRun, ReportVW2WeightsPrint, "VW2Weights", "");
+    CreateTrigger("ReportAutoCorrPrint", StagePostRun, ReportAutoCorrPrint, "AutoCorr", "");
     CreateTrigger("ReportTriggersPrint", StageBeforeRuns, ReportTriggersPrint, "", "");
     CreateTrigger("ReportParamILSPrint", StagePostRun, ReportParamILSPrint, "BestFalse", "");
     CreateTrigger("ReportSatCompetitionPrint", StageFinalReports, ReportSatCompetitionPrint, "", "");

@@ -173,12 +173,8 @@ void PickVW2Auto() {
             break;
         }
         iBestScore = std::min(iBestScore, int32_t(k));
-        bool take = k < chosenbreak;
-        if (!take && aVW2Weights[v] < chosenweight) {
-            uint64_t e = std::min<uint64_t>(k - chosenbreak, iMaxExpProbability);
-            take = RandomInt(uint32_t(1) << std::min<uint64_t>(e, 31)) == 0;
-        }
-        if (take) {
+        if (k < chosenbreak ||
+            (aVW2Weights[v] < chosenweight && BoundedExpProbability(int64_t(k) - int64_t(chosenbreak)))) {
             chosen = v;
             chosenbreak = k;
             chosenweight = aVW2Weights[v];

@@ -57,6 +57,15 @@ uint32_t RandomWalkVar() {
     return GetVar(pClauseLits[c][RandomInt(aClauseLen[c])]);
 }
 
+uint32_t OldestVarOfClause(uint32_t c) {
+    uint32_t oldest = GetVar(pClauseLits[c][0]);
+    for (uint32_t j = 1; j < aClauseLen[c]; j++) {
+        uint32_t v = GetVar(pClauseLits[c][j]);
+        if (aVarLastChange[v] < aVarLastChange[oldest]) oldest = v;
+    }
+    return oldest;
+}
+
 namespace {
 
 // Collects the variables of the clause's literals with the least break value

@@ -26,6 +26,9 @@ uint32_t PickClauseWCS();
 // without false clauses.
 uint32_t RandomWalkVar();
 
+// The least recently flipped variable of clause c (the first one on ties).
+uint32_t OldestVarOfClause(uint32_t c);
+
 void PickWalkSatSKC();
 void PickWalkSatSKCW();
 void PickWalkSatTabu();

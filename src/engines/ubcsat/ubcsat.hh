@@ -41,3 +41,5 @@
 
 // Solution, trajectory, instance, trigger and competition reports.
 #include "engines/ubcsat/ubcsat-solreports.hh"
+// Histogram, count and mobility reports.
+#include "engines/ubcsat/ubcsat-histreports.hh"

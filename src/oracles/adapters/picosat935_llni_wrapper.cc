@@ -15,20 +15,9 @@ E::Handle E::create() {
 }
 void E::destroy(Handle) { ::picosat_reset(); }
 void E::enable_trace_generation(Handle) { ::picosat_enable_trace_generation(); }
-int E::sat(Handle, int limit) { return ::picosat_sat(limit); }
-int E::deref(Handle, int lit) { return ::picosat_deref(lit); }
 int E::coreclause(Handle, int i) { return ::picosat_coreclause(i); }
-int E::variables(Handle) { return ::picosat_variables(); }
-int E::added_original_clauses(Handle) { return ::picosat_added_original_clauses(); }
-void E::set_default_phase_lit(Handle, int lit, int phase) { ::picosat_set_default_phase_lit(lit, phase); }
-void E::set_global_default_phase(Handle, int phase) { ::picosat_set_global_default_phase(phase); }
-void E::set_seed(Handle, unsigned seed) { ::picosat_set_seed(seed); }
-void E::set_verbosity(Handle, int v) { ::picosat_set_verbosity(v); }
 int E::add(Handle, int lit) { return ::picosat_add(lit); }
 void E::print(Handle, FILE* f) { ::picosat_print(f); }
-void E::remove_learned(Handle, unsigned percent) { ::picosat_remove_learned(percent); }
-void E::reset_phases(Handle) { ::picosat_reset_phases(); }
-void E::reset_scores(Handle) { ::picosat_reset_scores(); }
 
 Picosat935LowLevelNonIncrWrapper::Picosat935LowLevelNonIncrWrapper(IDManager& imgr)
     : PicosatLowLevelNonIncrWrapperTmpl(imgr) {

@@ -282,30 +282,19 @@ int Ubcsat12SLSWrapper::_solve(const std::vector<long long>* init) {
     RunProcedures(StageRunStart);
     StartRunClock();
     while (iStep < iCutoff && !bSolutionFound && !bTerminateRun) {
-      iFlipCandidate = 0;
-      iStep++;
-      RunProcedures(StageStepStart);
-      RunProcedures(StageRestartCheck);
-      if (bRestart) {
-        RunProcedures(StagePreInit);
-        RunProcedures(StageInitVars);
-        RunProcedures(StageInitStateInfo);
-        _init_quality = Quality();
-        if (verbosity > 9) {
-          std::cout << "c SLS: " << (iStep == 1 ? "initial" : "restart") << " solution quality=" << _init_quality
-                    << "\n";
-        }
-        RunProcedures(StagePostInit);
-        bRestart = false;
-      } else {
-        RunProcedures(StagePickCandidate);
-        RunProcedures(StagePreFlip);
-        RunProcedures(StageFlip);
-        RunProcedures(StageUpdateStateInfo);
-        RunProcedures(StagePostFlip);
-      }
-      RunProcedures(StagePostStep);
-      RunProcedures(StageTerminationCheck);
+      // The quality right after each initialisation is what the final
+      // assignment is measured against.
+      RunOneStep(
+          false,
+          [](void* self) {
+            auto* w = static_cast<Ubcsat12SLSWrapper*>(self);
+            w->_init_quality = Quality();
+            if (w->verbosity > 9) {
+              std::cout << "c SLS: " << (iStep == 1 ? "initial" : "restart") << " solution quality=" << w->_init_quality
+                        << "\n";
+            }
+          },
+          this);
     }
     StopRunClock();
     RunProcedures(StagePostRun);

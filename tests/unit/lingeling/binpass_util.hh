@@ -10,6 +10,18 @@ namespace binpass_util {
 
 using namespace core_util;
 
+// An instance of n variables holding f, writing to a captured output.
+struct Inst {
+  LGL* lgl;
+  Output out;
+  explicit Inst(int n, const Formula& f, int verbose = 0) : lgl(make_instance(n)) {
+    lglsetout(lgl, out.file());
+    lglsetopt(lgl, "verbose", verbose);
+    for (const Clause& cl : f) add_clause(lgl, cl);
+  }
+  ~Inst() { lglrelease(lgl); }
+};
+
 // Words of a watch entry.
 inline int wchsize(int wch) {
   int tag = wch & MASKCS;

@@ -187,14 +187,7 @@ TEST(LglElim, UnitResolventRaisesTheAllowance) {
   // with two occurrences: 4 - 3 + 2.
   EXPECT_EQ(lglelmcount(lgl), 3);
   lglelmcleanup(lgl);
-  EWork* e = lgl->elm;
-  for (Stk* st : {&e->lits, &e->next, &e->cls, &e->csigs, &e->lsigs, &e->sizes, &e->occs,
-                  &e->noccs, &e->mark, &e->m2i})
-    lglrelstk(lgl, st);
-  lglrelstk(lgl, &lgl->elmvars);
-  lglrelstk(lgl, &lgl->resolvent);
-  lgldel(lgl, lgl->elm, sizeof(EWork));
-  lgl->elm = nullptr;
+  lglelmrelease(lgl);
   lglsparse(lgl);
   lgl->eliminating = 0;
 }

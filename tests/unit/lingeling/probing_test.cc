@@ -15,17 +15,6 @@ bool has_binary(LGL* lgl, int x, int y) {
   return false;
 }
 
-struct Inst {
-  LGL* lgl;
-  Output out;
-  explicit Inst(int n, const Formula& f, int verbose = 0) : lgl(make_instance(n)) {
-    lglsetout(lgl, out.file());
-    lglsetopt(lgl, "verbose", verbose);
-    for (const Clause& cl : f) add_clause(lgl, cl);
-  }
-  ~Inst() { lglrelease(lgl); }
-};
-
 TEST(TransitiveReduction, Fixtures) {
   struct Case {
     const char* name;

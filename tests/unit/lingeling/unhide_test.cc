@@ -9,17 +9,6 @@ using namespace binpass_util;
 
 constexpr int a = 2, b = 3, c = 4, d = 5, x = 6;
 
-struct Inst {
-  LGL* lgl;
-  Output out;
-  explicit Inst(int n, const Formula& f, int verbose = 0) : lgl(make_instance(n)) {
-    lglsetout(lgl, out.file());
-    lglsetopt(lgl, "verbose", verbose);
-    for (const Clause& cl : f) add_clause(lgl, cl);
-  }
-  ~Inst() { lglrelease(lgl); }
-};
-
 bool has_clause(LGL* lgl, Clause want, bool red) {
   std::sort(want.begin(), want.end());
   for (Clause cl : clauses_of(lgl, red)) {

@@ -12,27 +12,6 @@ namespace {
 using namespace ubcsat;
 using namespace ubcsat_test;
 
-// The registrations of the command-line entry, then the arguments parsed and
-// the algorithm and report triggers activated.
-void SetupMain(std::vector<std::string> args) {
-    SetupUBCSAT();
-    AddAlgorithms();
-    AddParameters();
-    AddReports();
-    AddDataTriggers();
-    AddReportTriggers();
-    AddLocal();
-    static std::vector<std::string> store;
-    static std::vector<char*> argv;
-    store.assign(1, "ubcsat");
-    store.insert(store.end(), args.begin(), args.end());
-    argv.clear();
-    for (auto& s : store) argv.push_back(s.data());
-    ParseAllParameters(int(argv.size()), argv.data());
-    ActivateAlgorithmTriggers();
-    ActivateReportTriggers();
-}
-
 std::vector<std::string> Names(const typeITEMLIST& list, bool containers) {
     std::vector<std::string> out;
     for (uint32_t j = 0; j < list.iNumItems; j++) {

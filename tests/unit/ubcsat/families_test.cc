@@ -5,34 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "ubcsat_test_util.hh"
+#include "sls_hand.hh"
 
 namespace {
 
 using namespace ubcsat;
 using namespace ubcsat_test;
 
-// A hand-built state: values[v] for v = 1..n, the listed data triggers, the
-// random draws counted from here on.
-void HandState(TestInstance& inst, const std::vector<int>& values, const char* triggers, bool weighted = false) {
-    SetupUBCSAT();
-    bWeighted = weighted;
-    AddAlgorithms();
-    AddDataTriggers();
-    inst.Install();
-    ActivateTriggers(triggers);
-    ActivateTriggers("CountRandom");
-    RunProcedures(StageCreateData);
-    RunProcedures(StageCreateStateInfo);
-    RunProcedures(StageBeforeRuns);
-    iStep = 1;
-    RunProcedures(StageRunStart);
-    for (uint32_t v = 1; v <= inst.vars; v++) aVarValue[v] = uint8_t(values[v - 1]);
-    RunProcedures(StageInitStateInfo);
-    iStep = 5;
-    RandomSeed(1);
-    iNumRandomCalls = 0;
-}
+using sls_hand::HandState;
 
 const char* kWalk = "DefaultProcedures,Flip+FalseClauseList,VarLastChange";
 
@@ -260,24 +240,7 @@ TEST(UbcsatFamilies, AdaptiveNoise) {
     EXPECT_EQ(iNovNoise, 858993459u - 85899345u);
 }
 
-// A planted solution: every clause keeps one literal of it.
-TestInstance Planted(uint32_t n, uint32_t m, std::mt19937& gen, bool weighted) {
-    std::vector<int> sol(n + 1);
-    for (uint32_t v = 1; v <= n; v++) sol[v] = gen() % 2;
-    TestInstance inst(n);
-    for (uint32_t c = 0; c < m; c++) {
-        std::vector<int> cl;
-        for (int j = 0; j < 3; j++) {
-            int v = int(1 + gen() % n);
-            cl.push_back(gen() % 2 ? v : -v);
-        }
-        int v = std::abs(cl[0]);
-        cl[0] = sol[v] ? v : -v;
-        inst.clauses.push_back(cl);
-        if (weighted) inst.weights.push_back(1 + gen() % 20);
-    }
-    return inst;
-}
+using sls_hand::Planted;
 
 TEST(UbcsatFamilies, PlantedInstancesAreSolved) {
     struct Case {

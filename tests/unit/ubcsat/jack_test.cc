@@ -21,17 +21,7 @@ void JackState(TestInstance& inst, const std::vector<int>& values, std::vector<s
     Parse(args);
     inst.Install();
     RunProcedures(StageSetup);
-    ActivateTriggers("CountRandom");
-    RunProcedures(StageCreateData);
-    RunProcedures(StageCreateStateInfo);
-    RunProcedures(StageBeforeRuns);
-    iStep = 1;
-    RunProcedures(StageRunStart);
-    for (uint32_t v = 1; v <= inst.vars; v++) aVarValue[v] = uint8_t(values[v - 1]);
-    RunProcedures(StageInitStateInfo);
-    iStep = 5;
-    RandomSeed(1);
-    iNumRandomCalls = 0;
+    HandStart(inst, values);
 }
 
 TEST(UbcsatJack, Parameters) {

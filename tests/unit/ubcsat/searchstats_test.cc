@@ -28,13 +28,7 @@ void Prepare(TestInstance& inst, uint64_t cutoff, uint32_t runs = 1) {
 }
 
 void RunAll() {
-    RunProcedures(StageInstanceReady);
-    RunProcedures(StageCreateData);
-    RunProcedures(StageCreateStateInfo);
-    iRun = 0;
-    iNumSolutionsFound = 0;
-    bTerminateAllRuns = false;
-    RunProcedures(StageBeforeRuns);
+    ubcsat_test::PrepareRuns();
     RunAllRuns(false);
 }
 

@@ -15,17 +15,10 @@ namespace sls_hand {
 using namespace ubcsat;
 using ubcsat_test::TestInstance;
 
-// A hand-built state: values[v] for v = 1..n under the listed data triggers,
-// initialised at step 1; then iStep is 5 and the random draws are counted
-// from a generator seeded with 1.
-inline void HandState(TestInstance& inst, const std::vector<int>& values, const char* triggers,
-                      bool weighted = false) {
-    SetupUBCSAT();
-    bWeighted = weighted;
-    AddAlgorithms();
-    AddDataTriggers();
-    inst.Install();
-    ActivateTriggers(triggers);
+// The common end of the hand-built states: random draws counted, the state
+// created, values[v] for v = 1..n initialised at step 1; then iStep is 5 and
+// the random draws are counted from a generator seeded with 1.
+inline void HandStart(TestInstance& inst, const std::vector<int>& values) {
     ActivateTriggers("CountRandom");
     RunProcedures(StageCreateData);
     RunProcedures(StageCreateStateInfo);
@@ -37,6 +30,20 @@ inline void HandState(TestInstance& inst, const std::vector<int>& values, const 
     iStep = 5;
     RandomSeed(1);
     iNumRandomCalls = 0;
+}
+
+// A hand-built state: values[v] for v = 1..n under the listed data triggers,
+// initialised at step 1; then iStep is 5 and the random draws are counted
+// from a generator seeded with 1.
+inline void HandState(TestInstance& inst, const std::vector<int>& values, const char* triggers,
+                      bool weighted = false) {
+    SetupUBCSAT();
+    bWeighted = weighted;
+    AddAlgorithms();
+    AddDataTriggers();
+    inst.Install();
+    ActivateTriggers(triggers);
+    HandStart(inst, values);
 }
 
 // How often each variable is chosen by rounds calls of pick.

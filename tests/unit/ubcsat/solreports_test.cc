@@ -11,25 +11,6 @@ namespace {
 using namespace ubcsat;
 using namespace ubcsat_test;
 
-void Registered(std::vector<std::string> args) {
-    SetupUBCSAT();
-    AddAlgorithms();
-    AddParameters();
-    AddReports();
-    AddDataTriggers();
-    AddReportTriggers();
-    AddLocal();
-    static std::vector<std::string> store;
-    static std::vector<char*> argv;
-    store.assign(1, "ubcsat");
-    store.insert(store.end(), args.begin(), args.end());
-    argv.clear();
-    for (auto& s : store) argv.push_back(s.data());
-    ParseAllParameters(int(argv.size()), argv.data());
-    ActivateAlgorithmTriggers();
-    ActivateReportTriggers();
-}
-
 // Sends a report to a file and returns what fn printed there.
 std::string Printed(typeREPORT* report, const std::function<void()>& fn) {
     std::string path = TempPath("printed");
@@ -44,10 +25,10 @@ std::string Printed(typeREPORT* report, const std::function<void()>& fn) {
 }
 
 TEST(UbcsatRunInfo, AlgorithmStringWithEveryParameter) {
-    Registered({"-alg", "walksat", "-w", "-wp", "0.25", "-q"});
+    SetupMain({"-alg", "walksat", "-w", "-wp", "0.25", "-q"});
     StringAlgParms();
     EXPECT_STREQ(sStringAlgParms, "-alg walksat -w -wp 0.25 ");
-    Registered({"-alg", "walksat-tabu", "-v", "nonull", "-tabu", "7", "-q"});
+    SetupMain({"-alg", "walksat-tabu", "-v", "nonull", "-tabu", "7", "-q"});
     StringAlgParms();
     EXPECT_STREQ(sStringAlgParms, "-alg walksat-tabu -v nonull -tabu 7 ");
 }
@@ -65,7 +46,7 @@ TEST(UbcsatRunInfo, AlgorithmStringIsCutAtItsBuffer) {
 }
 
 TEST(UbcsatRunInfo, InstanceStatisticsWithoutClauses) {
-    Registered({"-alg", "walksat", "-q"});
+    SetupMain({"-alg", "walksat", "-q"});
     iNumVars = 3;
     iNumClauses = 0;
     iNumLits = 0;
@@ -73,7 +54,7 @@ TEST(UbcsatRunInfo, InstanceStatisticsWithoutClauses) {
 }
 
 TEST(UbcsatRunInfo, CsvFormatsAndSeparator) {
-    Registered({"-alg", "walksat", "-q", "-rcsv"});
+    SetupMain({"-alg", "walksat", "-q", "-rcsv"});
     RunProcedures(StageSetup);
     EXPECT_STREQ(sColSepString, ",");
     uint32_t ids[2] = {FindItem(&listColumns, "time"), FindItem(&listColumns, "run")};
@@ -87,7 +68,7 @@ TEST(UbcsatRunInfo, CsvFormatsAndSeparator) {
 }
 
 TEST(UbcsatSolReports, TrajectoryBestLocalMinima) {
-    Registered({"-alg", "walksat", "-q", "-rclean"});
+    SetupMain({"-alg", "walksat", "-q", "-rclean"});
     bWeighted = false;
     iRun = 1;
     auto step = [](uint64_t s, uint64_t beststep, uint32_t best) {
@@ -108,7 +89,7 @@ TEST(UbcsatSolReports, TrajectoryBestLocalMinima) {
 }
 
 TEST(UbcsatSolReports, BestStepRowsWithAndWithoutTheAssignment) {
-    Registered({"-alg", "walksat", "-q", "-rclean", "-r", "beststep", "stdout", "1"});
+    SetupMain({"-alg", "walksat", "-q", "-rclean", "-r", "beststep", "stdout", "1"});
     static uint8_t values[4] = {0, 1, 0, 1};
     aVarValue = values;
     iNumVars = 3;
@@ -120,6 +101,30 @@ TEST(UbcsatSolReports, BestStepRowsWithAndWithoutTheAssignment) {
     bReportBestStepVars = false;
     iBestStepNumFalse = 4;
     EXPECT_EQ(Printed(pRepBestStep, ReportBestStepPrint), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UbcsatRunInfo, TriggerReportListsEveryTriggerWithParameterOne) {
+    SetupMain({"-alg", "walksat", "-q", "-r", "triggers", "stdout", "1"});
+    EXPECT_TRUE(bReportTriggersAll);
+    std::string text = Printed(pRepTriggers, ReportTriggersPrint);
+    size_t lines = 0;
+    for (char ch : text) lines += ch == '\n' ? 1 : 0;
+    EXPECT_EQ(lines, 2u + listTriggers.iNumItems);
+    EXPECT_EQ(text.substr(0, text.find('\n') + 2),
+              "# Stage ID | Order | bActive? | bDisabled? | Trigger Name:\n\n");
+    auto line = [](uint32_t e, const std::string& order, int active, const char* name) {
+        char buf[128];
+        snprintf(buf, sizeof(buf), "\n%2u %s %d 0 %s\n", e, order.c_str(), active, name);
+        return std::string(buf);
+    };
+    // A container has no record: event point 0, "-", both flags 0.
+    EXPECT_NE(text.find(line(0, "-", 0, "ReportOut")), std::string::npos);
+    EXPECT_NE(text.find(line(StagePickCandidate, "1", 1, "PickWalkSatSKC")), std::string::npos);
+    EXPECT_NE(text.find(line(StagePickCandidate, "-", 0, "PickWalkSatTabu")), std::string::npos);
 }
 
 }  // namespace

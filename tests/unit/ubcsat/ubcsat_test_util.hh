@@ -102,10 +102,9 @@ struct TestInstance {
     }
 };
 
-// One solve in the oracle adapter's order of event points: instance-ready to
-// before-runs once, then runs of steps (no step or run calculations); the
-// first run that finds a solution ends the solve.
-inline void RunLikeAdapter() {
+// The once-only event points from instance-ready to before-runs, with the
+// run counters reset before the before-runs point as the main loop does.
+inline void PrepareRuns() {
     using namespace ubcsat;
     RunProcedures(StageInstanceReady);
     RunProcedures(StageCreateData);
@@ -114,7 +113,36 @@ inline void RunLikeAdapter() {
     iNumSolutionsFound = 0;
     bTerminateAllRuns = false;
     RunProcedures(StageBeforeRuns);
-    RunAllRuns(true);
+}
+
+// One solve in the oracle adapter's order of event points: instance-ready to
+// before-runs once, then runs of steps (no step or run calculations); the
+// first run that finds a solution ends the solve.
+inline void RunLikeAdapter() {
+    PrepareRuns();
+    ubcsat::RunAllRuns(true);
+}
+
+// The registrations of the command-line entry, then the arguments parsed and
+// the algorithm and report triggers activated.
+inline void SetupMain(std::vector<std::string> args) {
+    using namespace ubcsat;
+    SetupUBCSAT();
+    AddAlgorithms();
+    AddParameters();
+    AddReports();
+    AddDataTriggers();
+    AddReportTriggers();
+    AddLocal();
+    static std::vector<std::string> store;
+    static std::vector<char*> argv;
+    store.assign(1, "ubcsat");
+    store.insert(store.end(), args.begin(), args.end());
+    argv.clear();
+    for (auto& s : store) argv.push_back(s.data());
+    ParseAllParameters(int(argv.size()), argv.data());
+    ActivateAlgorithmTriggers();
+    ActivateReportTriggers();
 }
 
 }  // namespace ubcsat_test

@@ -31,13 +31,7 @@ inline void Begin(const std::vector<std::string>& args, TestInstance& inst, uint
     if (extra != nullptr) ActivateTriggers(extra);
     inst.Install();
     RunProcedures(StageSetup);
-    RunProcedures(StageInstanceReady);
-    RunProcedures(StageCreateData);
-    RunProcedures(StageCreateStateInfo);
-    iRun = 0;
-    iNumSolutionsFound = 0;
-    bTerminateAllRuns = false;
-    RunProcedures(StageBeforeRuns);
+    ubcsat_test::PrepareRuns();
     RandomSeed(seed);
     iStep = 0;
     iRun = 1;
@@ -50,25 +44,7 @@ inline void Begin(const std::vector<std::string>& args, TestInstance& inst, uint
 // One step of the run, as the main loop makes it (a found solution does not
 // stop the stepping).
 inline void Step() {
-    iStep++;
-    iFlipCandidate = 0;
-    RunProcedures(StageStepStart);
-    RunProcedures(StageRestartCheck);
-    if (bRestart) {
-        RunProcedures(StagePreInit);
-        RunProcedures(StageInitVars);
-        RunProcedures(StageInitStateInfo);
-        RunProcedures(StagePostInit);
-        bRestart = false;
-    } else {
-        RunProcedures(StagePickCandidate);
-        RunProcedures(StagePreFlip);
-        RunProcedures(StageFlip);
-        RunProcedures(StageUpdateStateInfo);
-        RunProcedures(StagePostFlip);
-    }
-    RunProcedures(StagePostStep);
-    RunProcedures(StageTerminationCheck);
+    RunOneStep(false);
 }
 
 // Random k-SAT over n variables; with a high ratio almost surely unsatisfiable.
