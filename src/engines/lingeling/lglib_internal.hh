@@ -115,7 +115,7 @@ struct Stats {
     struct { int64_t cur, max; } lits;
   } irr;
   struct { int bces, removed; int64_t res, steps; int lits, pure; } blk;
-  struct { int count, eliminated, ate, abce; int64_t probed; int lifted, failed; } cce;
+  struct { int count, eliminated, ate, abce; int64_t probed; int lifted, failed; int64_t steps; } cce;
   struct { int count, lifted, failed; int64_t decisions, steps; } cliff;
   struct {
     int64_t sat, simp, freeze, melt, add, assume, deref, failed, cassume, mosat;
@@ -398,6 +398,9 @@ struct LGL {
   int flushed;         // trail literals already flushed into the clause store
   int basicprobing, cceing;  // passes keeping their own occurrence counts ('gaussing' below)
   int elmall;  // the previous elimination round scheduled all variables (rem: limits->elmrun)
+  // Blocked and covered clause elimination: the previous round scheduled all
+  // variables (blocked: rem in limits->blkrun), and covered stopped early.
+  int blkall, cceall, ccerem;
 
   // Inprocessing: the work queue and representative array of the running
   // pass, the clauses taken off the watch lists while they are rewritten,
@@ -694,6 +697,14 @@ void lglimerge(LGL* lgl, int lit, int repr);
 int lglcmprepr(LGL* lgl, int a, int b);
 int lglptrjmp(int* repr, int lit);
 int lglsynceqs(LGL* lgl);
+
+// Blocked clause elimination: the blocked clauses of one literal, moving a
+// removed binary or ternary clause back as redundant, and the subsumption
+// test of the clause in lgl->clause against one watch list.
+int lglblocklit(LGL* lgl, int lit, Stk* bins, Stk* trns, Stk* lrgs);
+void lglmvbcls(LGL* lgl, int a, int b);
+void lglmvtcls(LGL* lgl, int a, int b, int c);
+int lglsimpleprobeclausexists(LGL* lgl);
 
 // Probing, lifting, transitive reduction and unhiding.
 // Lifted and probed marks of the current cycle: PASSLIFT and PASSPRB below.

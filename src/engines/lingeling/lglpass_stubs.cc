@@ -20,10 +20,4 @@ int lglcliff(LGL* lgl) { return !lgl->mt; }
 // Cardinality constraint extraction: does nothing until built.
 int lglcard(LGL* lgl) { return !lgl->mt; }
 
-// Blocked clause elimination: does nothing until built.
-int lglblock(LGL* lgl) { return !lgl->mt; }
-
-// Covered clause elimination: does nothing until built.
-int lglcce(LGL* lgl) { return !lgl->mt; }
-
 }  // namespace LingelingALA

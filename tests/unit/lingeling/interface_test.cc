@@ -220,6 +220,10 @@ TEST(LglInterface, ConflictAndDecisionLimits) {
   {
     Instance in;
     for (const Clause& c : f) add(in.lgl, c);
+    // Covered clause elimination probes every variable and proves this
+    // formula unsatisfiable within the rounds; the round count is what is
+    // checked here.
+    lglsetopt(in.lgl, "cce", 0);
     EXPECT_EQ(lglsimp(in.lgl, 0), 0);  // the first round is due at once
     EXPECT_EQ(lglgetdecs(in.lgl), 0);
     EXPECT_EQ(in.lgl->simprounds, 1);
