@@ -150,7 +150,7 @@ int lglblocklit(LGL* lgl, int lit, Stk* bins, Stk* trns, Stk* lrgs) {
           const int* q = lglidx2lits(lgl, 0, dwch >> 4);
           int size = 0;
           for (; *q; q++) size++;
-          if (size - 1 <= clslim)
+          if (size <= clslim)
             for (q = lglidx2lits(lgl, 0, dwch >> 4); !fine && *q; q++)
               fine = *q != -lit && clash(*q);
         }
