@@ -104,8 +104,10 @@ int lglifixed(LGL* lgl, int elit) {
 
 int lglirepr(LGL* lgl, int elit) {
   if (!elit || lglabs(elit) > lgl->maxext) return elit;
+  // The chain ends at an external literal; external variable 1 is an
+  // ordinary variable and shows as a representative like any other.
   int res = lglerepr(lgl, elit);
-  return lglabs(res) <= 1 ? elit : res;
+  return res ? res : elit;
 }
 
 }  // namespace

@@ -223,6 +223,11 @@ int lglbasicprobe(LGL* lgl) {
       lglclrprobed(lgl);
       break;
     }
+    // New binary clauses may close equivalences: merge them before the next round.
+    if (hbrs && !lgldecomp(lgl)) {
+      lgl->mt = 1;
+      break;
+    }
   }
   const int removed = before - lglnvars(lgl);
   lglupdpen(&lgl->limits->prb.pen, removed > 0);

@@ -40,12 +40,20 @@ inline int made_lit(LGL* lgl, int lit) {
 inline int made_fixed(LGL* lgl, int lit) { return lglfixed(lgl, lit < 0 ? lit + 1 : lit - 1); }
 
 // The irredundant (or redundant) clauses an instance holds, level-0 units
-// included, in the numbering the instance was made with.
+// and merged equivalences included, in the numbering the instance was made
+// with.
 inline Formula clauses_of(LGL* lgl, bool red) {
   Formula f;
+  auto made = [](int elit) { return elit < 0 ? elit - 1 : elit + 1; };
   if (!red)
-    for (int e = 1; e <= lgl->maxext; e++)
+    for (int e = 1; e <= lgl->maxext; e++) {
       if (int val = lglfixed(lgl, e)) f.push_back({val * (e + 1)});
+      int r = lglrepr(lgl, e);
+      if (r != e) {
+        f.push_back({-made(e), made(r)});
+        f.push_back({made(e), -made(r)});
+      }
+    }
   for (int v = 2; v < lgl->nvars; v++)
     for (int lit : {-v, v}) {
       const HTS* h = lglhts(lgl, lit);

@@ -268,6 +268,7 @@ TEST(LglInterface, ConflictAndDecisionLimits) {
   {
     Instance in;
     for (const Clause& c : f) add(in.lgl, c);
+    lglsetopt(in.lgl, "plain", 1);  // the passes could refute this formula
     EXPECT_EQ(lglsimp(in.lgl, 0), 0);  // the first round is due at once
     EXPECT_EQ(lglgetdecs(in.lgl), 0);
     EXPECT_EQ(in.lgl->simprounds, 1);
