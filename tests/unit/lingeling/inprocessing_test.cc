@@ -339,6 +339,12 @@ TEST(LglHarness, SinglePassesAgreeWithBruteForce) {
       {{"elim", 1}, {"elmblk", 0}},
       {{"elim", 1}, {"elmblk", 1}, {"elmrtc", 1}},
       {{"elim", 1}, {"elmrtc", 0}},
+      // Tiny budgets: every pass stops early and must leave a sound state.
+      {{"probe", 1}, {"prbasicmineff", 0}, {"prbasicreleff", 1}},
+      {{"lift", 1}, {"lftmineff", 0}, {"lftreleff", 1}},
+      {{"transred", 1}, {"trdmineff", 0}, {"trdreleff", 1}},
+      {{"unhide", 1}, {"unhdmineff", 0}, {"unhdreleff", 1}},
+      {{"elim", 1}, {"elmineff", 0}, {"elmreleff", 1}},
   };
   unsigned seed = 10;
   for (const OptionList& row : rows)
@@ -349,6 +355,42 @@ TEST(LglHarness, SinglePassesAgreeWithBruteForce) {
       diff_harness::check_passes(options, sweep::size(40, 400), seed++);
       if (::testing::Test::HasFailure()) return;
     }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace solve_util;
+
+// Probing reached through lglsimp: a failed literal and a lifted unit show
+// through lglfixed and the statistics lines.
+TEST(LglHarness, ProbingThroughSimplification) {
+  struct Case {
+    Formula f;
+    int lit, value;
+    const char* stats;
+  };
+  const Case cases[] = {
+      {{{-1, 2}, {-1, -2}, {3, 4}}, 1, -1, " probed, 1 failed, 0 lifted"},
+      {{{-1, 3}, {1, 3}, {2, 4}}, 3, 1, " probed, 0 failed, 1 lifted"},
+  };
+  for (const Case& k : cases) {
+    LGL* lgl = lglinit();
+    lglsetopt(lgl, "plain", 1);
+    lglsetopt(lgl, "probe", 1);
+    lglsetopt(lgl, "prbasic", 2);
+    for (const Clause& c : k.f) add(lgl, c);
+    EXPECT_EQ(lglsimp(lgl, 1), 0);
+    EXPECT_EQ(lglfixed(lgl, k.lit), k.value);
+    Output out;
+    lglsetout(lgl, out.file());
+    lglstats(lgl);
+    std::string text = out.take();
+    EXPECT_NE(text.find(k.stats), std::string::npos) << text;
+    EXPECT_NE(text.find("hbrs:"), std::string::npos) << text;
+    lglrelease(lgl);
+  }
 }
 
 }  // namespace
