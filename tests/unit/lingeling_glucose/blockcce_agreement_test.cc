@@ -84,7 +84,7 @@ TEST(LglBlockCceAgreement, SimplifiedFormulasAgreeWithGlucose) {
       for (const auto& [opt, val] : opts) LingelingALA::lglsetopt(lgl, opt, val);
       for (const auto& c : f) add(lgl, c);
       std::vector<int> frozen;
-      for (int v = 1 + round; v <= n; v += 6) LingelingALA::lglfreeze(lgl, v), frozen.push_back(v);
+      for (int v = 1 + round % 6; v <= n; v += 6) LingelingALA::lglfreeze(lgl, v), frozen.push_back(v);
       const std::string where = std::string(name) + " round " + std::to_string(round);
       int res = LingelingALA::lglsimp(lgl, 2);
       ASSERT_TRUE(res == 0 || res == (glucose_sat(f, n) ? 10 : 20)) << where << " simp";
