@@ -18,7 +18,6 @@ namespace {
 struct CWork {
   Stk ext, pending;
   int* stamps;
-  int nstamps;
 };
 
 // One clause as seen from a watch entry: its literals and, for a large
@@ -316,11 +315,11 @@ int lglcce(LGL* lgl) {
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   lglgc(lgl);
   // Collection may renumber the variables: the stamps follow it.
-  CWork w{};
-  w.nstamps = lgl->nvars > 0 ? lgl->nvars : 0;
-  if (w.nstamps) {
-    w.stamps = (int*)lglnew(lgl, (size_t)w.nstamps * sizeof(int));
-    for (int idx = 2; idx < w.nstamps; idx++) w.stamps[idx] = INT_MAX;
+  CWork& w = *(CWork*)lglnew(lgl, sizeof(CWork));
+  const int nstamps = lgl->nvars > 0 ? lgl->nvars : 0;
+  if (nstamps) {
+    w.stamps = (int*)lglnew(lgl, (size_t)nstamps * sizeof(int));
+    for (int idx = 2; idx < nstamps; idx++) w.stamps[idx] = INT_MAX;
   }
   if (!lgl->frozen) lglfreezer(lgl);
   bool partial = false;
@@ -366,7 +365,8 @@ int lglcce(LGL* lgl) {
   lglgc(lgl);
   lglrelstk(lgl, &w.ext);
   lglrelstk(lgl, &w.pending);
-  if (w.stamps) lgldel(lgl, w.stamps, (size_t)w.nstamps * sizeof(int));
+  if (w.stamps) lgldel(lgl, w.stamps, (size_t)nstamps * sizeof(int));
+  lgldel(lgl, &w, sizeof(CWork));
   lgl->ccerem = left > 0;
   lgl->cceall = !partial && left > 0;
   lglprt(lgl, 1, "[cce-%d] transition to [ all %d rem %d ] state", round, lgl->cceall,
