@@ -377,4 +377,51 @@ TEST(LglBlockCce, ProbedAgainOnlyAfterActiveVariablesDropped) {
   }
 }
 
+
+/*------------------------------------------------------------------------*/
+// Counters of one round on fixed random formulas, so that any change of the
+// schedule, the limits or the tests shows.
+
+TEST(LglBlockCce, StatisticsOnFixedFormulas) {
+  struct Row {
+    unsigned seed;
+    int vars, clauses;
+    bool block;
+    Opts opts;
+    int64_t removed, pure, res, steps;  // blocked: removed, pure, resolutions, steps
+  };
+  const std::vector<Row> rows = {
+      {1, 60, 150, true, {}, 4, 11, 254, 1020},
+      {2, 80, 300, true, {{"move", 0}}, 1, 0, 896, 2782},
+      {3, 40, 120, true, {{"blkocclim", 3}}, 0, 1, 0, 27},
+      // covered: eliminated, asymmetric tautologies, asymmetric blocked, steps
+      {1, 60, 150, false, {}, 70, 20, 50, 14821},
+      {2, 80, 200, false, {{"cce", 2}}, 49, 19, 30, 19976},
+      {5, 50, 110, false, {{"cce", 1}}, 5, 5, 0, 3587},
+  };
+  for (const auto& row : rows) {
+    std::mt19937 rng(row.seed);
+    Cnf cnf = random_cnf(rng, row.vars, row.clauses);
+    LGL* lgl = lglinit();
+    for (const auto& o : row.opts) lglsetopt(lgl, o.first, o.second);
+    for (const auto& c : cnf) {
+      for (int lit : c) lgladd(lgl, lit);
+      lgladd(lgl, 0);
+    }
+    for (int v = 1; v <= row.vars; v += 9) lglfreeze(lgl, v);
+    const Stats* s = lgl->stats;
+    std::vector<int64_t> got;
+    if (row.block) {
+      lglblock(lgl);
+      got = {s->blk.removed, s->blk.pure, s->blk.res, s->blk.steps};
+    } else {
+      lglcce(lgl);
+      got = {s->cce.eliminated, s->cce.ate, s->cce.abce, s->cce.steps};
+    }
+    EXPECT_EQ(got, (std::vector<int64_t>{row.removed, row.pure, row.res, row.steps}))
+        << "seed " << row.seed << (row.block ? " block" : " cce");
+    lglrelease(lgl);
+  }
+}
+
 }  // namespace
