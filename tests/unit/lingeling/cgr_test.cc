@@ -2,6 +2,7 @@
 // sets, gate simplification and matching, whole rounds through lglsimp, and
 // random formulas and Tseitin-encoded circuits checked against brute force.
 #include "diff_harness.hh"
+#include "circuits.hh"
 #include "core_util.hh"
 
 namespace {
@@ -9,6 +10,9 @@ namespace {
 using solve_util::Clause;
 using solve_util::Formula;
 using namespace LingelingALA;
+using circuits::tand;
+using circuits::tite;
+using circuits::txor;
 
 // The state of a closure round around direct calls of the extractors and
 // closure steps: dense mode, representative array, work queue, gate lists.
@@ -60,25 +64,6 @@ LGL* instance(int n, const Formula& f) {
 }
 
 int I(int ext) { return core_util::ilit(ext); }
-
-// The Tseitin clauses of o = AND(a, b), o = XOR(a, b) and o = ITE(c, t, e).
-void tand(Formula& f, int o, int a, int b) {
-  f.push_back({-o, a});
-  f.push_back({-o, b});
-  f.push_back({o, -a, -b});
-}
-void txor(Formula& f, int o, int a, int b) {
-  f.push_back({-o, a, b});
-  f.push_back({-o, -a, -b});
-  f.push_back({o, -a, b});
-  f.push_back({o, a, -b});
-}
-void tite(Formula& f, int o, int c, int t, int e) {
-  f.push_back({-c, -t, o});
-  f.push_back({-c, t, -o});
-  f.push_back({c, -e, o});
-  f.push_back({c, e, -o});
-}
 
 // AND gates: all binary clauses present or one missing (either input).
 TEST(LglGates, AndGateNeedsEveryBinaryClause) {
@@ -434,67 +419,6 @@ TEST(LglClosure, StoppedRoundKeepsClosureDoneMarks) {
   lglrelease(lgl);
 }
 
-// Random Tseitin circuits over at most 14 variables: AND, XOR and ITE gates
-// (also AND and XOR over three inputs) over earlier signals, so sub-circuits
-// are shared, some gates repeated with permuted or re-signed operands under a
-// new output, and a few clauses over the signals.
-Formula random_circuit(std::mt19937& rng, int* nvars) {
-  struct G {
-    int kind, a, b, c;
-  };
-  int n = 3 + (int)(rng() % 3);
-  const int maxvars = 9 + (int)(rng() % 6);
-  std::vector<G> gates;
-  Formula f;
-  auto sig = [&](int upto) {
-    int v = 1 + (int)(rng() % upto);
-    return rng() % 2 ? v : -v;
-  };
-  while (n < maxvars) {
-    G g{};
-    if (!gates.empty() && rng() % 3 == 0) {
-      g = gates[rng() % gates.size()];
-      if (g.kind == 2 && rng() % 2) {
-        g.a = -g.a;
-        std::swap(g.b, g.c);
-      } else if (g.kind == 1 && rng() % 2) {
-        g.a = -g.a, g.b = -g.b;
-      } else {
-        std::swap(g.a, g.b);
-      }
-    } else {
-      g.kind = (int)(rng() % 5);
-      g.a = sig(n), g.b = sig(n), g.c = sig(n);
-    }
-    gates.push_back(g);
-    int o = ++n;
-    if (rng() % 4 == 0) o = -o;
-    switch (g.kind) {
-      case 0: tand(f, o, g.a, g.b); break;
-      case 1: txor(f, o, g.a, g.b); break;
-      case 2: tite(f, o, g.a, g.b, g.c); break;
-      case 3:
-        f.push_back({-o, g.a});
-        f.push_back({-o, g.b});
-        f.push_back({-o, g.c});
-        f.push_back({o, -g.a, -g.b, -g.c});
-        break;
-      default:
-        for (int mask = 0; mask < 16; mask++) {
-          if (__builtin_popcount((unsigned)mask) % 2) continue;  // o = a XOR b XOR c
-          Clause c;
-          int lits[4] = {-o, g.a, g.b, g.c};
-          for (int j = 0; j < 4; j++) c.push_back(mask >> j & 1 ? -lits[j] : lits[j]);
-          f.push_back(c);
-        }
-    }
-  }
-  int extra = 1 + (int)(rng() % 3);
-  for (int i = 0; i < extra; i++) f.push_back(solve_util::random_clause(rng, n, 1 + (int)(rng() % 3)));
-  *nvars = n;
-  return f;
-}
-
 struct Totals {
   int64_t matched = 0, ites = 0, xors = 0, ands = 0;
 };
@@ -504,7 +428,7 @@ struct Totals {
 void run_circuit(const diff_harness::OptionList& options, bool plain, std::mt19937& rng,
                  const std::string& where, Totals* totals) {
   int n;
-  Formula f = random_circuit(rng, &n);
+  Formula f = circuits::random_circuit(rng, 9 + (int)(rng() % 6), &n);
   LGL* lgl = lglinit();
   if (plain) lglsetopt(lgl, "plain", 1);
   for (const auto& [name, value] : options) lglsetopt(lgl, name.c_str(), value);

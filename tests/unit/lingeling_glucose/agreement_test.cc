@@ -13,6 +13,7 @@
 
 #include "engines/glucose/Glucose.hh"
 #include "engines/lingeling/lglib.hh"
+#include "unit/lingeling/circuits.hh"
 #include "unit/lingeling/settings.hh"
 
 namespace {
@@ -178,6 +179,44 @@ TEST(LglAgreement, IncrementalWithFrozenAssumptionsAgreesWithGlucose) {
     LingelingALA::lglrelease(lgl);
   }
   EXPECT_GT(closures, 0) << "congruence closure never ran";
+}
+
+// Circuit-shaped formulas of 40 to 80 variables (shared sub-circuits,
+// duplicated gates, constraints over the signals) with all defaults, after
+// one explicit inprocessing round.
+TEST(LglAgreement, CircuitsAgreeWithGlucose) {
+  std::mt19937 rng(5353);
+  int64_t matched = 0;
+  int sat = 0, unsat = 0;
+  for (int round = 0; round < rounds(30); round++) {
+    int n;
+    Formula f = circuits::random_circuit(rng, 40 + (int)(rng() % 41), &n);
+    for (int i = 0; i < n / 3; i++) f.push_back(circuits::random_clause(rng, n, 2 + (int)(rng() % 2)));
+    LingelingALA::LGL* lgl = LingelingALA::lglinit();
+    for (const auto& c : f) {
+      for (int lit : c) LingelingALA::lgladd(lgl, lit);
+      LingelingALA::lgladd(lgl, 0);
+    }
+    std::vector<int> frozen;
+    for (int v = 1; v <= n; v++)
+      if (rng() % 6 == 0) frozen.push_back(v), LingelingALA::lglfreeze(lgl, v);
+    std::string where = "circuit " + std::to_string(round);
+    int simp = LingelingALA::lglsimp(lgl, 1);  // one inprocessing round first
+    if (simp) check_lgl_answer(lgl, simp, f, n, {}, where + " simplified");
+    int res = LingelingALA::lglsat(lgl);
+    check_lgl_answer(lgl, res, f, n, {}, where);
+    (res == 10 ? sat : unsat)++;
+    std::vector<int> assumptions;
+    for (int v : frozen)
+      if (rng() % 3 == 0) assumptions.push_back(rng() % 2 ? v : -v);
+    for (int lit : assumptions) LingelingALA::lglassume(lgl, lit);
+    check_lgl_answer(lgl, LingelingALA::lglsat(lgl), f, n, assumptions, where + " assumed");
+    matched += lgl->stats->cgr.matched.all;
+    LingelingALA::lglrelease(lgl);
+  }
+  EXPECT_GT(matched, 0);
+  EXPECT_GT(sat, 0);
+  EXPECT_GT(unsat, 0);
 }
 
 // Parses a DIMACS CNF file (false for another format).
