@@ -368,6 +368,35 @@ TEST(LglClosure, RoundsMergeOutputsThroughLglsimp) {
   }
 }
 
+// The lowercase spellings of the options and of the gate kinds in the
+// messages of a round at verbosity 2. Each XOR constraint is read from every
+// variable with two positive partners, and the XOR and AND clauses also form
+// ITE gates (for example 4 = ITE(5, 2, 6)), hence the counts.
+TEST(LglClosure, OptionNamesAndMessages) {
+  Formula f;
+  tand(f, 2, 4, 5);
+  tand(f, 3, 5, 4);
+  txor(f, 6, 4, 5);
+  tite(f, 7, 4, 5, 8);
+  f.push_back({1, 2, 3, 6, 7});
+  LGL* lgl = instance(8, f);
+  for (const char* name : {"cgrextand", "cgrextxor", "cgrmaxority"})
+    EXPECT_TRUE(lglhasopt(lgl, name)) << name;
+  lgl_util::Output out;
+  lglsetout(lgl, out.file());
+  lglsetopt(lgl, "verbose", 2);
+  EXPECT_EQ(lglcgrclsr(lgl), 1);
+  std::string text = out.take();
+  for (const char* line :
+       {"c [extract-1] extracted 11 gates for 6 variables 75%",
+        "c [extract-1] 2 and gates 18% of all extracted gates",
+        "c [extract-1] 3 xor gates 27% of all extracted gates",
+        "c [extract-1] 6 ite gates 55% of all extracted gates", "c [closure-1] matched 1 gates",
+        "c [closure-1] matched 1 and gates 100%", "c [cgrclsr-1] removed 1 variables"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  lglrelease(lgl);
+}
+
 // A round stopped early (termination after the extraction) keeps the
 // closure-done marks; the next round schedules only the other variables.
 int stop_after(void* state) {
