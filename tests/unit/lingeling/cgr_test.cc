@@ -397,6 +397,40 @@ TEST(LglClosure, OptionNamesAndMessages) {
   lglrelease(lgl);
 }
 
+// Counters of one round on fixed circuits (any change of extraction or
+// closure shows here).
+TEST(LglClosure, RoundStatisticsOnFixedCircuits) {
+  struct Row {
+    unsigned seed;
+    int maxvars;
+    std::vector<int64_t> expected;  // gates, ands, xors, ites, eqs, units, matched,
+                                    // simplified, esteps, csteps, free variables after
+  };
+  const Row rows[] = {
+      {1, 14, {14, 2, 11, 1, 0, 0, 1, 0, 2710, 172, 13}},
+      {2, 30, {97, 19, 30, 48, 1, 0, 10, 43, 1937, 2801, 10}},
+      {3, 60, {148, 13, 65, 70, 0, 0, 10, 56, 5759, 2554, 49}},
+  };
+  for (const Row& row : rows) {
+    std::mt19937 rng(row.seed);
+    int n;
+    Formula f = circuits::random_circuit(rng, row.maxvars, &n);
+    LGL* lgl = instance(n, f);
+    lglcgrclsr(lgl);
+    const Stats* s = lgl->stats;
+    std::vector<int64_t> got = {s->cgr.extracted.all, s->cgr.extracted.ands,
+                                s->cgr.extracted.xors, s->cgr.extracted.ites,
+                                s->cgr.eqs,           s->cgr.units,
+                                s->cgr.matched.all,   s->cgr.simplified.all,
+                                s->cgr.esteps,        s->cgr.csteps,
+                                lglnvars(lgl)};
+    std::string text;
+    for (int64_t v : got) text += std::to_string(v) + ", ";
+    EXPECT_EQ(got, row.expected) << "seed " << row.seed << ": " << text;
+    lglrelease(lgl);
+  }
+}
+
 // A round stopped early (termination after the extraction) keeps the
 // closure-done marks; the next round schedules only the other variables.
 int stop_after(void* state) {
