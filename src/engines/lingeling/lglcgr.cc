@@ -458,6 +458,7 @@ int lglcgrclsr(LGL* lgl) {
   lgl->cgr = cw;
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   lglgc(lgl);
+  if (!lgl->mt && !lglbcp(lgl)) lgl->mt = 1;  // extraction reads a propagated formula
   if (!lgl->mt) {
     if (!lgl->frozen) lglfreezer(lgl);
     lgldense(lgl);
