@@ -182,8 +182,12 @@ TEST(LglGates, UnitsAndEquivalencesFromBinaryClauses) {
         bool units = std::string(off) != "cgrextunits", eqs = std::string(off) != "cgrexteq";
         EXPECT_EQ(r.cw->extracted.units, units ? c.units : 0) << off;
         EXPECT_EQ(r.cw->extracted.eqs, eqs ? c.eqs : 0) << off;
-        if (units && c.units) EXPECT_EQ(lglval(lgl, I(1)), 1);
-        if (eqs && c.eqs) EXPECT_EQ(std::abs(r.repr(I(1))), std::abs(r.repr(I(2))));
+        if (units && c.units) {
+          EXPECT_EQ(lglval(lgl, I(1)), 1);
+        }
+        if (eqs && c.eqs) {
+          EXPECT_EQ(std::abs(r.repr(I(1))), std::abs(r.repr(I(2))));
+        }
       }
       lglrelease(lgl);
     }
@@ -201,7 +205,9 @@ TEST(LglGates, ExtractionStopsAtLimitAndOnTermination) {
     {
       Round r(lgl, mode == 1 ? 1 : (int64_t)1 << 40);
       EXPECT_EQ(lglcgextractidx(lgl, I(1)), mode == 0 ? 1 : 0) << "mode " << mode;
-      if (mode == 1) EXPECT_EQ(lglcgextractidx(lgl, I(1)), 0);
+      if (mode == 1) {
+        EXPECT_EQ(lglcgextractidx(lgl, I(1)), 0);
+      }
       EXPECT_EQ(r.cw->extracted.ands, mode == 0 ? 1 : 0) << "mode " << mode;
     }
     lglrelease(lgl);
@@ -502,7 +508,9 @@ void run_circuit(const diff_harness::OptionList& options, bool plain, std::mt199
     if (rng() % 3 == 0) frozen.push_back(v), lglfreeze(lgl, v);
   int res = lglsimp(lgl, 1 + (int)(rng() % 2));
   bool sat = solve_util::brute_sat(f, n);
-  if (res) EXPECT_EQ(res, sat ? 10 : 20) << where;
+  if (res) {
+    EXPECT_EQ(res, sat ? 10 : 20) << where;
+  }
   auto assumptions = [&] {
     std::vector<int> a;
     for (int v : frozen)

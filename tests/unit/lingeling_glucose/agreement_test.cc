@@ -252,7 +252,8 @@ bool read_cnf(const std::string& path, Formula* f, int* n) {
 // The CNF files of the benchmark set, solved with all defaults and then
 // once more under assumptions over frozen variables.
 TEST(LglAgreement, BenchmarkCnfFilesAgreeWithGlucose) {
-  std::string dir = std::string(TV_TEST_DATA_DIR) + "/bench";
+  std::string dir = TV_TEST_DATA_DIR;
+  dir += "/bench";
   DIR* d = opendir(dir.c_str());
   if (!d) GTEST_SKIP() << "no " << dir;
   std::vector<std::string> names;
