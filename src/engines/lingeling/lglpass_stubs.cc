@@ -11,9 +11,6 @@ int lglternres(LGL* lgl) { return !lgl->mt; }
 // Gaussian elimination: does nothing until built.
 int lglgauss(LGL* lgl) { return !lgl->mt; }
 
-// Congruence closure: does nothing until built.
-int lglcgrclsr(LGL* lgl) { return !lgl->mt; }
-
 // Cliffing: does nothing until built.
 int lglcliff(LGL* lgl) { return !lgl->mt; }
 
