@@ -84,7 +84,8 @@ TEST(LglBlockCce, HarnessWithBlockedClauseOptions) {
 
 TEST(LglBlockCce, HarnessWithCoveredClauseLevels) {
   const std::vector<diff_harness::OptionList> rows = {
-      {{"cce", 1}}, {{"cce", 2}, {"block", 1}}, {{"cce", 3}, {"block", 1}}, {{"cce", 3}}};
+      {{"cce", 1}}, {{"cce", 2}, {"block", 1}}, {{"cce", 3}, {"block", 1}}, {{"cce", 3}},
+      {{"cce", 3}, {"block", 1}, {"ccemineff", 0}, {"ccereleff", 0}, {"blkmineff", 0}, {"blkreleff", 0}}};
   unsigned seed = 31;
   for (const auto& row : rows) {
     SCOPED_TRACE("cce " + std::to_string(row[0].second) + " with " +
@@ -126,11 +127,14 @@ TEST(LglBlockCce, RandomFormulasKeepAnswersAndWitnessesAreNeverFrozen) {
       {"block move 2", true, {{"move", 2}}},       {"block blkrtc 1", true, {{"blkrtc", 1}}},
       {"cce 1", false, {{"cce", 1}}},              {"cce 2", false, {{"cce", 2}}},
       {"cce 3", false, {{"cce", 3}}},              {"cce 3 move 2", false, {{"cce", 3}, {"move", 2}}},
+      // Tiny budgets: rounds stop early and the next ones resume.
+      {"block tiny", true, {{"blkmineff", 0}, {"blkreleff", 0}}},
+      {"cce tiny", false, {{"ccemineff", 0}, {"ccereleff", 0}}},
   };
   const int rounds = sweep::size(25, 250);
   const auto start = std::chrono::steady_clock::now();
   for (const auto& row : rows) {
-    int removed = 0, witnesses = 0, sat = 0, unsat = 0;
+    int removed = 0, witnesses = 0, sat = 0, unsat = 0, incomplete = 0;
     for (int seed = 0; seed < rounds; seed++) {
       ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "time guard";
       std::mt19937 rng(seed * 104729 + 7);
@@ -156,7 +160,11 @@ TEST(LglBlockCce, RandomFormulasKeepAnswersAndWitnessesAreNeverFrozen) {
       const int assumed = seed % 3 ? 0 : (seed % 7 == 0 ? 1 : -1) * (2 + seed % (vars - 1));
       if (assumed) lglassume(lgl, assumed);
       const int before = lgl->stats->irr.clauses.cur;
-      const int ok = row.block ? lglblock(lgl) : lglcce(lgl);
+      int ok = 1;
+      for (int k = 0; ok && k < 3; k++) {
+        ok = row.block ? lglblock(lgl) : lglcce(lgl);
+        incomplete += row.block ? lgl->limits->blkrun.incomplete : lgl->ccerem;
+      }
       removed += before - lgl->stats->irr.clauses.cur;
       const std::vector<int> ext(lgl->extend.start, lgl->extend.top);
       for (size_t i = 0; i + 1 < ext.size(); i++) {
@@ -193,6 +201,9 @@ TEST(LglBlockCce, RandomFormulasKeepAnswersAndWitnessesAreNeverFrozen) {
     }
     EXPECT_GT(sat, 0) << row.name;
     EXPECT_GT(unsat, 0) << row.name;
+    if (std::string(row.name).find("tiny") != std::string::npos) {
+      EXPECT_GT(incomplete, 0) << row.name << ": no round stopped early";
+    }
   }
 }
 
