@@ -435,4 +435,26 @@ TEST(LglBlockCce, StatisticsOnFixedFormulas) {
   }
 }
 
+// A round that runs out of steps leaves the untried variables for the next
+// round, which schedules only those.
+TEST(LglBlockCce, StoppedRoundResumesWithUntriedVariables) {
+  for (const char* pass : {"block", "cce"}) {
+    lgl_util::Instance in;
+    lglsetopt(in.lgl, "verbose", 1);
+    lglsetopt(in.lgl, pass[0] == 'b' ? "blkmineff" : "ccemineff", 0);
+    lglsetopt(in.lgl, pass[0] == 'b' ? "blkreleff" : "ccereleff", 0);
+    std::mt19937 rng(3);
+    for (const auto& c : random_cnf(rng, 200, 500)) {
+      for (int lit : c) lgladd(in.lgl, lit);
+      lgladd(in.lgl, 0);
+    }
+    for (int round = 1; round <= 2; round++) pass[0] == 'b' ? lglblock(in.lgl) : lglcce(in.lgl);
+    const std::string out = in.out.take(), p = std::string("[") + pass;
+    EXPECT_NE(out.find(p + "-1] scheduling all variables this time"), std::string::npos) << out;
+    EXPECT_NE(out.find(p + "-1] transition to [ all 1 rem 1 ] state"), std::string::npos) << out;
+    EXPECT_NE(out.find("will be scheduled this time"), std::string::npos) << out;
+    EXPECT_EQ(out.find(p + "-2] scheduling all variables this time"), std::string::npos) << out;
+  }
+}
+
 }  // namespace
