@@ -5,20 +5,8 @@
 
 namespace LingelingALA {
 
-// Ternary resolution: does nothing until built.
-int lglternres(LGL* lgl) { return !lgl->mt; }
-
-// Gaussian elimination: does nothing until built.
-int lglgauss(LGL* lgl) { return !lgl->mt; }
-
 // Congruence closure: does nothing until built.
 int lglcgrclsr(LGL* lgl) { return !lgl->mt; }
-
-// Cliffing: does nothing until built.
-int lglcliff(LGL* lgl) { return !lgl->mt; }
-
-// Cardinality constraint extraction: does nothing until built.
-int lglcard(LGL* lgl) { return !lgl->mt; }
 
 // Blocked clause elimination: does nothing until built.
 int lglblock(LGL* lgl) { return !lgl->mt; }

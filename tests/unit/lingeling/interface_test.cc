@@ -220,6 +220,9 @@ TEST(LglInterface, ConflictAndDecisionLimits) {
   {
     Instance in;
     for (const Clause& c : f) add(in.lgl, c);
+    // The formula is unsatisfiable: ternary resolution proves it within
+    // these rounds; without it the rounds end without an answer.
+    lglsetopt(in.lgl, "ternres", 0);
     EXPECT_EQ(lglsimp(in.lgl, 0), 0);  // the first round is due at once
     EXPECT_EQ(lglgetdecs(in.lgl), 0);
     EXPECT_EQ(in.lgl->simprounds, 1);
