@@ -85,16 +85,20 @@ TEST(TernaryResolution, ExistingResolventsAreNotAddedAgain) {
 
 // A budget too small for all variables leaves marks; the next run schedules
 // only the unmarked variables and, once all are done, clears the marks.
+// Blocks of three variables with three ternary clauses each: resolvents
+// stay inside a block, two per block.
+void add_blocks(LGL* lgl, int n) {
+  for (int x = 2; x + 2 <= n + 1; x += 3) {
+    add_clause(lgl, {x, x + 1, x + 2});
+    add_clause(lgl, {-x, x + 1, x + 2});
+    add_clause(lgl, {x, -(x + 1), x + 2});
+  }
+}
+
 TEST(TernaryResolution, MarksMakeRunsResumable) {
-  // Blocks of three variables with three ternary clauses each: resolvents
-  // stay inside a block, so running to completion is cheap.
   const int n = 39;
   Inst r(n, {}, 1);
-  for (int x = 2; x + 2 <= n + 1; x += 3) {
-    add_clause(r.lgl, {x, x + 1, x + 2});
-    add_clause(r.lgl, {-x, x + 1, x + 2});
-    add_clause(r.lgl, {x, -(x + 1), x + 2});
-  }
+  add_blocks(r.lgl, n);
   lglsetopt(r.lgl, "trnrmaxeff", 0);
   lglsetopt(r.lgl, "trnrmineff", 0);
   r.lgl->limits->simppen = 4;  // the budget is the floor, a sixteenth of 4 x 117 literals
@@ -105,23 +109,33 @@ TEST(TernaryResolution, MarksMakeRunsResumable) {
   for (int v = 2; v < r.lgl->nvars; v++) marked += (r.lgl->avars[v].passes & PASSTRN) != 0;
   EXPECT_GT(marked, 0);
   EXPECT_LT(marked, n);
+  // The second run schedules only the unmarked variables: it takes fewer
+  // steps than a complete run from scratch.
+  lglsetopt(r.lgl, "ternresrtc", 1);
+  const int64_t before = r.lgl->stats->trnr.steps;
   EXPECT_EQ(lglternres(r.lgl), 1);
+  const int64_t resumed = r.lgl->stats->trnr.steps - before;
   out = r.out.take();
   EXPECT_NE(out.find("[ternres-2] " + std::to_string(n - marked) + " schedulable variables"),
             std::string::npos)
       << out;
-  lglsetopt(r.lgl, "ternresrtc", 1);
-  bool completed = false;
-  for (int run = 3; run < 10 && !completed; run++) {
-    EXPECT_EQ(lglternres(r.lgl), 1);
-    completed = r.out.take().find("fully completed ternary resolution") != std::string::npos;
-  }
-  EXPECT_TRUE(completed);
+  EXPECT_NE(out.find("[ternres-2] fully completed ternary resolution"), std::string::npos) << out;
   for (int v = 2; v < r.lgl->nvars; v++) EXPECT_EQ(r.lgl->avars[v].passes & PASSTRN, 0u);
-  // Every resolvent is implied by the formula.
-  Formula irr = clauses_of(r.lgl, false);
-  for (const Clause& cl : clauses_of(r.lgl, true)) EXPECT_TRUE(implied(irr, n, cl));
-  expect_clean(r.lgl);
+  Inst fresh(n, {});
+  add_blocks(fresh.lgl, n);
+  lglsetopt(fresh.lgl, "ternresrtc", 1);
+  EXPECT_EQ(lglternres(fresh.lgl), 1);
+  EXPECT_LT(resumed, fresh.lgl->stats->trnr.steps);
+  // Both end with the two resolvents of every block.
+  for (LGL* lgl : {r.lgl, fresh.lgl}) {
+    Formula red = clauses_of(lgl, true);
+    EXPECT_EQ(red.size(), 26u);
+    for (int x = 2; x + 2 <= n + 1; x += 3) {
+      EXPECT_TRUE(has_clause(red, {x + 1, x + 2})) << x;
+      EXPECT_TRUE(has_clause(red, {x, x + 2})) << x;
+    }
+    expect_clean(lgl);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -264,6 +278,16 @@ struct GaussScope {
   }
 };
 
+TEST(Gauss, MaximumArityOption) {
+  LGL* lgl = lglinit();
+  EXPECT_TRUE(lglhasopt(lgl, "gaussmaxor"));
+  int min = 0, max = 0;
+  EXPECT_EQ(lglgetoptminmax(lgl, "gaussmaxor", &min, &max), 20);
+  EXPECT_EQ(min, 2);
+  EXPECT_EQ(max, 64);
+  lglrelease(lgl);
+}
+
 TEST(Gauss, ExtractsTheXorOfFourClauses) {
   for (int extrall : {0, 1}) {
     SCOPED_TRACE(extrall);
@@ -305,22 +329,30 @@ TEST(Gauss, ExtractsTheXorOfFourClauses) {
 // smallest variable, compared by variable index for both signs.
 TEST(Gauss, ExtractOnceComparesVariableIndices) {
   struct Case {
+    std::vector<int> vars;
     int parity;
     std::vector<int> visit;
     int extracted;
   };
+  const std::vector<int> all = {a, -a, b, -b, c, -c};
   const Case cases[] = {
-      {0, {a}, 1},  {0, {-c}, 0}, {0, {-b}, 0}, {0, {a, -a, b, -b, c, -c}, 1},
-      {1, {a}, 1},  {1, {-a}, 0}, {1, {-c}, 0}, {1, {a, -a, b, -b, c, -c}, 1},
+      {{a, b, c}, 0, {a}, 1},  {{a, b, c}, 0, {-c}, 0}, {{a, b, c}, 0, {-b}, 0},
+      {{a, b, c}, 0, all, 1},  {{a, b, c}, 1, {a}, 1},  {{a, b, c}, 1, {-a}, 0},
+      {{a, b, c}, 1, {-c}, 0}, {{a, b, c}, 1, all, 1},  {{a, b}, 0, {a}, 1},
+      {{a, b}, 0, {-b}, 0},    {{a, b}, 0, all, 1},     {{a, b}, 1, {-b}, 0},
+      {{a, b}, 1, all, 1},
   };
   for (const Case& k : cases) {
-    SCOPED_TRACE(::testing::PrintToString(k.visit) + " parity " + std::to_string(k.parity));
-    Inst r(3, xor_clauses({a, b, c}, k.parity));
+    SCOPED_TRACE(::testing::PrintToString(k.vars) + " parity " + std::to_string(k.parity) +
+                 " visiting " + ::testing::PrintToString(k.visit));
+    Inst r(3, xor_clauses(k.vars, k.parity));
     GaussScope gs(r.lgl, 0);
     for (int lit : k.visit) EXPECT_EQ(lglgaussextractsmallit(r.lgl, lit), 1);
     EXPECT_EQ(r.lgl->stats->gauss.extracted, k.extracted);
     if (k.extracted) {
-      EXPECT_EQ(gs.xors(), (std::vector<int>{a, b, c, k.parity}));
+      std::vector<int> want = k.vars;
+      want.push_back(k.parity);
+      EXPECT_EQ(gs.xors(), want);
     }
   }
   // With gaussextrall 1 every clause is a base from each of its literals.
@@ -344,6 +376,10 @@ TEST(Gauss, EliminationAndExport) {
       EXPECT_NE(out.find("[gauss-1] exported 1 unary, 0 binary and 0 ternary equations"),
                 std::string::npos)
           << out;
+      if (!extrall) {
+        EXPECT_NE(out.find("[gauss-1] extracted 2 xors of average arity 2.5"), std::string::npos)
+            << out;
+      }
       EXPECT_EQ(r.lgl->gaussing, 0);
       EXPECT_EQ(r.lgl->gauss, nullptr);
     }
