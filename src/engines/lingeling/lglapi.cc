@@ -104,8 +104,10 @@ int lglifixed(LGL* lgl, int elit) {
 
 int lglirepr(LGL* lgl, int elit) {
   if (!elit || lglabs(elit) > lgl->maxext) return elit;
+  // The chain ends at an external literal; external variable 1 is an
+  // ordinary variable and shows as a representative like any other.
   int res = lglerepr(lgl, elit);
-  return lglabs(res) <= 1 ? elit : res;
+  return res ? res : elit;
 }
 
 }  // namespace
@@ -162,6 +164,7 @@ void lglfreeze(LGL* lgl, int elit) {
                              "UNKNOWN|EXTENDED",
                              elit);
   ABORTIF(e->melted, "freezing melted literal %d", elit);
+  ABORTIF(e->eliminated || e->blocking, "freezing literal %d of a removed variable", elit);
   ABORTIF(e->frozen == INT_MAX, "literal %d frozen too often", elit);
   e->frozen++;
   lgl->frozen = 0;
@@ -286,6 +289,16 @@ void lglresetifdone(LGL* lgl) {
   if (lgl->state > USED && lgl->state != RESET) lglreset(lgl);
 }
 
+// Whether using the external literal again would give wrong answers: its
+// variable was eliminated, or its negation is the witness of a clause that
+// went to the extension stack. Such a variable cannot be brought back (only
+// one side of an eliminated variable is kept), so using it is a usage error.
+int lglremovedlit(LGL* lgl, int elit) {
+  if (lglabs(elit) > lgl->maxext) return 0;
+  const ExtVar* e = lgl->ext + lglabs(elit);
+  return e->eliminated || (e->blocking & (elit < 0 ? 1u : 2u));
+}
+
 void lgleadd(LGL* lgl, int elit) {
   lglresetifdone(lgl);
   auto& f = lgl->stats->features;
@@ -336,6 +349,7 @@ void lgladd(LGL* lgl, int elit) {
   TRAPI("add %d", elit);
   ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
   ABORTIF(lgl->forked, "can not add literal to forked instance");
+  ABORTIF(elit && lglremovedlit(lgl, elit), "adding literal %d of a removed variable", elit);
   lgl->stats->calls.add++;
   lgleadd(lgl, elit);
   lglused(lgl);
@@ -370,6 +384,7 @@ void lglassume(LGL* lgl, int elit) {
   ABORTIF(elit == INT_MIN, "invalid literal %d", elit);
   ABORTIF(lglabs(elit) <= lgl->maxext && lgl->ext[lglabs(elit)].melted,
           "assuming melted literal %d", elit);
+  ABORTIF(lglremovedlit(lgl, elit), "assuming literal %d of a removed variable", elit);
   lgl->stats->calls.assume++;
   lgleassume(lgl, elit);
   if (lgl->clone) lglassume(lgl->clone, elit);
@@ -948,7 +963,11 @@ int lglmosat(LGL* lgl, void* state, int (*report)(void*, int, int), int* targets
       // Every unsettled target is fixed true without a model to report it.
       if (next < 0) break;
       pick = next;
-      lgleassume(lgl, targets[pick]);
+      // Targets are assumed: the caller freezes them, as for lglassume.
+      const int t = targets[pick];
+      ABORTIF(lglabs(t) <= lgl->maxext && lgl->ext[lglabs(t)].melted, "assuming melted literal %d", t);
+      ABORTIF(lglremovedlit(lgl, t), "assuming literal %d of a removed variable", t);
+      lgleassume(lgl, t);
       int64_t add = clim >= 0 && clim < interval ? clim : interval;
       Lim lim = {s->confs > INT64_MAX - add ? INT64_MAX : s->confs + add, -1};
       lglprt(lgl, 1, "[limits] conflict limit %lld after %lld conflicts", (long long)lim.confs,

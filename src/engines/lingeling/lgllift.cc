@@ -1,7 +1,7 @@
 // Double look-ahead lifting: each probe variable is assumed in both phases,
 // and inside each phase a second-level probe in both phases; literals implied
 // by both outer phases become units, inner conflicts add binary clauses, and
-// equivalences holding in both outer phases are collected.
+// equivalences holding in both outer phases are merged.
 #include "engines/lingeling/lglib_private.hh"
 
 #include <utility>
@@ -10,27 +10,6 @@
 namespace LingelingALA {
 
 namespace {
-
-// The end of a signed union-find chain from lit; every entry on the way is
-// pointed straight at it. Entries +1 and -1 stand for the constants.
-int lgllftjmp(int* repr, int lit) {
-  int res = lit, next;
-  while ((next = repr[lglabs(res)])) res = lglsgn(res) * next;
-  for (int p = lit; (next = repr[lglabs(p)]);) {
-    repr[lglabs(p)] = lglsgn(p) * res;
-    p = lglsgn(p) * next;
-  }
-  return res;
-}
-
-// Representative order: frozen first, then the smaller variable, then the
-// negative literal.
-int lgllftcmp(LGL* lgl, int a, int b) {
-  int fa = lglifrozen(lgl, a), fb = lglifrozen(lgl, b);
-  if (fa != fb) return fb - fa;
-  if (lglabs(a) != lglabs(b)) return lglabs(a) - lglabs(b);
-  return a - b;
-}
 
 // Links the classes of a and b (a == b is to hold) in repr: the root that
 // compares larger points to the other. Returns the variable whose entry was
@@ -49,11 +28,11 @@ std::pair<int, int> lgllftmarks(LGL* lgl) {
 }
 
 int lgllftlink(LGL* lgl, int* repr, int a, int b) {
-  int ra = lgllftjmp(repr, a), rb = lgllftjmp(repr, b);
+  int ra = lglptrjmp(repr, a), rb = lglptrjmp(repr, b);
   if (ra == rb) return 0;
   if (ra == -rb) return -1;
   if (lglabs(ra) == 1) std::swap(ra, rb);
-  if (lglabs(rb) != 1 && lgllftcmp(lgl, ra, rb) < 0) std::swap(ra, rb);
+  if (lglabs(rb) != 1 && lglcmprepr(lgl, ra, rb) < 0) std::swap(ra, rb);
   repr[lglabs(ra)] = lglsgn(ra) * rb;
   return lglabs(ra);
 }
@@ -91,6 +70,7 @@ class Lift {
   // One outer phase: 0 done, -1 the outer literal failed (handled).
   int outer(int side, int x, int* y);
   void combine();
+  void merge();
   bool propagate() {
     if (!lglbcp(lgl_)) return false;
     return true;
@@ -174,13 +154,13 @@ void Lift::combine() {
       if (!e) continue;
       if (lglabs(e) == 1) {
         if (lglval(lgl, v)) continue;
-        if (lgllftjmp(other.data(), v) != e) continue;
+        if (lglptrjmp(other.data(), v) != e) continue;
         int unit = e * v;
         s_->lift.units++;
         lglunit(lgl, unit);
       } else {
-        if (lgllftjmp(glb_.data(), v) == lgllftjmp(glb_.data(), e)) continue;
-        int rv = lgllftjmp(other.data(), v), re = lgllftjmp(other.data(), e);
+        if (lglptrjmp(glb_.data(), v) == lglptrjmp(glb_.data(), e)) continue;
+        int rv = lglptrjmp(other.data(), v), re = lglptrjmp(other.data(), e);
         if (rv != re) continue;
         if (!lgllftlink(lgl, glb_.data(), v, e)) lgl->mt = 1;
       }
@@ -230,7 +210,37 @@ int Lift::run() {
   } while (pos != first);
   clear();
   if (lgl->level > 0) lglbacktrack(lgl, 0);
+  if (!lgl->mt) merge();
+  if (lgl->mt && lgl->repr) {
+    lgldel(lgl, lgl->repr, (size_t)lgl->nvars * sizeof(int));
+    lgl->repr = nullptr;
+  }
   return !lgl->mt;
+}
+
+// Merges the equivalences found in both outer phases: classes with an
+// assigned member become that constant, every other member is merged into
+// its class's root.
+void Lift::merge() {
+  LGL* lgl = lgl_;
+  int* glb = glb_.data();
+  const int n = lgl->nvars;
+  for (int v = 2; v < n; v++) lglptrjmp(glb, v);
+  for (int v = 2; v < n && !lgl->mt; v++) {
+    const int val = lglval(lgl, v);
+    if (!val) continue;
+    const int r = lglptrjmp(glb, v);
+    if (r == -val)
+      lgl->mt = 1;
+    else if (lglabs(r) != 1)
+      glb[lglabs(r)] = lglsgn(r) * val;
+  }
+  for (int v = 2; v < n && !lgl->mt; v++) {
+    const int r = lglptrjmp(glb, v);
+    if (r == v || lglabs(r) == 1 || lgl->avars[v].type != FREEVAR) continue;
+    lglimerge(lgl, v, r);
+    s_->lift.eqs++;
+  }
 }
 
 }  // namespace
@@ -285,6 +295,7 @@ void lgladdliftbincls(LGL* lgl, int a, int b) {
 }
 
 int lgliftaux(LGL* lgl) {
+  if (!lgl->repr) lgl->repr = (int*)lglnew(lgl, (size_t)lgl->nvars * sizeof(int));
   Lift lift(lgl);
   return lift.run();
 }
@@ -296,16 +307,36 @@ int lgllift(LGL* lgl) {
   lglstart(lgl, &lgl->times->lift);
   s->lift.count++;
   const int run = s->lift.count;
+  lgl->lifting = 1;
   lgl->simp++;
   if (lgl->level > 0) lglbacktrack(lgl, 0);
   if (!lglbcp(lgl)) {
     lgl->mt = 1;
   } else {
     lglgc(lgl);
-    if (!lgl->mt) lgliftaux(lgl);
+    if (!lgl->frozen) lglfreezer(lgl);
+    // The merged equivalences rewrite the clauses and renumber the variables.
+    if (!lgl->mt && lgliftaux(lgl) && lglsynceqs(lgl)) {
+      lgldcpdis(lgl);
+      lgldcpcln(lgl);
+      lgldcpcon(lgl);
+      lglcompact(lgl);
+      lglmap(lgl);
+      if (!lgl->mt && lglbcp(lgl)) {
+        lglcount(lgl);
+        lglgc(lgl);
+      } else {
+        lgl->mt = 1;
+      }
+    }
+    if (lgl->repr) {
+      lgldel(lgl, lgl->repr, (size_t)lgl->nvars * sizeof(int));
+      lgl->repr = nullptr;
+    }
   }
   const int removed = before - lglnvars(lgl);
   lglupdpen(&lgl->limits->lft.pen, removed != 0);
+  lgl->lifting = 0;
   lgl->simp--;
   auto [marked, unmarked] = lgllftmarks(lgl);
   if (unmarked) {

@@ -140,7 +140,7 @@ int lglbasicprobe(LGL* lgl) {
   s->prb.basic++;
   const int run = s->prb.basic;
   if (lgl->level > 0) lglbacktrack(lgl, 0);
-  
+  lgl->probing = lgl->basicprobing = 1;
   lgl->simp++;
   int64_t limit = lglpasslimit(lgl, "basicprobe", run, lgl->opts->prbasicreleff.val,
                                lgl->opts->prbasicmineff.val, lgl->opts->prbasicmaxeff.val,
@@ -223,10 +223,15 @@ int lglbasicprobe(LGL* lgl) {
       lglclrprobed(lgl);
       break;
     }
+    // New binary clauses may close equivalences: merge them before the next round.
+    if (hbrs && !lgldecomp(lgl)) {
+      lgl->mt = 1;
+      break;
+    }
   }
   const int removed = before - lglnvars(lgl);
   lglupdpen(&lgl->limits->prb.pen, removed > 0);
-  
+  lgl->probing = lgl->basicprobing = 0;
   lgl->simp--;
   const int failed = s->prb.failed - oldfailed, lifted = s->prb.lifted - oldlifted,
             units = failed + lifted, hbrs = s->hbr.count - oldhbrs;

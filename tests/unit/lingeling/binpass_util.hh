@@ -28,12 +28,32 @@ inline int wchsize(int wch) {
   return tag == TRNCS || tag == LRGCS ? 2 : 1;
 }
 
-// The irredundant (or redundant) clauses an instance holds, level-0 units included.
+// A literal as numbered when the instance was made (external variable e was
+// internal variable e + 1): a garbage collection renumbers the variables.
+inline int made_lit(LGL* lgl, int lit) {
+  int e = lgl->i2e[lglabs(lit)] + 1;
+  return lit < 0 ? -e : e;
+}
+
+// Whether a literal as numbered when the instance was made is fixed (1 true,
+// -1 false, 0 not fixed).
+inline int made_fixed(LGL* lgl, int lit) { return lglfixed(lgl, lit < 0 ? lit + 1 : lit - 1); }
+
+// The irredundant (or redundant) clauses an instance holds, level-0 units
+// and merged equivalences included, in the numbering the instance was made
+// with.
 inline Formula clauses_of(LGL* lgl, bool red) {
   Formula f;
+  auto made = [](int elit) { return elit < 0 ? elit - 1 : elit + 1; };
   if (!red)
-    for (const int* p = lgl->trail.start; p < lgl->trail.top; p++)
-      if (!lglevel(lgl, *p)) f.push_back({*p});
+    for (int e = 1; e <= lgl->maxext; e++) {
+      if (int val = lglfixed(lgl, e)) f.push_back({val * (e + 1)});
+      int r = lglrepr(lgl, e);
+      if (r != e) {
+        f.push_back({-made(e), made(r)});
+        f.push_back({made(e), -made(r)});
+      }
+    }
   for (int v = 2; v < lgl->nvars; v++)
     for (int lit : {-v, v}) {
       const HTS* h = lglhts(lgl, lit);
@@ -41,16 +61,16 @@ inline Formula clauses_of(LGL* lgl, bool red) {
       for (int i = 0; i < h->count; i += wchsize(w[i])) {
         int tag = w[i] & MASKCS;
         if (((w[i] & REDCS) != 0) != red) continue;
-        if (tag == BINCS && lglabs(w[i] >> 4) > v) f.push_back({lit, w[i] >> 4});
+        if (tag == BINCS && lglabs(w[i] >> 4) > v) f.push_back({made_lit(lgl, lit), made_lit(lgl, w[i] >> 4)});
         if (tag == TRNCS && lglabs(w[i] >> 4) > v && lglabs(w[i + 1]) > v)
-          f.push_back({lit, w[i] >> 4, w[i + 1]});
+          f.push_back({made_lit(lgl, lit), made_lit(lgl, w[i] >> 4), made_lit(lgl, w[i + 1])});
       }
     }
   auto large = [&](const Stk& stk, bool headers) {
     for (const int* p = stk.start; p < stk.top; p++) {
       if (*p == REMOVED || !*p || (headers && *p >= HEADER)) continue;
       Clause c;
-      while (*p) c.push_back(*p++);
+      while (*p) c.push_back(made_lit(lgl, *p++));
       f.push_back(c);
     }
   };

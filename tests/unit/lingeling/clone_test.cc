@@ -342,10 +342,13 @@ TEST(LglFork, JoinAnswersLikeSolvingTheParent) {
         if (lglfailed(parent, lit)) failed.push_back(lit);
       EXPECT_FALSE(brute_sat(f, n, failed)) << where;
     }
-    // The parent keeps working: one more clause and call.
+    // The parent keeps working: one more clause (over variables inprocessing
+    // kept) and call.
     Clause c = random_clause(rng, n, 2);
-    add(parent, c);
-    f.push_back(c);
+    if (!removed(parent, c)) {
+      add(parent, c);
+      f.push_back(c);
+    }
     EXPECT_EQ(lglsat(parent), brute_sat(f, n) ? 10 : 20) << where;
     lglrelease(parent);
     if (::testing::Test::HasFailure()) break;
@@ -369,6 +372,8 @@ TEST(LglFork, InconsistentParentGivesOnlyTheEmptyClause) {
 
 TEST(LglFork, UnsatisfiableBruteChildAddsTheNegatedAssumptions) {
   LGL* parent = lglinit();
+  // Without inprocessing, which may shorten the added clause to (-1 -2).
+  lglsetopt(parent, "plain", 1);
   add(parent, {-1, -2, 3});
   add(parent, {-3, 4});
   add(parent, {-4, -1});

@@ -22,9 +22,20 @@ LGL* decomp_only() {
   return lgl;
 }
 
-// Variable 1 is kept out of the merges: an equivalence to external variable
-// 1 does not show through lglrepr, which treats a chain end of absolute value
-// 1 as a constant.
+// External variable 1 is an ordinary representative: lglrepr and lglitgone
+// show an equivalence to it.
+TEST(LglDecomp, VariableOneShowsAsRepresentative) {
+  LGL* lgl = decomp_only();
+  load(lgl, {{-1, -2}, {2, 1}, {1, 3, 4}});
+  EXPECT_EQ(lgldecomp(lgl), 1);
+  EXPECT_EQ(lglrepr(lgl, 2), -1);
+  EXPECT_EQ(lglrepr(lgl, -2), 1);
+  EXPECT_EQ(lglrepr(lgl, 1), 1);
+  EXPECT_EQ(lglitgone(lgl, 2), 1);
+  EXPECT_EQ(lglitgone(lgl, 1), 0);
+  lglrelease(lgl);
+}
+
 TEST(LglDecomp, TwoLiteralsMergeWithEqualModelValues) {
   for (int frozen = 0; frozen <= 1; frozen++) {
     LGL* lgl = decomp_only();

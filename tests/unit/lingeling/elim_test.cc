@@ -225,9 +225,9 @@ TEST(LglElim, OneStrengtheningStepForEqualClauses) {
   r.cls({1, 2, 3});
   r.cls({-1, 2, 3});
   LGL* lgl = r.lgl;
-  int a = I(lgl, 2), b = I(lgl, 3);
   EXPECT_TRUE(lglelim(lgl));
   EXPECT_EQ(lgl->stats->elm.strengthened, 1);
+  int a = I(lgl, 2), b = I(lgl, 3);  // after the renumbering of the collection
   EXPECT_EQ(count_tag(lgl, a, BINCS, 0), 1);
   EXPECT_EQ(count_tag(lgl, b, BINCS, 0), 1);
   EXPECT_EQ(lgl->stats->irr.clauses.cur, 1);

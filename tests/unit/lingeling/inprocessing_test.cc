@@ -42,6 +42,9 @@ TEST(LglDriver, StepOrderDecompositionCollectionPhases) {
   Instance in;
   LGL* lgl = in.lgl;
   load(lgl, {{-1, 2}, {-2, 1}, {1, 3, 4}, {-3, -4, 2}});
+  // Only decomposition, so that free variables remain for the phases.
+  lglsetopt(lgl, "plain", 1);
+  lglsetopt(lgl, "decompose", 1);
   lglsetopt(lgl, "verbose", 2);
   in.out.take();
   EXPECT_EQ(lglisimp(lgl), 1);
@@ -316,6 +319,78 @@ TEST(LglWork, FreezerMarksAssumedAndFrozenRepresentatives) {
 
 TEST(LglHarness, DefaultPassesAgreeWithBruteForce) {
   diff_harness::check_passes({{"decompose", 1}}, sweep::size(60, 600));
+}
+
+// Each pass alone (and its variants), with and without lazy hyper-binary
+// resolution, against brute force.
+TEST(LglHarness, SinglePassesAgreeWithBruteForce) {
+  using diff_harness::OptionList;
+  const OptionList rows[] = {
+      {{"probe", 1}, {"prbasic", 1}},
+      {{"probe", 1}, {"prbasic", 2}},
+      {{"lift", 1}},
+      {{"transred", 1}},
+      {{"unhide", 1}},
+      {{"unhide", 1}, {"unhdhbr", 1}},
+      {{"unhide", 1}, {"unhdextstamp", 0}},
+      {{"elim", 1}, {"smallve", 0}},
+      {{"elim", 1}, {"smallve", 1}, {"smallvevars", 4}},
+      {{"elim", 1}, {"smallve", 1}, {"smallvevars", 12}},
+      {{"elim", 1}, {"elmblk", 0}},
+      {{"elim", 1}, {"elmblk", 1}, {"elmrtc", 1}},
+      {{"elim", 1}, {"elmrtc", 0}},
+      // Tiny budgets: every pass stops early and must leave a sound state.
+      {{"probe", 1}, {"prbasicmineff", 0}, {"prbasicreleff", 1}},
+      {{"lift", 1}, {"lftmineff", 0}, {"lftreleff", 1}},
+      {{"transred", 1}, {"trdmineff", 0}, {"trdreleff", 1}},
+      {{"unhide", 1}, {"unhdmineff", 0}, {"unhdreleff", 1}},
+      {{"elim", 1}, {"elmineff", 0}, {"elmreleff", 1}},
+  };
+  unsigned seed = 10;
+  for (const OptionList& row : rows)
+    for (int lhbr = 0; lhbr <= 1; lhbr++) {
+      OptionList options = row;
+      options.push_back({"lhbr", lhbr});
+      SCOPED_TRACE(::testing::PrintToString(options));
+      diff_harness::check_passes(options, sweep::size(40, 400), seed++);
+      if (::testing::Test::HasFailure()) return;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace solve_util;
+
+// Probing reached through lglsimp: a failed literal and a lifted unit show
+// through lglfixed and the statistics lines.
+TEST(LglHarness, ProbingThroughSimplification) {
+  struct Case {
+    Formula f;
+    int lit, value;
+    const char* stats;
+  };
+  const Case cases[] = {
+      {{{-1, 2}, {-1, -2}, {3, 4}}, 1, -1, " probed, 1 failed, 0 lifted"},
+      {{{-1, 3}, {1, 3}, {2, 4}}, 3, 1, " probed, 0 failed, 1 lifted"},
+  };
+  for (const Case& k : cases) {
+    LGL* lgl = lglinit();
+    lglsetopt(lgl, "plain", 1);
+    lglsetopt(lgl, "probe", 1);
+    lglsetopt(lgl, "prbasic", 2);
+    for (const Clause& c : k.f) add(lgl, c);
+    EXPECT_EQ(lglsimp(lgl, 1), 0);
+    EXPECT_EQ(lglfixed(lgl, k.lit), k.value);
+    Output out;
+    lglsetout(lgl, out.file());
+    lglstats(lgl);
+    std::string text = out.take();
+    EXPECT_NE(text.find(k.stats), std::string::npos) << text;
+    EXPECT_NE(text.find("hbrs:"), std::string::npos) << text;
+    lglrelease(lgl);
+  }
 }
 
 }  // namespace

@@ -172,6 +172,54 @@ TEST(LglInterfaceDeath, UsageErrors) {
   EXPECT_DEATH(lglsetphases(fresh()), "!\\(SATISFIED \\| EXTENDED\\)");
 }
 
+// A variable removed by elimination, or the negation of a witness, would give
+// wrong answers if used again (only one side of an eliminated variable is
+// kept), so new clauses, assumptions and freezes over it are usage errors.
+TEST(LglInterfaceDeath, RemovedVariablesAreNotUsedAgain) {
+  auto eliminated = [] {
+    LGL* lgl = lglinit();
+    lglsetopt(lgl, "plain", 1);
+    lglsetopt(lgl, "elim", 1);
+    add(lgl, {1, 2});
+    add(lgl, {-1, 3});
+    lglfreeze(lgl, 2);
+    lglfreeze(lgl, 3);
+    EXPECT_EQ(lglsimp(lgl, 1), 0);
+    EXPECT_TRUE(lgl->ext[1].eliminated);
+    return lgl;
+  };
+  EXPECT_DEATH(lgladd(eliminated(), -1), "lgladd': adding literal -1 of a removed variable");
+  EXPECT_DEATH(lglassume(eliminated(), 1), "lglassume': assuming melted literal 1");
+  // Melting all clears the melted marks, not the removal.
+  auto meltall = [&] {
+    LGL* lgl = eliminated();
+    lglmeltall(lgl);
+    return lgl;
+  };
+  EXPECT_DEATH(lglassume(meltall(), 1), "lglassume': assuming literal 1 of a removed variable");
+  EXPECT_DEATH(lglfreeze(meltall(), 1), "lglfreeze': freezing literal 1 of a removed variable");
+  auto witness = [] {
+    LGL* lgl = lglinit();
+    add(lgl, {1, 2});
+    lgl->ext[2].blocking = 1;  // 2 is the witness of a removed clause
+    return lgl;
+  };
+  EXPECT_DEATH(lgladd(witness(), -2), "adding literal -2 of a removed variable");
+  EXPECT_DEATH(lglassume(witness(), -2), "assuming literal -2 of a removed variable");
+  LGL* lgl = witness();
+  add(lgl, {2, 3});  // the witness's own polarity stays usable
+  lglassume(lgl, 2);
+  EXPECT_EQ(lglsat(lgl), 10);
+  lglrelease(lgl);
+  // The kept variables still work, and the model covers the removed one.
+  lgl = eliminated();
+  add(lgl, {-2});
+  EXPECT_EQ(lglsat(lgl), 10);
+  EXPECT_EQ(lglderef(lgl, 1), 1);
+  EXPECT_EQ(lglderef(lgl, 3), 1);
+  lglrelease(lgl);
+}
+
 TEST(LglInterface, PhasesSteerTheModel) {
   Instance in;
   LGL* lgl = in.lgl;
@@ -220,9 +268,7 @@ TEST(LglInterface, ConflictAndDecisionLimits) {
   {
     Instance in;
     for (const Clause& c : f) add(in.lgl, c);
-    // The formula is unsatisfiable: ternary resolution proves it within
-    // these rounds; without it the rounds end without an answer.
-    lglsetopt(in.lgl, "ternres", 0);
+    lglsetopt(in.lgl, "plain", 1);  // the passes could refute this formula
     EXPECT_EQ(lglsimp(in.lgl, 0), 0);  // the first round is due at once
     EXPECT_EQ(lglgetdecs(in.lgl), 0);
     EXPECT_EQ(in.lgl->simprounds, 1);
@@ -299,6 +345,8 @@ TEST(LglInterface, ScheduleMessages) {
                            "c [flush-cache] new limit 1000\n"})
     EXPECT_NE(out.find(want), std::string::npos) << want << " in\n" << out;
   lglsetopt(lgl, "verbose", 1);
+  lglsetopt(lgl, "plain", 1);  // no pass removes variables, which scales the limits
+  in.out.take();
   lglsimp(lgl, 0);
   out = in.out.take();
   EXPECT_NE(out.find("c [simplification-1] new irredundant limit 4\n"), std::string::npos) << out;

@@ -40,7 +40,7 @@ TEST(TransitiveReduction, Fixtures) {
       EXPECT_TRUE(has_binary(r.lgl, -b, c));
     }
     if (k.unit) {
-      EXPECT_EQ(lglfixedval(r.lgl, k.unit), 1);
+      EXPECT_EQ(made_fixed(r.lgl, k.unit), 1);
     }
     EXPECT_EQ(r.lgl->stats->irr.clauses.cur, (int)clauses_of(r.lgl, false).size() -
                                                  (int)(lglcntstk(&r.lgl->trail)));
@@ -60,7 +60,7 @@ TEST(BasicProbing, FailedAndLiftedUnits) {
   {
     Inst r(3, {{-a, b}, {-a, -b}, {b, c}});
     lglbasicprobelit(r.lgl, a);
-    EXPECT_EQ(lglfixedval(r.lgl, -a), 1);
+    EXPECT_EQ(made_fixed(r.lgl, -a), 1);
     EXPECT_EQ(r.lgl->stats->prb.failed, 1);
     EXPECT_EQ(r.lgl->stats->prb.lifted, 0);
     expect_clean(r.lgl);
@@ -68,8 +68,8 @@ TEST(BasicProbing, FailedAndLiftedUnits) {
   {
     Inst r(3, {{-a, c}, {a, c}, {b, -c}});
     lglbasicprobelit(r.lgl, a);
-    EXPECT_EQ(lglfixedval(r.lgl, c), 1);
-    EXPECT_EQ(lglfixedval(r.lgl, b), 1);  // c implies b: lifted too
+    EXPECT_EQ(made_fixed(r.lgl, c), 1);
+    EXPECT_EQ(made_fixed(r.lgl, b), 1);  // c implies b: lifted too
     EXPECT_EQ(r.lgl->stats->prb.lifted, 2);
     EXPECT_EQ(r.lgl->stats->prb.failed, 0);
     EXPECT_EQ(r.lgl->stats->prb.probed, 2);
@@ -80,8 +80,8 @@ TEST(BasicProbing, FailedAndLiftedUnits) {
     Inst r(3, {{-a, b}, {-a, -b}, {-c, b}, {c, b}});
     lglsetopt(r.lgl, "prbasic", 2);
     EXPECT_EQ(lglbasicprobe(r.lgl), 1);
-    EXPECT_EQ(lglfixedval(r.lgl, -a), 1);
-    EXPECT_EQ(lglfixedval(r.lgl, b), 1);
+    EXPECT_EQ(made_fixed(r.lgl, -a), 1);
+    EXPECT_EQ(made_fixed(r.lgl, b), 1);
     EXPECT_EQ(r.lgl->stats->prb.failed + r.lgl->stats->prb.lifted, 2);
     expect_clean(r.lgl);
     lglstats(r.lgl);
@@ -146,6 +146,21 @@ TEST(BasicProbing, ScheduleAndRounds) {
       << text;
   EXPECT_NE(text.find("[basicprobe-1-1] round limit 1 hit"), std::string::npos) << text;
   EXPECT_EQ(text.find("[basicprobe-1-2]"), std::string::npos) << text;
+}
+
+// A round that found hyper-binary resolvents is followed by a decomposition
+// before the next round; one without them is not.
+TEST(BasicProbing, DecompositionAfterNewResolvents) {
+  constexpr int d = 5;
+  for (int lhbr = 0; lhbr <= 1; lhbr++) {
+    Inst r(4, {{-a, b}, {-a, c}, {-b, -c, d}, {a, d}});
+    lglsetopt(r.lgl, "lhbr", lhbr);
+    lglsetopt(r.lgl, "prbasic", 2);
+    EXPECT_EQ(lglbasicprobe(r.lgl), 1);
+    EXPECT_EQ(r.lgl->stats->hbr.count > 0, lhbr == 1);
+    EXPECT_EQ(r.lgl->stats->dcps.count, r.lgl->stats->hbr.count > 0 ? 1 : 0) << lhbr;
+    expect_clean(r.lgl);
+  }
 }
 
 TEST(BasicProbing, MarksPersistUntilACycleCompletes) {
@@ -225,10 +240,30 @@ TEST(Lifting, UnitWhicheverSecondLevelProbe) {
     r.lgl->rngz = seed;
     r.lgl->rngw = 7 * seed + 1;
     EXPECT_EQ(lgllift(r.lgl), 1);
-    EXPECT_EQ(lglfixedval(r.lgl, av), 1) << "seed " << seed;
+    EXPECT_EQ(made_fixed(r.lgl, av), 1) << "seed " << seed;
     EXPECT_GE(r.lgl->stats->lift.units, 1);
     expect_clean(r.lgl);
   }
+}
+
+// y and o follow each other in both outer phases of x: lifting merges them
+// (lglrepr shows it) and the renumbering drops the merged variable.
+TEST(Lifting, EquivalenceOfBothPhasesIsMerged) {
+  const int xv = 2, yv = 3, ov = 4;
+  int merged = 0;
+  for (unsigned seed = 1; seed <= 12; seed++) {
+    Inst r(4, {{-yv, ov}, {yv, -ov}, {xv, yv, 5}});
+    r.lgl->rngz = seed;
+    r.lgl->rngw = 5 * seed + 3;
+    EXPECT_EQ(lgllift(r.lgl), 1);
+    if (!r.lgl->stats->lift.eqs) continue;
+    merged++;
+    EXPECT_EQ(std::abs(lglrepr(r.lgl, yv - 1)) + std::abs(lglrepr(r.lgl, ov - 1)), 2 * (yv - 1))
+        << seed;
+    EXPECT_EQ(lglnvars(r.lgl), 3);
+    expect_clean(r.lgl);
+  }
+  EXPECT_GT(merged, 0);
 }
 
 TEST(Lifting, InnerConflictAddsABinaryClause) {

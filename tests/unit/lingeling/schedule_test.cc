@@ -472,6 +472,7 @@ TEST(LglMosat, TargetValuesAgreeWithTheFormula) {
     }
     std::vector<int> targets;
     for (int i = 0; i < 4; i++) targets.push_back(random_clause(rng, n, 1)[0]);
+    for (int t : targets) lglfreeze(in.lgl, t);  // targets are assumed
     targets.push_back(0);
     Reports r;
     int res = lglmosat(in.lgl, &r, Reports::report, targets.data());
@@ -488,6 +489,23 @@ TEST(LglMosat, TargetValuesAgreeWithTheFormula) {
       EXPECT_TRUE(r.got.empty() || lglinconsistent(in.lgl));
     }
   }
+}
+
+// A target that inprocessing melted cannot be assumed: a usage error, as for
+// lglassume, instead of a call that never settles it.
+TEST(LglMosatDeath, MeltedTargetIsAUsageError) {
+  auto run = [] {
+    Instance in;
+    lglsetopt(in.lgl, "plain", 1);
+    lglsetopt(in.lgl, "elim", 1);
+    add(in.lgl, {1, 2});
+    add(in.lgl, {-1, 3});
+    lglsimp(in.lgl, 1);
+    Reports r;
+    int targets[] = {1, 0};
+    lglmosat(in.lgl, &r, Reports::report, targets);
+  };
+  EXPECT_DEATH(run(), "lglmosat': assuming melted literal 1");
 }
 
 TEST(LglMosat, TargetsFixedTrueWithoutAModelEndTheCall) {

@@ -66,14 +66,14 @@ TEST(LglSolve, SearchStatisticsOnFixedFormulas) {
   };
   // Rows past 100 conflicts include the inprocessing rounds.
   const Row rows[] = {
-      {1, 100, 426, "defaults", 10, 463, 713, 11435},
-      {3, 120, 511, "defaults", 10, 446, 675, 11998},
+      {1, 100, 426, "defaults", 10, 253, 453, 6028},
+      {3, 120, 511, "defaults", 10, 240, 405, 6218},
       {4, 80, 400, "defaults", 20, 45, 59, 821},
-      {1, 100, 426, "restart3", 10, 282, 468, 6861},
+      {1, 100, 426, "restart3", 10, 431, 679, 10051},
       {4, 80, 400, "restart1", 20, 50, 112, 1058},
       {2, 100, 426, "randec", 10, 7, 66, 272},
       {5, 80, 400, "reduce2", 20, 71, 106, 1338},
-      {1, 100, 426, "flipping", 10, 310, 484, 7987},
+      {1, 100, 426, "flipping", 10, 381, 565, 9011},
       {5, 80, 400, "bias-1", 20, 68, 97, 1152},
       {5, 80, 400, "phase-pos", 20, 58, 77, 1026},
   };
@@ -127,7 +127,9 @@ TEST(LglSolve, MixedIncrementalOperations) {
         case 0:
         case 1:
         case 2: {
+          // Variables removed by inprocessing are not used again.
           Clause c = random_clause(rng, n, 1 + (int)(rng() % 4));
+          if (removed(lgl, c)) break;
           add(lgl, c);
           f.push_back(c);
           break;
@@ -135,13 +137,13 @@ TEST(LglSolve, MixedIncrementalOperations) {
         case 3:
           // Inprocessing melts the variables that were neither frozen nor
           // assumed; those can no longer be assumed or frozen.
-          if (!melted(lgl, lit)) lglassume(lgl, lit);
+          if (!melted(lgl, lit) && !removed(lgl, lit)) lglassume(lgl, lit);
           break;
         case 4:
           lglsetphase(lgl, lit);
           break;
         case 5:
-          if (melted(lgl, lit)) break;
+          if (melted(lgl, lit) || removed(lgl, lit)) break;
           lglfreeze(lgl, lit);
           frozen[(size_t)std::abs(lit)]++;
           break;

@@ -48,6 +48,20 @@ inline void add(LGL* lgl, const Clause& c) {
   lgladd(lgl, 0);
 }
 
+// Whether the engine refuses the literal in new clauses and assumptions: its
+// variable was eliminated or its negation is a witness on the extension stack.
+inline bool removed(LGL* lgl, int lit) {
+  if (std::abs(lit) > lgl->maxext) return false;
+  const ExtVar& e = lgl->ext[std::abs(lit)];
+  return e.eliminated || (e.blocking & (lit < 0 ? 1u : 2u));
+}
+
+inline bool removed(LGL* lgl, const Clause& c) {
+  for (int lit : c)
+    if (removed(lgl, lit)) return true;
+  return false;
+}
+
 // Solves with the assumptions and checks the answer against brute force: a
 // model satisfies every clause and assumption, failed assumptions are
 // themselves unsatisfiable with the formula. Returns the answer.

@@ -174,7 +174,7 @@ TEST(Unhiding, Fixtures) {
       EXPECT_TRUE(has_clause(r.lgl, k.present, false) || has_clause(r.lgl, k.present, true));
     }
     if (k.unit) {
-      EXPECT_EQ(lglfixedval(r.lgl, k.unit), 1);
+      EXPECT_EQ(made_fixed(r.lgl, k.unit), 1);
     }
     EXPECT_EQ(models(clauses_of(r.lgl, false), 5), before);
     expect_clean(r.lgl);
@@ -185,7 +185,7 @@ TEST(Unhiding, RoundLimitZeroPrintsTheSummary) {
   Inst r(3, {{-a, b}, {-a, -b}}, 1);
   lglsetopt(r.lgl, "unhdroundlim", 0);
   EXPECT_EQ(lglunhide(r.lgl), 1);
-  EXPECT_EQ(lglfixedval(r.lgl, a), 0);
+  EXPECT_EQ(made_fixed(r.lgl, a), 0);
   EXPECT_EQ(r.lgl->stats->unhd.rounds, 0);
   std::string text = r.out.take();
   EXPECT_NE(text.find("c [unhide-1-0] 0 units, 0 failed, 0 tauts, 0 hbrs, 0 literals\n"),
