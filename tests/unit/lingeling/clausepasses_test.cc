@@ -516,6 +516,21 @@ TEST(LglHarnessClausePasses, Cardinality) {
   diff_harness::check_passes({{"card", 1}}, sweep::size(20, 200), 54);
 }
 
+// Tiny budgets: every pass stops early and must leave a sound state.
+TEST(LglHarnessClausePasses, TinyBudgets) {
+  const diff_harness::OptionList settings[] = {
+      {{"ternres", 1}, {"trnrmineff", 0}, {"trnreleff", 1}},
+      {{"cliff", 1}, {"cliffmineff", 0}, {"cliffreleff", 1}},
+      {{"gauss", 1}, {"gaussmineff", 0}, {"gaussreleff", 1}},
+  };
+  unsigned seed = 70;
+  for (const auto& options : settings) {
+    SCOPED_TRACE(::testing::PrintToString(options));
+    diff_harness::check_passes(options, sweep::size(30, 200), seed++);
+    if (HasFailure()) return;
+  }
+}
+
 TEST(LglHarnessClausePasses, Gauss) {
   const diff_harness::OptionList settings[] = {
       {{"gauss", 1}, {"gaussextrall", 0}},
