@@ -106,7 +106,8 @@ bool lglgaussaddpivot(LGL* lgl, int xpos, const std::vector<int>& pvars, int ppa
     lglgaussrmocc(lgl, v, xpos);
   }
   std::vector<int> sum;
-  for (const std::vector<int>* vars : std::initializer_list<const std::vector<int>*>{&xvars, &pvars})
+  const std::vector<int>* summands[] = {&xvars, &pvars};
+  for (const std::vector<int>* vars : summands)
     for (int v : *vars)
       if (lgl->avars[v].mark) {
         lgl->avars[v].mark = 0;

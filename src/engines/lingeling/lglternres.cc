@@ -53,7 +53,8 @@ void lglternreslit(LGL* lgl, int lit) {
   const int64_t limit = lgl->limits->trnr.steps;
   // Watch lists are addressed by position: adding a resolvent may move them
   // in the arena (their lengths stay, the resolvents avoid lit's variable).
-  for (int i = 0; i < lglhts(lgl, lit)->count; i += lglwchsize(lglhts2wchs(lgl, lglhts(lgl, lit))[i])) {
+  for (int i = 0; i < lglhts(lgl, lit)->count;
+       i += lglwchsize(lglhts2wchs(lgl, lglhts(lgl, lit))[i])) {
     if (s->trnr.steps >= limit) return;
     s->trnr.steps++;
     const int* pw = lglhts2wchs(lgl, lglhts(lgl, lit)) + i;

@@ -502,6 +502,85 @@ TEST(Gauss, XorChainsAgreeWithBruteForce) {
 }
 
 // ---------------------------------------------------------------------------
+// Pass statistics on fixed formulas: any change of a pass's rules shows.
+
+// XOR constraints of 2 to 4 variables and ternary clauses over 1..n.
+Formula fixed_formula(unsigned seed, int n) {
+  std::mt19937 rng(seed);
+  Formula f;
+  for (int i = 0; i < n / 3; i++) {
+    std::vector<int> vs;
+    const int size = 2 + (int)(rng() % 3);
+    while ((int)vs.size() < size) {
+      int v = 1 + (int)(rng() % n);
+      if (std::find(vs.begin(), vs.end(), v) == vs.end()) vs.push_back(v);
+    }
+    for (const Clause& cl : xor_clauses(vs, (int)(rng() % 2))) f.push_back(cl);
+  }
+  for (int i = 0; i < (seed == 3 ? 3 : 2) * n; i++) {
+    Clause cl;
+    for (int j = 0; j < 3; j++) {
+      int v = 1 + (int)(rng() % n);
+      cl.push_back(rng() % 2 ? v : -v);
+    }
+    f.push_back(cl);
+  }
+  return f;
+}
+
+TEST(ClausePassStatistics, FixedFormulas) {
+  struct Row {
+    const char* pass;
+    unsigned seed;
+    int res;
+    std::vector<int64_t> stats;  // see 'stats' below
+  };
+  // One simplification round with the pass alone, then the search.
+  const Row rows[] = {
+      {"ternres", 1u, 10, {8, 158, 39094, 2}},
+      {"ternres", 2u, 10, {0, 42, 8700, 2}},
+      {"ternres", 3u, 20, {1, 134, 37341, 2}},
+      {"gauss", 1u, 10, {180, 0, 1, 1}},
+      {"gauss", 2u, 10, {164, 0, 3, 1}},
+      {"gauss", 3u, 20, {200, 0, 0, 0}},
+      {"cliff", 1u, 10, {0, 0, 370, 429}},
+      {"cliff", 2u, 10, {3, 0, 400, 386}},
+      {"cliff", 3u, 20, {0, 1, 441, 440}},
+      {"card", 1u, 10, {0, 16, 0, 0}},
+      {"card", 2u, 10, {1, 23, 0, 0}},
+      {"card", 3u, 20, {16, 21, 0, 0}},
+  };
+  // ternres: binary and ternary resolvents, steps, runs; gauss: extracted
+  // XORs, exported units, binary and ternary equations; cliff: lifted,
+  // failed, decisions, steps; card (the formula stays): search conflicts
+  // and decisions.
+  auto stats = [](const std::string& pass, const Stats* s) -> std::vector<int64_t> {
+    if (pass == "ternres") return {s->trnr.bin, s->trnr.trn, s->trnr.steps, s->trnr.count};
+    if (pass == "gauss")
+      return {s->gauss.extracted, s->gauss.units, s->gauss.binaries, s->gauss.ternaries};
+    if (pass == "cliff")
+      return {s->cliff.lifted, s->cliff.failed, s->cliff.decisions, s->cliff.steps};
+    return {s->confs, s->decs.decisions, 0, 0};
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.pass) + " seed " + std::to_string(row.seed));
+    LGL* lgl = lglinit();
+    lglsetopt(lgl, "plain", 1);
+    lglsetopt(lgl, row.pass, 1);
+    lglsetopt(lgl, "seed", (int)row.seed);
+    for (const Clause& cl : fixed_formula(row.seed, 40)) {
+      for (int lit : cl) lgladd(lgl, lit);
+      lgladd(lgl, 0);
+    }
+    int res = lglsimp(lgl, 1);
+    if (res != 20) res = lglsat(lgl);
+    EXPECT_EQ(res, row.res);
+    EXPECT_EQ(stats(row.pass, lgl->stats), row.stats);
+    lglrelease(lgl);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // The differential harness with each pass alone.
 
 TEST(LglHarnessClausePasses, TernaryResolution) {
