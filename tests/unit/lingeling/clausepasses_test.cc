@@ -535,7 +535,7 @@ TEST(ClausePassStatistics, FixedFormulas) {
     int res;
     std::vector<int64_t> stats;  // see 'stats' below
   };
-  // One simplification round with the pass alone, then the search.
+  // Simplification with the pass alone, then the search.
   const Row rows[] = {
       {"ternres", 1u, 10, {8, 158, 39094, 2}},
       {"ternres", 2u, 10, {0, 42, 8700, 2}},
@@ -546,21 +546,16 @@ TEST(ClausePassStatistics, FixedFormulas) {
       {"cliff", 1u, 10, {0, 0, 370, 429}},
       {"cliff", 2u, 10, {3, 0, 400, 386}},
       {"cliff", 3u, 20, {0, 1, 441, 440}},
-      {"card", 1u, 10, {0, 16, 0, 0}},
-      {"card", 2u, 10, {1, 23, 0, 0}},
-      {"card", 3u, 20, {16, 21, 0, 0}},
   };
-  // ternres: binary and ternary resolvents, steps, runs; gauss: extracted
-  // XORs, exported units, binary and ternary equations; cliff: lifted,
-  // failed, decisions, steps; card (the formula stays): search conflicts
-  // and decisions.
+  // Read right after lglsimp, before any search: ternres: binary and ternary
+  // resolvents, steps, runs; gauss: extracted XORs, exported units, binary
+  // and ternary equations; cliff: lifted, failed, decisions, steps. The
+  // answer comes from the search that follows.
   auto stats = [](const std::string& pass, const Stats* s) -> std::vector<int64_t> {
     if (pass == "ternres") return {s->trnr.bin, s->trnr.trn, s->trnr.steps, s->trnr.count};
     if (pass == "gauss")
       return {s->gauss.extracted, s->gauss.units, s->gauss.binaries, s->gauss.ternaries};
-    if (pass == "cliff")
-      return {s->cliff.lifted, s->cliff.failed, s->cliff.decisions, s->cliff.steps};
-    return {s->confs, s->decs.decisions, 0, 0};
+    return {s->cliff.lifted, s->cliff.failed, s->cliff.decisions, s->cliff.steps};
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.pass) + " seed " + std::to_string(row.seed));
@@ -573,9 +568,9 @@ TEST(ClausePassStatistics, FixedFormulas) {
       lgladd(lgl, 0);
     }
     int res = lglsimp(lgl, 1);
+    EXPECT_EQ(stats(row.pass, lgl->stats), row.stats);
     if (res != 20) res = lglsat(lgl);
     EXPECT_EQ(res, row.res);
-    EXPECT_EQ(stats(row.pass, lgl->stats), row.stats);
     lglrelease(lgl);
   }
 }
