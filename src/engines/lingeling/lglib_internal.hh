@@ -408,6 +408,8 @@ struct LGL {
   int decomposing, lifting, probing, gaussing, cliffing, ternresing;
   int donotsched;     // the work queue skips variables marked by the running pass
   int reorderonmap;   // the next renumbering may reorder (FORCE)
+  // Gate extraction and congruence closure: the workspace while a round runs.
+  struct CgrWork* cgr;
 
   // The records of cliffing and Gaussian elimination while they run.
   struct Cliff* cliff;
@@ -757,5 +759,38 @@ int lglunhlca(LGL* lgl, const DFPR* dfpr, int a, int b);
 int lglunhdhasbins(LGL* lgl, const DFPR* dfpr, int lit, int irronly);
 // The stamps of one unhiding round into out (2 x variable slots records).
 void lglunhdstamps(LGL* lgl, int irronly, DFPR* out);
+
+// Gate extraction and congruence closure (lglgates.cc, lglcgr.cc). Gate
+// kinds in bits 0 and 1 of Gat::tagsize, the listed mark in bit 2, the
+// number of inputs from bit 3; a gate with output 0 was simplified away.
+enum GTag { ANDTAG = 0, ITETAG = 1, XORTAG = 2 };
+constexpr unsigned GATELISTED = 4;
+constexpr unsigned PASSHASGATE = 1u << 7;  // has-gate mark of the running round
+inline int lglgtag(const Gat* g) { return (int)(g->tagsize & 3); }
+inline int lglgsize(const Gat* g) { return (int)(g->tagsize >> 3); }
+struct CgrWork {
+  struct { int units, eqs, gates, ands, xors, ites; } extracted;
+  struct { int all, ands, xors, ites; } simplified, matched;
+  Stk* gates;      // per variable: the indices of its gates
+  Stk units;       // literals found equivalent to the constant true
+  Gat* gtab;       // the gate table
+  int szgtab, ngates;
+  int64_t elim, clim;  // extraction and closure step limits
+};
+int lglcgrepr(LGL* lgl, int lit);
+int lglcgextractidx(LGL* lgl, int idx);
+int lglcgextractands(LGL* lgl, int lit);
+int lglcgextractxors(LGL* lgl, int lit);
+int lglcgextractites(LGL* lgl, int lit);
+Gat* lglnewgate(LGL* lgl, int tag, int lhs, int size);
+int lglnewbingate(LGL* lgl, int tag, int lhs, int a, int b);
+void lglnewlrgate(LGL* lgl, int tag, int lhs, int* cls, int size);
+void lglcgmerge(LGL* lgl, int a, int b);
+int lglcgmergelhsrhs(LGL* lgl, int o, int l);
+int lglcgunit(LGL* lgl, int lit);
+void lglcgreg(LGL* lgl, int lit, int gidx);  // lists a gate under lit's variable
+int lglcgrlit(LGL* lgl, int lit);
+int lglsimpgate(LGL* lgl, Gat* g);
+int lglmatchlrgandaux(LGL* lgl, Gat* g1, Gat* g2);
 
 }  // namespace LingelingALA

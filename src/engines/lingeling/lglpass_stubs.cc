@@ -5,9 +5,6 @@
 
 namespace LingelingALA {
 
-// Congruence closure: does nothing until built.
-int lglcgrclsr(LGL* lgl) { return !lgl->mt; }
-
 // Blocked clause elimination: does nothing until built.
 int lglblock(LGL* lgl) { return !lgl->mt; }
 
