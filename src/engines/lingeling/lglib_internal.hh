@@ -413,6 +413,10 @@ struct LGL {
   int reorderonmap;   // the next renumbering may reorder (FORCE)
   // Gate extraction and congruence closure: the workspace while a round runs.
   struct CgrWork* cgr;
+
+  // The records of cliffing and Gaussian elimination while they run.
+  struct Cliff* cliff;
+  struct Gauss* gauss;
 };
 
 // The workspace of one elimination round (see lglelim.cc): clauses of the
@@ -707,6 +711,33 @@ int lglblocklit(LGL* lgl, int lit, Stk* bins, Stk* trns, Stk* lrgs);
 void lglmvbcls(LGL* lgl, int a, int b);
 void lglmvtcls(LGL* lgl, int a, int b, int c);
 int lglsimpleprobeclausexists(LGL* lgl);
+// Ternary resolution, cliffing and Gaussian elimination (lglternres.cc,
+// lglcliff.cc, lglgauss.cc): the steps the tests reach directly.
+void lglternreslit(LGL* lgl, int lit);
+int lglclifflit(LGL* lgl, int lit);
+int lglcliffclauses(LGL* lgl, Stk* clauses);
+void lglsetgausslim(LGL* lgl);
+int lglgaussextractsmallit(LGL* lgl, int lit);
+int lglgaussextractxor(LGL* lgl, const int* clause);
+void lglgaussconnect(LGL* lgl);
+void lglgaussdisconnect(LGL* lgl);
+int lglgaussexp3(LGL* lgl, int a, int b, int c);
+// The cliffing record: the literals implied by every literal of the clause
+// tried so far, and the clauses collected for the literal being cliffed.
+struct Cliff {
+  Stk lits, clauses;
+};
+// The Gauss record: XORs as variable indices followed by the parity
+// (slots of deleted ones REMOVEDXOR), the elimination order, occurrence
+// stacks and status bytes per variable, and the two step limits.
+constexpr int REMOVEDXOR = 134217727;
+struct Gauss {
+  Stk xors, order;
+  Stk* occs;
+  signed char* status;
+  int garbage, next;
+  int64_t extrlim, elimlim;
+};
 
 // Probing, lifting, transitive reduction and unhiding.
 // Lifted and probed marks of the current cycle: PASSLIFT and PASSPRB below.
