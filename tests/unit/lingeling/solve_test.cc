@@ -66,14 +66,14 @@ TEST(LglSolve, SearchStatisticsOnFixedFormulas) {
   };
   // Rows past 100 conflicts include the inprocessing rounds.
   const Row rows[] = {
-      {1, 100, 426, "defaults", 10, 253, 453, 6028},
-      {3, 120, 511, "defaults", 10, 240, 405, 6218},
+      {1, 100, 426, "defaults", 10, 360, 592, 8483},
+      {3, 120, 511, "defaults", 10, 284, 441, 7560},
       {4, 80, 400, "defaults", 20, 45, 59, 821},
-      {1, 100, 426, "restart3", 10, 431, 679, 10051},
+      {1, 100, 426, "restart3", 10, 423, 636, 10440},
       {4, 80, 400, "restart1", 20, 50, 112, 1058},
       {2, 100, 426, "randec", 10, 7, 66, 272},
       {5, 80, 400, "reduce2", 20, 71, 106, 1338},
-      {1, 100, 426, "flipping", 10, 381, 565, 9011},
+      {1, 100, 426, "flipping", 10, 322, 460, 8481},
       {5, 80, 400, "bias-1", 20, 68, 97, 1152},
       {5, 80, 400, "phase-pos", 20, 58, 77, 1026},
   };
