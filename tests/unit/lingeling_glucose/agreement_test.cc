@@ -11,14 +11,15 @@
 #include <random>
 #include <vector>
 
-#include "engines/glucose/Glucose.hh"
+#include "unit/lingeling_glucose/glucose_ref.hh"
 #include "engines/lingeling/lglib.hh"
 #include "unit/lingeling/circuits.hh"
 #include "unit/lingeling/settings.hh"
 
 namespace {
 
-using Formula = std::vector<std::vector<int>>;
+using glucose_ref::Formula;
+using glucose_ref::glucose_sat;
 
 Formula random_3sat(std::mt19937& rng, int n, int m) {
   Formula f;
@@ -31,17 +32,6 @@ Formula random_3sat(std::mt19937& rng, int n, int m) {
     f.push_back(c);
   }
   return f;
-}
-
-bool glucose_sat(const Formula& f, int n) {
-  Glucose::Solver s;
-  for (int v = 0; v < n; v++) s.newVar();
-  for (const auto& c : f) {
-    Glucose::vec<Glucose::Lit> ps;
-    for (int lit : c) ps.push(Glucose::mkLit(std::abs(lit) - 1, lit < 0));
-    if (!s.addClause_(ps)) return false;
-  }
-  return s.solve_() == Glucose::l_True;
 }
 
 int rounds(int quick) {
@@ -112,21 +102,9 @@ TEST(LglAgreement, EverySettingAgreesWithGlucose) {
 // to 200 variables, some variables frozen, several calls under assumptions
 // over them with clauses over them added in between; every answer agrees
 // with the Glucose engine under the same assumptions.
-bool glucose_sat_under(const Formula& f, int n, const std::vector<int>& assumptions) {
-  Glucose::Solver s;
-  for (int v = 0; v < n; v++) s.newVar();
-  for (const auto& c : f) {
-    Glucose::vec<Glucose::Lit> ps;
-    for (int lit : c) ps.push(Glucose::mkLit(std::abs(lit) - 1, lit < 0));
-    if (!s.addClause_(ps)) return false;
-  }
-  for (int lit : assumptions) s.assumptions.push(Glucose::mkLit(std::abs(lit) - 1, lit < 0));
-  return s.solve_() == Glucose::l_True;
-}
-
 void check_lgl_answer(LingelingALA::LGL* lgl, int res, const Formula& f, int n,
                       const std::vector<int>& assumptions, const std::string& where) {
-  ASSERT_EQ(res, glucose_sat_under(f, n, assumptions) ? 10 : 20) << where;
+  ASSERT_EQ(res, glucose_sat(f, n, assumptions) ? 10 : 20) << where;
   if (res == 10) {
     for (const auto& c : f) {
       bool ok = false;
@@ -138,7 +116,7 @@ void check_lgl_answer(LingelingALA::LGL* lgl, int res, const Formula& f, int n,
     std::vector<int> failed;
     for (int lit : assumptions)
       if (LingelingALA::lglfailed(lgl, lit)) failed.push_back(lit);
-    ASSERT_FALSE(glucose_sat_under(f, n, failed)) << where << ": failed assumptions satisfiable";
+    ASSERT_FALSE(glucose_sat(f, n, failed)) << where << ": failed assumptions satisfiable";
   }
 }
 

@@ -11,12 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "engines/glucose/Glucose.hh"
+#include "unit/lingeling_glucose/glucose_ref.hh"
 #include "engines/lingeling/lglib_internal.hh"
 
 namespace {
 
-using Formula = std::vector<std::vector<int>>;
+using glucose_ref::Formula;
+using glucose_ref::glucose_sat;
 
 // Mostly ternary clauses with binary and longer ones, sparse enough that
 // many clauses are blocked or covered.
@@ -32,17 +33,6 @@ Formula random_formula(std::mt19937& rng, int n, int m) {
     f.push_back(c);
   }
   return f;
-}
-
-bool glucose_sat(const Formula& f, int n) {
-  Glucose::Solver s;
-  for (int v = 0; v < n; v++) s.newVar();
-  for (const auto& c : f) {
-    Glucose::vec<Glucose::Lit> ps;
-    for (int lit : c) ps.push(Glucose::mkLit(std::abs(lit) - 1, lit < 0));
-    if (!s.addClause_(ps)) return false;
-  }
-  return s.solve_() == Glucose::l_True;
 }
 
 void add(LingelingALA::LGL* lgl, const std::vector<int>& c) {
