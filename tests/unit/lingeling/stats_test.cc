@@ -1,5 +1,6 @@
 // The statistics block, the size and feature reports and the counters read
 // through the interface.
+#include "circuits.hh"
 #include "lgl_util.hh"
 
 namespace {
@@ -97,6 +98,56 @@ TEST(LglStats, SizesFeaturesAndCounters) {
   EXPECT_EQ(lglgetprops(lgl), 11);
   EXPECT_EQ(lglgetconfs(lgl), 7);
   EXPECT_EQ(lglgetdecs(lgl), 8);
+}
+
+// After inprocessing rounds with all defaults (and at-most-one detection) on
+// circuits, XOR constraints and random clauses, the statistics block holds
+// every line, and the counters of every pass that ran are not zero.
+TEST(LglStats, EveryPassCountsAfterInprocessing) {
+  std::mt19937 rng(2);
+  Instance in;
+  lglsetopt(in.lgl, "card", 1);
+  int offset = 0;
+  for (int k = 0; k < 4; k++) {
+    int n = 0;
+    circuits::Formula f = circuits::random_circuit(rng, 40, &n);
+    for (const auto& c : f) {
+      for (int lit : c) lgladd(in.lgl, lit < 0 ? lit - offset : lit + offset);
+      lgladd(in.lgl, 0);
+    }
+    offset += n;
+  }
+  for (int k = 0; k < 20; k++) {  // x ^ y ^ z = 1 over consecutive variables
+    int x = offset + 1 + k, y = x + 1, z = x + 2;
+    for (const auto& c : std::vector<std::vector<int>>{{x, y, z}, {x, -y, -z}, {-x, y, -z}, {-x, -y, z}}) {
+      for (int lit : c) lgladd(in.lgl, lit);
+      lgladd(in.lgl, 0);
+    }
+  }
+  offset += 24;
+  for (int k = 0; k < 60; k++) {
+    for (int lit : circuits::random_clause(rng, offset, 3)) lgladd(in.lgl, lit);
+    lgladd(in.lgl, 0);
+  }
+  for (int a = offset + 1; a <= offset + 4; a++)
+    for (int b = a + 1; b <= offset + 4; b++) {
+      lgladd(in.lgl, -a);
+      lgladd(in.lgl, -b);
+      lgladd(in.lgl, 0);
+    }
+  EXPECT_EQ(lglsimp(in.lgl, 3), 0);
+  in.out.take();
+  lglstats(in.lgl);
+  std::vector<std::string> lines = lines_of(in.out.take());
+  auto first = [&](const std::string& start) -> long long {
+    for (const auto& l : lines)
+      if (l.compare(0, start.size(), start) == 0) return atoll(l.c_str() + start.size());
+    return -1;
+  };
+  for (const char* start : {"c blkd: ", "c cces: ", "c clff: ", "c cgrs: ", "c dcps: ", "c elms: ",
+                            "c gaus: ", "c lift: ", "c prbs: ", "c trnr: ", "c trds: ", "c unhd: "})
+    EXPECT_GT(first(start), 0) << start;
+  ASSERT_GT(lines.size(), 70u);
 }
 
 }  // namespace
