@@ -163,6 +163,18 @@ TEST(BasicProbing, DecompositionAfterNewResolvents) {
   }
 }
 
+// A budget below the floor of half the irredundant literals is floored, and
+// the message keeps its historical spelling "litearls".
+TEST(BasicProbing, FlooredLimitMessage) {
+  Inst r(4, {{-a, b}, {-a, c}, {b, c, 5}}, 1);
+  lglsetopt(r.lgl, "prbasicmineff", 0);
+  lglsetopt(r.lgl, "prbasicreleff", 0);
+  EXPECT_EQ(lglbasicprobe(r.lgl), 1);
+  std::string text = r.out.take();
+  EXPECT_NE(text.find("c [basicprobe-1] limit 3 based on 7 irredundant litearls\n"), std::string::npos)
+      << text;
+}
+
 TEST(BasicProbing, MarksPersistUntilACycleCompletes) {
   Formula f;
   for (int v = 2; v < 12; v++) f.push_back({v, v + 1});
