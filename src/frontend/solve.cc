@@ -12,7 +12,7 @@
 #include "clset/tool_abort.hh"
 #include "oracles/engine_adapter.hh"
 
-// Algorithm headers: include each one here as its class arrives.
+// The algorithm classes of the factory.
 #include "algorithms/ms_cgr.hh"
 #include "algorithms/ms_cgri.hh"
 #include "algorithms/ms_crolliti.hh"
@@ -141,55 +141,54 @@ MSAlgo* make_algo(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManage
   return new Algo(hard, soft, weights, idm, opts, given);
 }
 
-struct AlgoEntry {
-  const char* name;
-  AlgoMaker maker;  // null: the class is not part of this build
-  // Names of the OLL algorithm with iterative totalizers, whose class depends
-  // on stratification and weights.
-  bool duzedu;
-};
-
 // The OLL algorithm with iterative totalizers: the stratified class serves
 // stratified runs on weighted formulas.
-const AlgoMaker kDuzeduStratified = make_algo<MSUDUZEDUS>;
-const AlgoMaker kDuzedu = make_algo<MSUDUZEDU>;
+MSAlgo* make_duzedu(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& idm, Options& opts,
+                    IntVector& given) {
+  if (opts.stratified && is_weighted(weights)) return make_algo<MSUDUZEDUS>(hard, soft, weights, idm, opts, given);
+  return make_algo<MSUDUZEDU>(hard, soft, weights, idm, opts, given);
+}
 
-// The algorithm names, in the order they are tested. To wire a class in,
-// replace its nullptr by make_algo<Class>.
+struct AlgoEntry {
+  const char* name;
+  AlgoMaker maker;
+};
+
+// The algorithm names, in the order they are tested.
 const AlgoEntry kAlgorithms[] = {
-    {"msu1", make_algo<MSU1>, false},  // MSU1
-    {"msu3", make_algo<MSU3>, false},  // MSU3
-    {"cgr", make_algo<CGR>, false},    // CGR
-    {"cgri", make_algo<CGRI>, false},  // CGRI
-    {"crolliti", make_algo<MSUCRDUZEDU>, false},  // MSUCRDUZEDU
-    {"binc", make_algo<BinC>, false},  // BinC
-    {"bc", make_algo<BinC>, false},    // BinC
-    {"binc-d", make_algo<BinCD>, false},     // BinCD
-    {"bcd", make_algo<BinCD>, false},        // BinCD
-    {"binc-d-2", make_algo<BinCD2>, false},  // BinCD2
-    {"bcd2", make_algo<BinCD2>, false},      // BinCD2
-    {"lssu", make_algo<LSSU>, false},  // LSSU
-    {"lsus", make_algo<LSUS>, false},  // LSUS
-    {"bins", make_algo<BinS>, false},  // BinS
-    {"b", make_algo<BinS>, false},     // BinS
-    {"pref", make_algo<Pref>, false},  // Pref
-    {"prefc", make_algo<PrefC>, false},  // PrefC
-    {"prefci", make_algo<PrefCInc>, false},  // PrefCInc
-    {"prgit", make_algo<PRGIt>, false},  // PRGIt
-    {"prgbc", make_algo<PRGBC>, false},  // PRGBC
-    {"prgbcd", make_algo<PRGBCD>, false},    // PRGBCD
-    {"prgbcd2", make_algo<PRGBCD2>, false},  // PRGBCD2
-    {"msu-oll", make_algo<MSUOLL>, false},  // MSUOLL
-    {"oll", make_algo<MSUOLL>, false},  // MSUOLL
-    {"msu-olli", make_algo<MSUOLLI>, false},  // MSUOLLI
-    {"olli", make_algo<MSUOLLI>, false},  // MSUOLLI
-    {"msu-ollik", make_algo<MSUOLLIK>, false},  // MSUOLLIK
-    {"ollik", make_algo<MSUOLLIK>, false},  // MSUOLLIK
-    {"msu-olliti", nullptr, true},  // MSUDUZEDUS / MSUDUZEDU
-    {"duzedu", nullptr, true},      // MSUDUZEDUS / MSUDUZEDU
-    {"olliti", nullptr, true},      // the default the help text names
-    {"msu-oll2", make_algo<MSUOLL2>, false},  // MSUOLL2
-    {"oll2", make_algo<MSUOLL2>, false},  // MSUOLL2
+    {"msu1", make_algo<MSU1>},
+    {"msu3", make_algo<MSU3>},
+    {"cgr", make_algo<CGR>},
+    {"cgri", make_algo<CGRI>},
+    {"crolliti", make_algo<MSUCRDUZEDU>},
+    {"binc", make_algo<BinC>},
+    {"bc", make_algo<BinC>},
+    {"binc-d", make_algo<BinCD>},
+    {"bcd", make_algo<BinCD>},
+    {"binc-d-2", make_algo<BinCD2>},
+    {"bcd2", make_algo<BinCD2>},
+    {"lssu", make_algo<LSSU>},
+    {"lsus", make_algo<LSUS>},
+    {"bins", make_algo<BinS>},
+    {"b", make_algo<BinS>},
+    {"pref", make_algo<Pref>},
+    {"prefc", make_algo<PrefC>},
+    {"prefci", make_algo<PrefCInc>},
+    {"prgit", make_algo<PRGIt>},
+    {"prgbc", make_algo<PRGBC>},
+    {"prgbcd", make_algo<PRGBCD>},
+    {"prgbcd2", make_algo<PRGBCD2>},
+    {"msu-oll", make_algo<MSUOLL>},
+    {"oll", make_algo<MSUOLL>},
+    {"msu-olli", make_algo<MSUOLLI>},
+    {"olli", make_algo<MSUOLLI>},
+    {"msu-ollik", make_algo<MSUOLLIK>},
+    {"ollik", make_algo<MSUOLLIK>},
+    {"msu-olliti", make_duzedu},
+    {"duzedu", make_duzedu},
+    {"olliti", make_duzedu},  // the default the help text names
+    {"msu-oll2", make_algo<MSUOLL2>},
+    {"oll2", make_algo<MSUOLL2>},
 };
 
 }  // namespace
@@ -198,16 +197,9 @@ MSAlgo* init_oracle(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDMana
   if (algorithm_builder_override != nullptr) return algorithm_builder_override(hard, soft, weights, idm, opts);
   for (const AlgoEntry& e : kAlgorithms) {
     if (opts.algorithm != e.name) continue;
-    AlgoMaker maker = e.maker;
-    if (e.duzedu) maker = opts.stratified && is_weighted(weights) ? kDuzeduStratified : kDuzedu;
-    if (maker == nullptr) {
-      std::string msg = std::string("algorithm '") + e.name + "' is not available in this build";
-      tool_abort(msg.c_str());
-    }
     IntVector given;
-    return maker(hard, soft, weights, idm, opts, given);
+    return e.maker(hard, soft, weights, idm, opts, given);
   }
-  std::printf("c unknown algorithm '%s'\n", opts.algorithm.c_str());
   return nullptr;
 }
 

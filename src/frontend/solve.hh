@@ -14,6 +14,8 @@ bool process_clset(SimpleClauseSet& input, ClauseSet& hard, ClauseSet& soft, Int
 void choose_compet15_config(ClauseSet& hard, ClauseSet& soft, IntVector& weights, Options& opts);
 void choose_compet_config(ClauseSet& hard, ClauseSet& soft, IntVector& weights, Options& opts);
 void choose_duzedu_config(Options& opts);
+// Builds the algorithm that opts.algorithm names; null for a name that
+// matches no algorithm (solve reports it).
 MSAlgo* init_oracle(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& idm, Options& opts);
 // Test seam: when set, init_oracle builds every algorithm through this function
 // instead of by name.

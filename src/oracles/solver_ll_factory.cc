@@ -5,7 +5,6 @@
 #include "clset/tool_abort.hh"
 #include "oracles/factory_entry.hh"
 
-// Adapter headers: include each one here as its adapter arrives.
 #include "oracles/adapters/glucose_ll_wrapper.hh"
 #include "oracles/adapters/iminisat_ll_wrapper.hh"
 #include "oracles/adapters/lingeling_ll_wrapper.hh"
@@ -23,8 +22,7 @@ using SolverEntry = FactoryEntry<SATSolverLowLevelWrapper>;
 template <class Adapter>
 constexpr auto make = make_adapter<SATSolverLowLevelWrapper, Adapter>;
 
-// The solver names, in the order they are tested. To wire an adapter in,
-// replace its nullptr by make<AdapterClass>.
+// The solver names, in the order they are tested.
 const SolverEntry kSolvers[] = {
     {"minisat", make<Minisat22LowLevelWrapperTmpl<Minisat::Solver>>},
     {"minisats", make<Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>>},

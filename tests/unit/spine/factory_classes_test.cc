@@ -1,5 +1,5 @@
-// Which class each factory name builds: the adapter behind every built SAT
-// solver name, and the class of the OLL algorithm with iterative sums, which
+// Which class each factory name builds: the adapter behind every SAT solver
+// name, and the class of the OLL algorithm with iterative sums, which
 // depends on stratification and weights.
 #include <gtest/gtest.h>
 
@@ -13,9 +13,12 @@
 #include "frontend/solve.hh"
 #include "oracles/adapters/glucose_ll_wrapper.hh"
 #include "oracles/adapters/iminisat_ll_wrapper.hh"
+#include "oracles/adapters/lingeling_ll_wrapper.hh"
+#include "oracles/adapters/minisat_abbr_ll_wrapper.hh"
+#include "oracles/adapters/minisat_gh_ll_wrapper.hh"
+#include "oracles/adapters/minisat_ll_wrapper.hh"
 #include "oracles/adapters/picosat935_ll_wrapper.hh"
 #include "oracles/adapters/picosat_ll_wrapper.hh"
-#include "oracles/adapters/lingeling_ll_wrapper.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
 #include "spine_util.hh"
@@ -25,6 +28,11 @@ namespace {
 
 TEST(OracleFactory, EachBuiltNameBuildsItsAdapter) {
   const std::pair<const char*, std::type_index> names[] = {
+      {"minisat", typeid(Minisat22LowLevelWrapperTmpl<Minisat::Solver>)},
+      {"minisats", typeid(Minisat22LowLevelWrapperTmpl<Minisat::SimpSolver>)},
+      {"minisat-abbr", typeid(MinisatAbbrLowLevelWrapperTmpl<MinisatAbbr::Solver>)},
+      {"minisat-gh", typeid(MinisatGHLowLevelWrapperTmpl<MinisatGH::Solver>)},
+      {"minisat-ghs", typeid(MinisatGHLowLevelWrapperTmpl<MinisatGH::SimpSolver>)},
       {"glucose", typeid(Glucose30LowLevelWrapperTmpl<Glucose::Solver>)},
       {"glucoses", typeid(Glucose30LowLevelWrapperTmpl<Glucose::SimpSolver>)},
       {"glucose-i", typeid(Glucose30iLowLevelWrapperTmpl<Glucose30i::Solver>)},
@@ -41,10 +49,18 @@ TEST(OracleFactory, EachBuiltNameBuildsItsAdapter) {
     SATSolverLLFactory f(idm);
     std::string solver = name;
     OracleConfig cfg(2, solver);
-    SATSolverLowLevelWrapper* a = f.instance_ptr(cfg);
+    SATSolverLowLevelWrapper* a = nullptr;
+    capture_stdout([&] { a = f.instance_ptr(cfg); });  // minisat-abbr warns when built
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(std::type_index(typeid(*a)), type);
   }
+  // The "minisat-hmuc" adapter is built only to end the run with its message.
+  IDManager idm;
+  SATSolverLLFactory f(idm);
+  std::string solver = "minisat-hmuc";
+  OracleConfig cfg(2, solver);
+  EXPECT_TOOL_ABORT(f.instance_ptr(cfg),
+                    "minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)");
 }
 
 TEST(AlgorithmFactory, StratifiedClassOnlyForStratifiedWeightedRuns) {

@@ -1,6 +1,5 @@
 // The incremental oracle interface's default operations and the oracle factory.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <functional>
 #include <utility>
@@ -146,14 +145,18 @@ struct NonIncrementalConfig : OracleConfig {
 }  // namespace
 
 TEST(OracleFactory, EveryListedSolverNameIsKnown) {
-  // A listed name either builds its adapter or names the missing adapter; it
-  // never falls through to the unknown-solver error.
+  // Every listed name builds its adapter, which the factory keeps and gives
+  // the configured verbosity; "minisat-hmuc" is built only to end the run
+  // with its own message. Any other end fails the name.
   const char* names[] = {"minisat",     "minisats",  "minisat-hmuc", "picosat",    "picosat935",
                          "minisat-abbr", "minisat-gh", "minisat-ghs", "glucose",    "glucoses",
                          "glucose-i",   "glucoses-i", "iminisat",    "iminisats", "lingeling"};
+  const std::string kAbbrWarning =
+      "WARN: minisat-abbr needs to know about selectors and assumes <= 1 selector per clause\n";
   for (const char* n : names) {
     SCOPED_TRACE(n);
     std::string solver = n;
+    const bool hmuc = solver == "minisat-hmuc";
     EXPECT_EXIT(
         {
           std::fflush(stdout);
@@ -165,11 +168,12 @@ TEST(OracleFactory, EveryListedSolverNameIsKnown) {
           std::fprintf(stderr, "built %s verbosity %lld\n", n, a->verbosity);
           std::exit(a == f.instance && a->verbosity == 4 ? 7 : 8);
         },
-        [](int st) { return WIFEXITED(st) && (WEXITSTATUS(st) == 7 || WEXITSTATUS(st) == 5); },
-        literal_regex(std::string("built ") + n + " verbosity 4\n") + "|" +
-            literal_regex(std::string("ERROR: SAT solver '") + n + "' is not available in this build\n") + "|" +
-            literal_regex("ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the "
-                          "solver)\n"));
+        ::testing::ExitedWithCode(hmuc ? 5 : 7),
+        ::testing::MatchesRegex(
+            hmuc ? tool_abort_regex("minisat-hmuc incremental wrapper is broken (assumptions are not supported in the "
+                                    "solver)")
+                 : literal_regex((solver == "minisat-abbr" ? kAbbrWarning : std::string()) + "built " + n +
+                                 " verbosity 4\n")));
   }
 }
 

@@ -1,11 +1,35 @@
 // The front end's hard/soft split, competition configuration, algorithm
 // factory and result lines.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 
 #include "algorithms/framework/ms_base.hh"
+#include "algorithms/ms_binc.hh"
+#include "algorithms/ms_bincd.hh"
+#include "algorithms/ms_bincd2.hh"
+#include "algorithms/ms_bins.hh"
+#include "algorithms/ms_cgr.hh"
+#include "algorithms/ms_cgri.hh"
+#include "algorithms/ms_crolliti.hh"
+#include "algorithms/ms_duzedu.hh"
+#include "algorithms/ms_lssu.hh"
+#include "algorithms/ms_lsus.hh"
+#include "algorithms/ms_msu1.hh"
+#include "algorithms/ms_msu3.hh"
+#include "algorithms/ms_oll.hh"
+#include "algorithms/ms_oll2.hh"
+#include "algorithms/ms_olli.hh"
+#include "algorithms/ms_ollik.hh"
+#include "algorithms/ms_pref.hh"
+#include "algorithms/ms_prefc.hh"
+#include "algorithms/ms_prefc_inc.hh"
+#include "algorithms/ms_prgbc.hh"
+#include "algorithms/ms_prgbcd.hh"
+#include "algorithms/ms_prgbcd2.hh"
+#include "algorithms/ms_prgit.hh"
 #include "frontend/solve.hh"
 #include "spine_util.hh"
 #include "support/fake_oracle.hh"
@@ -259,8 +283,9 @@ TEST(Configuration, OtherConfigurations) {
 namespace {
 
 // Child side of the factory test: builds the named algorithm on an empty
-// formula with the test oracle, reports it and exits with status 7.
-[[noreturn]] void build_by_name(const char* n) {
+// formula with the test oracle and exits with status 7 when it is an object
+// of class `want` (8 otherwise).
+[[noreturn]] void build_by_name(const char* n, std::type_index want) {
   FakeOracleScope scope;
   ClauseSet hard;
   ClauseSet soft;
@@ -274,29 +299,38 @@ namespace {
     o.card_enc = "itot";
   }
   MSAlgo* a = init_oracle(hard, soft, w, idm, o);
-  std::fprintf(stderr, "built %s\n", n);
-  std::exit(a != nullptr ? 7 : 8);
+  const bool right = a != nullptr && std::type_index(typeid(*a)) == want;
+  std::fprintf(stderr, "%s %s\n", right ? "built" : "wrong class for", n);
+  std::exit(right ? 7 : 8);
 }
 
 }  // namespace
 
+// Every algorithm name builds its class; any other end (a crash, a fatal
+// exit, no algorithm or another class) fails the name.
 TEST(AlgorithmFactory, EveryListedNameIsKnown) {
-  const char* names[] = {"msu1",   "msu3",     "cgr",     "cgri",     "crolliti", "binc",       "bc",
-                         "binc-d", "bcd",      "binc-d-2", "bcd2",    "lssu",     "lsus",       "bins",
-                         "b",      "pref",     "prefc",   "prefci",   "prgit",    "prgbc",      "prgbcd",
-                         "prgbcd2", "msu-oll", "oll",     "msu-olli", "olli",     "msu-ollik",  "ollik",
-                         "msu-olliti", "duzedu", "msu-oll2", "oll2"};
-  for (const char* n : names) {
+  const std::pair<const char*, std::type_index> names[] = {
+      {"msu1", typeid(MSU1)},          {"msu3", typeid(MSU3)},          {"cgr", typeid(CGR)},
+      {"cgri", typeid(CGRI)},          {"crolliti", typeid(MSUCRDUZEDU)}, {"binc", typeid(BinC)},
+      {"bc", typeid(BinC)},            {"binc-d", typeid(BinCD)},       {"bcd", typeid(BinCD)},
+      {"binc-d-2", typeid(BinCD2)},    {"bcd2", typeid(BinCD2)},        {"lssu", typeid(LSSU)},
+      {"lsus", typeid(LSUS)},          {"bins", typeid(BinS)},          {"b", typeid(BinS)},
+      {"pref", typeid(Pref)},          {"prefc", typeid(PrefC)},        {"prefci", typeid(PrefCInc)},
+      {"prgit", typeid(PRGIt)},        {"prgbc", typeid(PRGBC)},        {"prgbcd", typeid(PRGBCD)},
+      {"prgbcd2", typeid(PRGBCD2)},    {"msu-oll", typeid(MSUOLL)},     {"oll", typeid(MSUOLL)},
+      {"msu-olli", typeid(MSUOLLI)},   {"olli", typeid(MSUOLLI)},       {"msu-ollik", typeid(MSUOLLIK)},
+      {"ollik", typeid(MSUOLLIK)},     {"msu-olliti", typeid(MSUDUZEDU)}, {"duzedu", typeid(MSUDUZEDU)},
+      {"olliti", typeid(MSUDUZEDU)},   {"msu-oll2", typeid(MSUOLL2)},   {"oll2", typeid(MSUOLL2)},
+  };
+  for (const auto& [n, type] : names) {
     SCOPED_TRACE(n);
     EXPECT_EXIT(
         {
           std::fflush(stdout);
           dup2(2, 1);
-          build_by_name(n);
+          build_by_name(n, type);
         },
-        [](int st) { return WIFEXITED(st) && (WEXITSTATUS(st) == 7 || WEXITSTATUS(st) == 5); },
-        literal_regex(std::string("built ") + n + "\n") + "|" +
-            literal_regex(std::string("ERROR: algorithm '") + n + "' is not available in this build\n"));
+        ::testing::ExitedWithCode(7), ::testing::MatchesRegex(literal_regex(std::string("built ") + n + "\n")));
   }
 }
 
@@ -312,14 +346,21 @@ TEST_F(FrontEnd, UnknownAlgorithmNamesBuildNothing) {
     MSAlgo* a = reinterpret_cast<MSAlgo*>(1);
     std::string out = capture_stdout([&] { a = init_oracle(hard, soft, w, idm, o); });
     EXPECT_EQ(a, nullptr);
-    EXPECT_EQ(out, std::string("c unknown algorithm '") + n + "'\n");
+    EXPECT_EQ(out, "");
   }
-  // The run itself gives no answer then: a failure, status 5.
+  // The run itself gives no answer then: a failure, status 5, reported in
+  // one line.
   Options o;
   o.algorithm = "nope";
   SimpleClauseSet store = make_store(1, {{1, {1}}});
   IDManager idm(10);
-  EXPECT_TOOL_ABORT(solve(store, idm, o), "unknown algorithm 'nope'");
+  EXPECT_EXIT(
+      {
+        std::fflush(stdout);
+        dup2(2, 1);
+        solve(store, idm, o);
+      },
+      ::testing::ExitedWithCode(5), ::testing::MatchesRegex(tool_abort_regex("unknown algorithm 'nope'")));
 }
 
 TEST_F(FrontEnd, PrintsStatisticsOptimumCostAndModel) {
