@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # Runs one run line of algorun_cases.txt over its formulas and verifies every
 # answer with maxsat_checker: algorun_case.sh TABLE DATA_DIR NAME
-# TV_ALGORUN and MAXSAT_CHECKER name the binaries. Exits 77 (skipped) when a
-# factory reports the algorithm or SAT solver as not built. A run line may end
-# with a fourth field "fatal=TEXT": its runs must then end with "ERROR: TEXT"
-# and status 5 (at least one of them; a run that answers before it meets the
-# fatal operation is verified as usual).
+# TV_ALGORUN and MAXSAT_CHECKER name the binaries. A run line may end with a
+# fourth field "fatal=TEXT": its runs must then end with "ERROR: TEXT" and
+# status 5 (at least one of them; a run that answers before it meets the
+# fatal operation is verified as usual). Any other fatal end fails the run.
 set -u
 table=$1 data=$2 name=$3
 bin=${TV_ALGORUN:?} checker=${MAXSAT_CHECKER:?}
@@ -33,11 +32,6 @@ while IFS='|' read -r _ fclass file expected _; do
   [ "$class" = all ] || [ "$class" = "$fclass" ] || continue
   rc=0
   timeout "$limit" "$bin" -v -v "${args[@]}" "$data/$file" >"$tmp/out" 2>"$tmp/err" || rc=$?
-  if [ $rc = 5 ] && grep -q -e "is not available in this build$" \
-    -e "^ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)$" "$tmp/out"; then
-    echo "skipped: $(grep '^ERROR: ' "$tmp/out")"
-    exit 77
-  fi
   ran=$((ran + 1))
   if [ -n "$fatal" ] && [ $rc = 5 ] && [ ! -s "$tmp/err" ] && [ "$(tail -1 "$tmp/out")" = "ERROR: $fatal" ]; then
     fatals=$((fatals + 1))

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Names that tv_algorun does not know end the run with an "ERROR: " line and
-# status 5, never with status 0 and no answer; "olliti", the default that the
+# Names that tv_algorun does not know end the run with one "ERROR: " line (its
+# whole output) and status 5, never with status 0 and no answer; "olliti", the default that the
 # help text names, answers like "duzedu" (model checked by maxsat_checker).
 #   algorun_names.sh TV_ALGORUN MAXSAT_CHECKER DATA_DIR
 set -u
@@ -12,7 +12,7 @@ expect_fatal() {  # message args...
   local want=$1 rc=0
   shift
   "$bin" "$@" "$data/example.wcnf" >"$tmp/out" 2>&1 || rc=$?
-  if [ $rc != 5 ] || ! grep -qxF "ERROR: $want" "$tmp/out" || grep -q '^s ' "$tmp/out"; then
+  if [ $rc != 5 ] || [ "$(cat "$tmp/out")" != "ERROR: $want" ]; then
     echo "tv_algorun $*: status $rc, expected 5 and \"ERROR: $want\""; cat "$tmp/out"; ok=0
   fi
 }
