@@ -1,15 +1,17 @@
-// tv_satbench [-e engine] [-q] file.cnf[.gz]
+// tv_satbench [-h] [-q] [-e NAME] FILE
 // Loads the formula into the chosen engine, solves it and prints
 // "s SATISFIABLE" or "s UNSATISFIABLE" (or "s UNKNOWN"), then
 // "c time <seconds>" (parse + solve, CPU time) on standard output.
-// Satisfiable answers are checked against the input clauses.
+// Satisfiable answers are checked against the input clauses. A file that
+// cannot be read to its end ends the run with "ERROR: cannot read FILE: ..."
+// and status 5, and so does a result that cannot be written.
 //
 // Engine names:
 // - every solver name of the oracle factory ("glucose" by default,
 //   "glucose-i", "iminisat", "minisat", ...): the engine is driven through
 //   its adapter as the algorithms drive it (clauses, one call without a
-//   conflict limit). A name whose adapter is not built ends with the
-//   factory's "ERROR: ... is not available in this build" and status 5.
+//   conflict limit). A name the factory does not know ends with its
+//   "ERROR: ..." line and status 5.
 // - the engine-direct modes "glucose-direct", "glucose-i-direct",
 //   "iminisat-direct" (every variable is decided true first, as the
 //   "iminisat" oracle sets it up) and "iminisat-ps" (the engine's own saved
@@ -28,12 +30,12 @@
 //   phases), and "picosat-ni" and "picosat935-ni" (the non-incremental
 //   factory's "picosat" and "picosat935" adapters: every clause a clause
 //   object with its index, one solve, the model checked, and after an
-//   unsatisfiable answer the core checked unsatisfiable on a separate
-//   engine). A further one is added by writing one more run<Engine>()
-//   instantiation and a line in the table below.
+//   unsatisfiable answer the core checked against the input and shown
+//   unsatisfiable by the Glucose engine).
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +48,7 @@
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/lingeling/lglib.hh"
 #include "engines/picosat/picosat-tr/picosat-tr.hh"
+#include "core_check.hh"
 #include "engines/iminisat/Solver.hh"
 #include "oracles/solver_config.hh"
 #include "oracles/solver_ll_factory.hh"
@@ -71,32 +74,68 @@ double cpu_seconds() {
     std::exit(2);
 }
 
+// A fault of input or output: an "ERROR: " line on standard output (standard
+// error when standard output is what failed) and status 5.
+[[noreturn]] void io_fault(const std::string& msg, FILE* to = stdout) {
+    std::fprintf(to, "ERROR: %s\n", msg.c_str());
+    std::fflush(to);
+    std::_Exit(5);
+}
+
 struct Cnf {
     int nvars = 0;
     std::vector<int> lits;  // clauses, each closed by 0
 };
 
-// Minimal buffered DIMACS reader over zlib.
+// The answer is the output: one that cannot be written is no answer.
+void flush_output() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    const int saved = errno;
+    io_fault(std::string("cannot write the result: ") + (saved != 0 ? std::strerror(saved) : "output error"), stderr);
+}
+
+// Minimal buffered DIMACS reader over zlib. Only the end of the data ends
+// the input: a failed read (a directory, a damaged gzip stream) is a fault.
 class Reader {
     gzFile in;
+    std::string name;
     std::vector<char> buf;
     int pos = 0, len = 0;
 
 public:
-    explicit Reader(const char* name) : in(gzopen(name, "rb")), buf(1 << 16) {
-        if (in == nullptr) fail(std::string("cannot open ") + name);
+    explicit Reader(const char* file) : in(gzopen(file, "rb")), name(file), buf(1 << 16) {
+        if (in == nullptr) fail(std::string("cannot open ") + file);
     }
     ~Reader() { gzclose(in); }
     int get() {
         if (pos == len) {
             len = gzread(in, buf.data(), (unsigned)buf.size());
             pos = 0;
-            if (len <= 0) {
-                len = 0;
+            if (len < 0) read_fault();
+            if (len == 0) {
+                // zlib ends a cut gzip stream like a whole one and keeps the
+                // fault for gzerror.
+                int code = Z_OK;
+                gzerror(in, &code);
+                if (code != Z_OK) read_fault();
                 return EOF;
             }
         }
         return (unsigned char)buf[pos++];
+    }
+
+private:
+    [[noreturn]] void read_fault() {
+        const int saved = errno;
+        int code = 0;
+        std::string why = gzerror(in, &code);
+        if (code == Z_ERRNO) {
+            why = std::strerror(saved);
+        } else if (why.compare(0, name.size() + 2, name + ": ") == 0) {
+            why.erase(0, name.size() + 2);  // zlib puts the file name in front
+        }
+        io_fault("cannot read " + name + ": " + why);
     }
 };
 
@@ -306,7 +345,7 @@ int run_minisat_hmuc(const Cnf& cnf, bool quiet) {
 // Through the oracle factory and the adapter of `name`: the input variables
 // keep their numbers, each clause goes in with an identifier of 0 (final), and
 // one call runs without assumptions or conflict limit. The factory ends the
-// run (status 5) for a name it does not build.
+// run (status 5) for a name it does not know.
 int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
     IDManager ids(cnf.nvars);
     SATSolverLLFactory factory(ids);
@@ -339,7 +378,7 @@ int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
 
 // Through the non-incremental factory's adapter of `name`: each clause a
 // clause object (indices checked), one solve, the model checked against the
-// input and an unsatisfiable core checked unsatisfiable by a separate engine.
+// input and an unsatisfiable core checked by check_clausal_core.
 struct NonIncrementalConfig : OracleConfig {
     using OracleConfig::OracleConfig;
     bool get_incr_mode() override { return false; }
@@ -372,14 +411,8 @@ int run_adapter_ni(const Cnf& cnf, bool quiet, const std::string& name) {
     if (res == SAT_False) {
         const std::vector<BasicClause*>& core = s->get_unsat_core();
         core_size = core.size();
-        Picosat954TR::PicoSAT* check = Picosat954TR::picosat_init();
-        for (BasicClause* cl : core) {
-            for (LINT l : *cl) Picosat954TR::picosat_add(check, (int)l);
-            Picosat954TR::picosat_add(check, 0);
-        }
-        const int again = Picosat954TR::picosat_sat(check, -1);
-        Picosat954TR::picosat_reset(check);
-        if (again != 20) fail("the unsatisfiable core is satisfiable");
+        const std::string fault = check_clausal_core(core, objs);
+        if (!fault.empty()) fail(fault);
     }
     int code = report(res == SAT_True, res == SAT_False);
     if (!quiet) {
@@ -512,6 +545,32 @@ const Engine engines[] = {
     {"picosat935-ni", run_picosat935_ni},
 };
 
+const char* const kUsage = "usage: tv_satbench [-h] [-q] [-e NAME] FILE";
+
+void print_help() {
+    std::printf("%s\n", kUsage);
+    std::printf(
+        "Solves the DIMACS CNF formula in FILE (plain or gzip) with one SAT engine,\n"
+        "checks a model against the formula and ends with status 10 (satisfiable),\n"
+        "20 (unsatisfiable) or 0 (no answer).\n"
+        "  -e NAME  a solver name of the oracle factory (default glucose), or one of\n"
+        "          ");
+    size_t column = 10;
+    for (const Engine& e : engines) {
+        const size_t width = std::strlen(e.name) + 1;
+        if (column + width > 79) {
+            std::printf("\n          ");
+            column = 10;
+        }
+        std::printf(" %s", e.name);
+        column += width;
+    }
+    std::printf(
+        "\n"
+        "  -q       no statistics lines\n"
+        "  -h       this text\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -519,6 +578,11 @@ int main(int argc, char** argv) {
     const char* file = nullptr;
     bool quiet = false;
     for (int i = 1; i < argc; i++) {
+        if (std::strcmp(argv[i], "-h") == 0) {
+            print_help();
+            flush_output();
+            return 0;
+        }
         if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc)
             engine = argv[++i];
         else if (std::strcmp(argv[i], "-q") == 0)
@@ -526,9 +590,9 @@ int main(int argc, char** argv) {
         else if (file == nullptr)
             file = argv[i];
         else
-            fail("usage: tv_satbench [-e engine] [-q] file.cnf[.gz]");
+            fail(kUsage);
     }
-    if (file == nullptr) fail("usage: tv_satbench [-e engine] [-q] file.cnf[.gz]");
+    if (file == nullptr) fail(kUsage);
     const Engine* chosen = nullptr;
     for (const Engine& e : engines)
         if (std::strcmp(e.name, engine) == 0) chosen = &e;
@@ -537,6 +601,6 @@ int main(int argc, char** argv) {
     Cnf cnf = read_cnf(file);
     int code = chosen != nullptr ? chosen->run(cnf, quiet) : run_adapter(cnf, quiet, engine);
     std::printf("c time %.3f\n", cpu_seconds() - start);
-    std::fflush(stdout);
+    flush_output();
     return code;
 }
