@@ -47,7 +47,7 @@ filter="${1:-.}"
        "(the public instance sets are not part of the repository; tests/data/bench has a few)" >&2
   exit 2
 }
-# An engine name that is not built ends here with the factory's message.
+# An unknown engine name ends here with the factory's message.
 probe=$("$bin" -q -e "$engine" /dev/null 2>&1) || case $? in
   10) ;;
   *) echo "$probe" >&2; exit 2 ;;
