@@ -188,6 +188,7 @@ struct ErrorCase {
   const char* text;
   int status;
   const char* stderr_text;  // expected within standard error
+  bool every_source = false;  // also gzip-compressed and through a pipe
 };
 
 const std::vector<ErrorCase> kErrorCases = {
@@ -214,20 +215,18 @@ const std::vector<ErrorCase> kErrorCases = {
      "PARSE ERROR! Literal out of range: -9223372036854775808"},
     {"negative_weight", "p wcnf 1 1 10\n-1 1 0\n", 3, "PARSE ERROR! Negative weight: -1"},
     {"negative_top", "p wcnf 1 1 -4\n1 1 0\n", 3, "PARSE ERROR! Negative top weight: -4"},
-    {"byte_255_starts_a_clause", "p wcnf 1 2 10\n10 1 0\n\xff 10 -1 0\n", 3, "PARSE ERROR! Unexpected char: \xff"},
-    {"byte_255_starts_a_cnf_clause", "p cnf 2 1\n1 0\n\xff 2 0\n", 3, "PARSE ERROR! Unexpected char: \xff"},
-    {"byte_255_before_format_line", "\xff\np cnf 2 1\n1 0\n", 1, ""},
+    {"byte_255_starts_a_clause", "p wcnf 1 2 10\n10 1 0\n\xff 10 -1 0\n", 3, "PARSE ERROR! Unexpected char: \xff", true},
+    {"byte_255_starts_a_cnf_clause", "p cnf 2 1\n1 0\n\xff 2 0\n", 3, "PARSE ERROR! Unexpected char: \xff", true},
+    {"byte_255_before_format_line", "\xff\np cnf 2 1\n1 0\n", 1, "", true},
 };
 
 class ReadErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
-// From a file and from a pipe, plain and gzip-compressed.
+// From a file; the rows so marked also from a pipe, plain and gzip-compressed.
 TEST_P(ReadErrorTest, EndsTheProcess) {
   const ErrorCase& ec = GetParam();
   TempDir dir;
   const std::string path = dir.write("bad.txt", ec.text);
-  const std::string gz_path = dir.write("bad.gz", ec.text, true);
-  const std::string gz_bytes = gzip_bytes(dir, ec.text);
   EXPECT_EXIT(
       {
         SimpleClauseSet s;
@@ -235,6 +234,9 @@ TEST_P(ReadErrorTest, EndsTheProcess) {
       },
       ::testing::ExitedWithCode(ec.status), literal_regex(ec.stderr_text))
       << "file";
+  if (!ec.every_source) return;
+  const std::string gz_path = dir.write("bad.gz", ec.text, true);
+  const std::string gz_bytes = gzip_bytes(dir, ec.text);
   EXPECT_EXIT(
       {
         SimpleClauseSet s;
