@@ -34,8 +34,9 @@ bool is_tab_space(int c) { return c == ' ' || c == '\t'; }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 bool is_alnum(int c) { return is_digit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_line_end(int c) { return c == '\n' || c == '\r'; }
-// The end of the input, or a byte 255 standing for it.
-bool is_stop(int c) { return c == StreamBuffer::kEnd || c == 255; }
+// Only the end of the input ends it: a byte 255 (a Latin-1 letter, say) is
+// ordinary text, skipped in a comment and unexpected where a clause begins.
+bool is_stop(int c) { return c == StreamBuffer::kEnd; }
 
 }  // namespace
 

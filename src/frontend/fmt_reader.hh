@@ -88,8 +88,8 @@ class FMTUtils {
  public:
   static void skipWhitespace(StreamBuffer& in);
   static void skipTabSpace(StreamBuffer& in);
-  // Consumes up to and including the next line feed or carriage return; stops
-  // before a byte 255 and at the end.
+  // Consumes up to and including the next line feed or carriage return, or up
+  // to the end.
   static void skipLine(StreamBuffer& in);
   // Skips whitespace, then collects letters, digits, '_' and '.'.
   static std::string readString(StreamBuffer& in);

@@ -114,7 +114,7 @@ void HSatWith() {
 
 // Restarting GSAT at the restart check: an improving flip when there is
 // one, otherwise a restart in this very step. The first step of a run
-// re-initialises anyway and its scores are not built yet: nothing is
+// re-initialises anyway and its scores are not set up yet: nothing is
 // scanned.
 template <bool W>
 void RGSatWith() {

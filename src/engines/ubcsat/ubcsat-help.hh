@@ -27,6 +27,9 @@ void HelpPrintStats();
 void HelpPrintSpecialParameters();
 void HelpPrintAlgorithm(typeALGORITHM* algorithm, bool withparms);
 void HelpShowTerse();
+// The verbose listing (-hv) as one procedure: the global parameters, then
+// every algorithm with its parameters, weighted ones included.
+void HelpShowVerbose();
 void HelpPrintParameter(typeALGPARM* parameter, bool indented);
 void HelpPrintReport(typeREPORT* report);
 [[noreturn]] void HelpBadReport(const char* text);

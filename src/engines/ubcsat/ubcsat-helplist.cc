@@ -220,6 +220,11 @@ void HelpShowTerse() {
     for (uint32_t j = 0; j < iNumAlg; j++) PrintTerseAlgorithm(&aAlgorithms[j]);
 }
 
+void HelpShowVerbose() {
+    HelpPrintSpecialParameters();
+    for (uint32_t j = 0; j < iNumAlg; j++) HelpPrintAlgorithm(&aAlgorithms[j], true);
+}
+
 void HelpPrintParameters(ALGPARAMETERS* group) {
     for (uint32_t k = 0; k < group->iNumParms; k++) HelpPrintParameter(&group->aParms[k], false);
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <string>
 
 #include "engines/ubcsat/ubcsat-globals.hh"
 #include "engines/ubcsat/ubcsat-io.hh"
@@ -56,22 +57,47 @@ uint32_t ParseProblemLine(const char* line, const char* word, uint64_t* a, uint6
 
 enum class Token { Number, End, Other };
 
+// The instance file with bytes put back ahead of it, so that the text of a
+// number that cannot be read can be shown and still be read again.
+struct Input {
+    FILE* file;
+    std::string back;  // bytes put back; the next one is the last
+
+    int Get() {
+        if (back.empty()) return fgetc(file);
+        int ch = static_cast<unsigned char>(back.back());
+        back.pop_back();
+        return ch;
+    }
+    void Unget(int ch) {
+        if (ch != EOF) back.push_back(static_cast<char>(ch));
+    }
+};
+
+// The text of a token kept for a message: no longer than a line.
+void Keep(std::string* text, int ch) {
+    if (text->size() < MAXCNFLINELEN - 1) text->push_back(static_cast<char>(ch));
+}
+
 // The next whitespace-separated number of the file: a signed number within
 // [-limit, limit], or an unsigned one below 2^64 when limit is 0. A number
-// beyond its range counts as unreadable text.
-Token NextNumber(FILE* file, uint64_t limit, bool* negative, uint64_t* magnitude) {
+// beyond its range counts as unreadable text. *text receives what was
+// consumed of the token (its sign and digits).
+Token NextNumber(Input& in, uint64_t limit, bool* negative, uint64_t* magnitude, std::string* text) {
+    text->clear();
     int ch;
     do {
-        ch = fgetc(file);
+        ch = in.Get();
     } while (ch != EOF && isspace(ch));
     if (ch == EOF) return Token::End;
     *negative = false;
     if (ch == '-' && limit != 0) {
         *negative = true;
-        ch = fgetc(file);
+        Keep(text, ch);
+        ch = in.Get();
     }
     if (ch == EOF || !isdigit(ch)) {
-        if (ch != EOF) ungetc(ch, file);
+        in.Unget(ch);
         return Token::Other;
     }
     uint64_t max = limit != 0 ? limit : UINT64_MAX;
@@ -81,16 +107,31 @@ Token NextNumber(FILE* file, uint64_t limit, bool* negative, uint64_t* magnitude
         uint64_t d = uint64_t(ch - '0');
         if (v > (max - d) / 10) over = true;
         if (!over) v = v * 10 + d;
-        ch = fgetc(file);
+        Keep(text, ch);
+        ch = in.Get();
     }
-    if (ch != EOF) ungetc(ch, file);
+    in.Unget(ch);
     *magnitude = v;
     return over ? Token::Other : Token::Number;
 }
 
-// The rest of the current line into sLine.
-void RestOfLine(FILE* file) {
-    if (fgets(sLine, MAXCNFLINELEN, file) == nullptr) sLine[0] = 0;
+// The rest of the current line, its line break included, into sLine (at most
+// MAXCNFLINELEN - 1 bytes, empty at the end of the file).
+void RestOfLine(Input& in) {
+    size_t n = 0;
+    for (int ch; n < MAXCNFLINELEN - 1 && (ch = in.Get()) != EOF;) {
+        sLine[n++] = static_cast<char>(ch);
+        if (ch == '\n') break;
+    }
+    sLine[n] = 0;
+}
+
+// The rest of the current line, left unread.
+std::string PeekRestOfLine(Input& in) {
+    RestOfLine(in);
+    std::string line = sLine;
+    for (size_t k = line.size(); k > 0; k--) in.Unget(static_cast<unsigned char>(line[k - 1]));
+    return line;
 }
 
 }  // namespace
@@ -137,6 +178,8 @@ void ReadCNF() {
     iMaxClauseLen = 0;
     bool unitwarning = !bWeighted && iTarget == 0 && iTargetWeight == 0;
 
+    Input in{file, {}};
+    std::string token;
     uint64_t capacity = LITSPERBLOCK;
     uint32_t* block = AllocateArray<uint32_t>(capacity, HeapSearchData);
     uint64_t used = 0;
@@ -146,29 +189,30 @@ void ReadCNF() {
         if (bWeighted) {
             uint64_t weight = 1;
             if (wcnf) {
-                if (NextNumber(file, 0, &negative, &value) == Token::Number) {
+                if (NextNumber(in, 0, &negative, &value, &token) == Token::Number) {
                     weight = value;
-                } else {
-                    if (!bReportClean) {
-                        ReportPrint(pRepErr, "%s Error reading clause weight at clause [%u]\n", sCommentString, i);
-                        ReportPrint(pRepErr, "  at or near: %s\n", sLine);
-                    }
+                } else if (!bReportClean) {
+                    // The text where the weight was expected; what is left of
+                    // it is read again as literals.
+                    std::string near = token + PeekRestOfLine(in);
+                    ReportPrint(pRepErr, "%s Error reading clause weight at clause [%u]\n", sCommentString, i);
+                    ReportPrint(pRepErr, "  at or near: %s\n", near.c_str());
                 }
             }
             aClauseWeight[i] = weight;
             iTotalClauseWeight += weight;
         } else if (wcnf) {
-            NextNumber(file, 0, &negative, &value);
+            NextNumber(in, 0, &negative, &value, &token);
         }
         uint64_t start = used;
         uint32_t len = 0;
         while (true) {
-            Token t = NextNumber(file, INT32_MAX, &negative, &value);
+            Token t = NextNumber(in, INT32_MAX, &negative, &value, &token);
             if (t == Token::End) {
                 ErrorExit(ExitMessageTo::ErrorReport, "Error reading instance. at clause [%u]\n", i);
             }
             if (t == Token::Other) {
-                RestOfLine(file);
+                RestOfLine(in);
                 if (sLine[0] == 'c') {
                     if (!bReportClean) {
                         ReportPrint(pRepErr, "%s Warning: Ingoring comment line mid instance:\n   %s", sCommentString,
@@ -176,13 +220,14 @@ void ReadCNF() {
                     }
                     continue;
                 }
+                // The number beyond the literal range is part of the text.
+                std::string near = token + sLine;
                 ErrorExit(ExitMessageTo::ErrorReport, "Error reading instance at clause [%u]\n  at or near: %s\n", i,
-                          sLine);
+                          near.c_str());
             }
             if (value == 0) break;
             if (value > iNumVars) {
-                int64_t k = negative ? -int64_t(value) : int64_t(value);
-                ErrorExit(ExitMessageTo::ErrorReport, "Error: Invalid Literal [%u] in clause [%u]\n", uint32_t(k), i);
+                ErrorExit(ExitMessageTo::ErrorReport, "Error: Invalid Literal [%s] in clause [%u]\n", token.c_str(), i);
             }
             if (used == capacity) {
                 // A new block takes the clause read so far; a clause longer

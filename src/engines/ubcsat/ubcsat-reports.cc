@@ -350,8 +350,8 @@ void AddReports() {
     AddColumnsAndStats();
 }
 
-// Triggers whose printers are not built yet are registered by them, in
-// their places of this order.
+// The report triggers in their registration order; those of the penalty
+// reports come from AddPenaltyReportTriggers, in their place.
 void AddReportTriggers() {
     CreateTrigger("ReportOutSetup", StageSetup, ReportOutSetup, "", "");
     CreateTrigger("ReportOutSplash", StageSetup, ReportOutSplash, "", "");

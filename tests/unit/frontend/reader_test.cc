@@ -117,7 +117,11 @@ const std::vector<ReadCase> kReadCases = {
     {"p_glued_and_word_on_next_line", "pcnf 2 1\n2 0\n", {{{2}, 1}}, 1, false, 2},
     {"p_line_break_before_word", "p\ncnf 2 1\n-2 0\n", {{{-2}, 1}}, 1, false, 2},
     {"crlf_and_tabs", "p cnf\t2 1\r\n1\t-2 0\r\n", {{{1, -2}, 1}}, 1, false, 2},
-    {"byte_255_ends_input", "p cnf 2 1\n1 0\n\xff 2 0\n", {{{1}, 1}}, 1, false, 1},
+    // A byte 255 is text like any other: comments around it are skipped.
+    {"byte_255_in_comments", "c \xff\xff\np cnf 3 3\nc \xff\n1 2 0\nc a\xff b\n-3 0 c \xff\n3 0\n",
+     {{{1, 2}, 1}, {{-3}, 1}, {{3}, 1}}, 1, false, 3},
+    {"byte_255_in_first_comment_wcnf", "c made by \xff\np wcnf 2 2 10\n10 1 2 0\n3 -1 0\n",
+     {{{1, 2}, 10}, {{-1}, 3}}, 10, true, 2},
     {"plus_sign_and_largest_literal", "p cnf 1 1\n+1073741823 -1073741823 0\n",
      {{{1073741823, -1073741823}, 1}}, 1, false, 1073741823},
 };
@@ -184,6 +188,7 @@ struct ErrorCase {
   const char* text;
   int status;
   const char* stderr_text;  // expected within standard error
+  bool every_source = false;  // also gzip-compressed and through a pipe
 };
 
 const std::vector<ErrorCase> kErrorCases = {
@@ -210,20 +215,49 @@ const std::vector<ErrorCase> kErrorCases = {
      "PARSE ERROR! Literal out of range: -9223372036854775808"},
     {"negative_weight", "p wcnf 1 1 10\n-1 1 0\n", 3, "PARSE ERROR! Negative weight: -1"},
     {"negative_top", "p wcnf 1 1 -4\n1 1 0\n", 3, "PARSE ERROR! Negative top weight: -4"},
+    {"byte_255_starts_a_clause", "p wcnf 1 2 10\n10 1 0\n\xff 10 -1 0\n", 3, "PARSE ERROR! Unexpected char: \xff", true},
+    {"byte_255_starts_a_cnf_clause", "p cnf 2 1\n1 0\n\xff 2 0\n", 3, "PARSE ERROR! Unexpected char: \xff", true},
+    {"byte_255_before_format_line", "\xff\np cnf 2 1\n1 0\n", 1, "", true},
 };
 
 class ReadErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
+// From a file; the rows so marked also from a pipe, plain and gzip-compressed.
 TEST_P(ReadErrorTest, EndsTheProcess) {
   const ErrorCase& ec = GetParam();
   TempDir dir;
-  std::string path = dir.write("bad.txt", ec.text);
+  const std::string path = dir.write("bad.txt", ec.text);
   EXPECT_EXIT(
       {
         SimpleClauseSet s;
         load_path(path, s);
       },
-      ::testing::ExitedWithCode(ec.status), literal_regex(ec.stderr_text));
+      ::testing::ExitedWithCode(ec.status), literal_regex(ec.stderr_text))
+      << "file";
+  if (!ec.every_source) return;
+  const std::string gz_path = dir.write("bad.gz", ec.text, true);
+  const std::string gz_bytes = gzip_bytes(dir, ec.text);
+  EXPECT_EXIT(
+      {
+        SimpleClauseSet s;
+        load_path(gz_path, s);
+      },
+      ::testing::ExitedWithCode(ec.status), literal_regex(ec.stderr_text))
+      << "gzip file";
+  EXPECT_EXIT(
+      {
+        SimpleClauseSet s;
+        load_from_pipe(ec.text, s);
+      },
+      ::testing::ExitedWithCode(ec.status), literal_regex(ec.stderr_text))
+      << "pipe";
+  EXPECT_EXIT(
+      {
+        SimpleClauseSet s;
+        load_from_pipe(gz_bytes, s);
+      },
+      ::testing::ExitedWithCode(ec.status), literal_regex(ec.stderr_text))
+      << "gzip pipe";
 }
 
 INSTANTIATE_TEST_SUITE_P(Errors, ReadErrorTest, ::testing::ValuesIn(kErrorCases),

@@ -212,6 +212,34 @@ TEST(SlsOracle, NoSuccessWithoutImprovementKeepsTheAssignment) {
       << text;
 }
 
+// (1) (-1) (2) (3) from all false: quality 3, and every search ends at 1
+// (2 and 3 true, only variable 1 flips). Not the target 0, but better than
+// the start: the assignment is returned.
+TEST(SlsOracle, NoSuccessButImprovementReturnsTheAssignment) {
+  Ubcsat12SLSWrapper w(idmgr);
+  w.verbosity = 10;
+  w.set_cutoff(50);
+  w.init_all();
+  w.add_clause(Lits{1}, 1);
+  w.add_clause(Lits{-1}, 1);
+  w.add_clause(Lits{2}, 1);
+  w.add_clause(Lits{3}, 1);
+  w.init_run();
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(w.solve(Lits{0, 0, 0, 0}), 8196);
+  std::string text = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(w.get_init_quality(), 3);
+  EXPECT_EQ(w.get_final_quality(), 1);
+  const Lits& a = w.get_assignment();
+  ASSERT_EQ(a.size(), 5u);
+  EXPECT_NE(a[1], 0);
+  EXPECT_EQ(a[2], 1);
+  EXPECT_EQ(a[3], 1);
+  EXPECT_NE(text.find("c SLS: solution NOT found in 1 runs, 50 steps, but quality improved, quality=1\n"),
+            std::string::npos)
+      << text;
+}
+
 TEST(SlsOracle, SolveFromGivenValues) {
   struct Case {
     Lits init;

@@ -119,10 +119,25 @@ TEST(UbcsatReaderDeathTest, MalformedInput) {
         {"p cnf 99999999999 1\n1 0\n", false, "Error: invalid instance file\n"},
         {"p wcnf 2\n", true, "Error: invalid instance file\n"},
         {"p cnf 2 2\n1 0\n0\n", false, "Error: Reading .cnf, clause [1] is empty\n"},
-        {"p cnf 2 2\n1 0\n-3 0\n", false, "Error: Invalid Literal [4294967293] in clause [1]\n"},
+        // The messages show the number as the file has it.
+        {"p cnf 2 2\n1 0\n-3 0\n", false, "Error: Invalid Literal [-3] in clause [1]\n"},
+        {"p cnf 2 1\n007 0\n", false, "Error: Invalid Literal [007] in clause [0]\n"},
         {"p cnf 2 2\n1 0\n2\n", false, "Error reading instance. at clause [1]\n"},
         {"p cnf 2 1\n1 x 0\n", false, "Error reading instance at clause [0]\n  at or near: x 0\n\n"},
-        {"p cnf 2 1\n1 99999999999 0\n", false, "Error reading instance at clause [0]\n  at or near:  0\n\n"},
+        {"p cnf 2 1\n1 99999999999 0\n", false, "Error reading instance at clause [0]\n  at or near: 99999999999 0\n\n"},
+        {"p cnf 2 1\n1 -2147483648 0\n", false,
+         "Error reading instance at clause [0]\n  at or near: -2147483648 0\n\n"},
+        {"p cnf 2 1\n1\n2147483648", false, "Error reading instance at clause [0]\n  at or near: 2147483648\n"},
+        // A negative weight: a warning, then read as the first literal.
+        {"p wcnf 2 1 9\n-5 1 0\n", true,
+         "# Error reading clause weight at clause [0]\n  at or near: -5 1 0\n\n"
+         "Error: Invalid Literal [-5] in clause [0]\n"},
+        {"p wcnf 2 1 9\n-5 1 0\n", false,
+         "# Warning! reading .wcnf file and ignoring all weights\nError: Invalid Literal [-5] in clause [0]\n"},
+        // A weight that is no number: a warning, then read again as a literal.
+        {"p wcnf 2 1 9\nx 1 0\n", true,
+         "# Error reading clause weight at clause [0]\n  at or near: x 1 0\n\n"
+         "Error reading instance at clause [0]\n  at or near: x 1 0\n\n"},
     };
     for (const Case& c : cases) {
         std::string path = TempPath("bad");
@@ -146,7 +161,7 @@ TEST(UbcsatReader, OversizedWeightReadsAsOne) {
     Read("p wcnf 2 2 9\n99999999999999999999 1 0\n5 2 0\n", true, &err);
     EXPECT_EQ(aClauseWeight[0], 1u);
     EXPECT_EQ(aClauseWeight[1], 5u);
-    EXPECT_NE(err.find("# Error reading clause weight at clause [0]\n"), std::string::npos) << err;
+    EXPECT_EQ(err, "# Error reading clause weight at clause [0]\n  at or near: 99999999999999999999 1 0\n\n");
 }
 
 }  // namespace
