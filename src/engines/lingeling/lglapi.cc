@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -404,8 +403,8 @@ void lglcassume(LGL* lgl, int elit) {
 namespace {
 
 // The current external assumptions, kept aside before a clause resets them.
-std::vector<int> lglcopyeassume(LGL* lgl) {
-  return std::vector<int>(lgl->eassume.start, lgl->eassume.top);
+void lglcopyeassume(LGL* lgl, Stk* copy) {
+  for (const int* p = lgl->eassume.start; p < lgl->eassume.top; p++) lglpushstk(lgl, copy, *p);
 }
 
 }  // namespace
@@ -417,10 +416,11 @@ void lglnegass(LGL* lgl) {
     if (lgl->clone) lglnegass(lgl->clone);
     return;
   }
-  std::vector<int> copy = lglcopyeassume(lgl);
-  for (int lit : copy) lgleadd(lgl, -lit);
+  ScopedStk copy(lgl);
+  lglcopyeassume(lgl, &copy);
+  for (const int* p = copy.start; p < copy.top; p++) lgleadd(lgl, -*p);
   lgleadd(lgl, 0);
-  for (int lit : copy) lgleassume(lgl, lit);
+  for (const int* p = copy.start; p < copy.top; p++) lgleassume(lgl, *p);
   lglused(lgl);
   if (lgl->clone) lglnegass(lgl->clone);
 }
@@ -432,9 +432,10 @@ void lglfixate(LGL* lgl) {
     if (lgl->clone) lglfixate(lgl->clone);
     return;
   }
-  std::vector<int> copy = lglcopyeassume(lgl);
-  for (int lit : copy) {
-    lgleadd(lgl, lit);
+  ScopedStk copy(lgl);
+  lglcopyeassume(lgl, &copy);
+  for (const int* p = copy.start; p < copy.top; p++) {
+    lgleadd(lgl, *p);
     lgleadd(lgl, 0);
   }
   lglused(lgl);
@@ -924,7 +925,7 @@ int lglmosat(LGL* lgl, void* state, int (*report)(void*, int, int), int* targets
   const long long call = s->calls.mosat;
   int n = 0;
   while (targets[n]) n++;
-  std::vector<char> settled((size_t)n, 0);
+  ScopedArr<char> settled(lgl, (size_t)n);
   const int64_t clim = lgl->opts->clim.val;
   const int64_t overall = clim < 0 ? -1 : s->confs + clim;
   int64_t interval = lgl->opts->mocint.val;

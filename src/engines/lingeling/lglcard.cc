@@ -3,15 +3,13 @@
 // is left as it is.
 #include "engines/lingeling/lglib_private.hh"
 
-#include <vector>
-
 namespace LingelingALA {
 
 int lglcard(LGL* lgl) {
   lglstart(lgl, &lgl->times->card);
   const int nvars = lgl->nvars;
   // Per literal: 0 when in no constraint, else the start of its constraint.
-  std::vector<int> in(2 * (size_t)(nvars > 0 ? nvars : 0), 0);
+  ScopedArr<int> in(lgl, 2 * (size_t)(nvars > 0 ? nvars : 0));
   auto slot = [&](int lit) -> int& { return in[(size_t)lglulit(lit)]; };
   Stk cards{};
   lglpushstk(lgl, &cards, 0);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -94,22 +93,23 @@ int lglsimpgate(LGL* lgl, Gat* g) {
     return 0;
   }
   if (tag == ANDTAG) {
-    std::vector<int> conj;
+    ScopedStk conj(lgl);
     bool f = false;
     lglcgbiginputs(g, [&](int in) {
       int c = lglcgrepr(lgl, -in);
       if (c == -1) f = true;
-      if (lglabs(c) > 1) conj.push_back(c);
+      if (lglabs(c) > 1) lglpushstk(lgl, &conj, c);
     });
     int left = 0, last = 0;
-    for (int c : conj) {
+    for (const int* p = conj.start; p < conj.top; p++) {
+      const int c = *p;
       int& mark = lglavar(lgl, c)->mark;
       int bit = c > 0 ? 1 : 2;
       if (mark & (3 - bit)) f = true;
       if (!(mark & bit)) left++, last = c;
       mark |= bit;
     }
-    for (int c : conj) lglavar(lgl, c)->mark = 0;
+    for (const int* p = conj.start; p < conj.top; p++) lglavar(lgl, *p)->mark = 0;
     if (f) return lglcgeq(lgl, g, out, -1);
     if (!left) return lglcgeq(lgl, g, out, 1);
     if (left == 1) return lglcgeq(lgl, g, out, last);
@@ -145,7 +145,7 @@ int lglsimpgate(LGL* lgl, Gat* g) {
 }
 
 int lglmatchlrgandaux(LGL* lgl, Gat* g1, Gat* g2) {
-  std::vector<int> marked;
+  ScopedStk marked(lgl);
   int d1 = 0, d2 = 0;
   bool res = true;
   lglcgbiginputs(g1, [&](int in) {
@@ -153,7 +153,7 @@ int lglmatchlrgandaux(LGL* lgl, Gat* g1, Gat* g2) {
     if (lglabs(c) == 1) return;
     int& mark = lglavar(lgl, c)->mark;
     int bit = c > 0 ? 1 : 2;
-    if (!mark) marked.push_back(c);
+    if (!mark) lglpushstk(lgl, &marked, c);
     if (!(mark & bit)) d1++;
     mark |= bit;
   });
@@ -170,7 +170,7 @@ int lglmatchlrgandaux(LGL* lgl, Gat* g1, Gat* g2) {
     if (!(mark & (bit << 2))) d2++;
     mark |= bit << 2;
   });
-  for (int c : marked) lglavar(lgl, c)->mark = 0;
+  for (const int* p = marked.start; p < marked.top; p++) lglavar(lgl, *p)->mark = 0;
   return res && d1 == d2;
 }
 
@@ -199,11 +199,11 @@ int lglcgkey(LGL* lgl, const Gat* g) {
 
 // The parity of a list of XOR inputs toggled into the marks: negations and
 // true constants count; each non-constant variable toggles its mark.
-int lglcgxortoggle(LGL* lgl, int in, std::vector<int>& touched) {
+int lglcgxortoggle(LGL* lgl, int in, Stk* touched) {
   int r = lglcgrepr(lgl, in);
   if (lglabs(r) == 1) return r == 1;
   int& mark = lglavar(lgl, r)->mark;
-  if (!mark) touched.push_back(lglabs(r));
+  if (!mark) lglpushstk(lgl, touched, lglabs(r));
   mark ^= 1;
   if (!mark) mark = 2;  // cancelled, but still remembered as touched
   else if (mark == 3) mark = 1;
@@ -238,14 +238,14 @@ int lglcgmatch(LGL* lgl, Gat* g1, Gat* g2) {
     return parity ? -1 : 1;
   }
   if (tag == ANDTAG) return lglmatchlrgandaux(lgl, g1, g2);
-  std::vector<int> touched;
+  ScopedStk touched(lgl);
   int parity = 0;
-  lglcgbiginputs(g1, [&](int in) { parity ^= lglcgxortoggle(lgl, in, touched); });
-  lglcgbiginputs(g2, [&](int in) { parity ^= lglcgxortoggle(lgl, in, touched); });
+  lglcgbiginputs(g1, [&](int in) { parity ^= lglcgxortoggle(lgl, in, &touched); });
+  lglcgbiginputs(g2, [&](int in) { parity ^= lglcgxortoggle(lgl, in, &touched); });
   bool cancels = true;
-  for (int idx : touched) {
-    if (lgl->avars[idx].mark == 1) cancels = false;
-    lgl->avars[idx].mark = 0;
+  for (const int* p = touched.start; p < touched.top; p++) {
+    if (lgl->avars[*p].mark == 1) cancels = false;
+    lgl->avars[*p].mark = 0;
   }
   if (!cancels) return 0;
   return parity ? -1 : 1;
@@ -259,7 +259,7 @@ int lglcgrlit(LGL* lgl, int lit) {
   CgrWork* cw = lgl->cgr;
   Stats* s = lgl->stats;
   const int idx = lglabs(lit);
-  std::vector<int> gates;
+  ScopedStk gates(lgl);  // the live gates of idx, sorted by kind and key
   for (;;) {
   RESTART:
     if (lgl->mt) return 0;
@@ -269,44 +269,46 @@ int lglcgrlit(LGL* lgl, int lit) {
     for (const int* p = list->start; p < list->top; p++)
       if (cw->gtab[*p].lhs) *q++ = *p;
     list->top = q;
-    gates.assign(list->start, list->top);
-    for (int gidx : gates) {
+    gates.top = gates.start;
+    for (const int* p = list->start; p < list->top; p++) lglpushstk(lgl, &gates, *p);
+    for (const int* p = gates.start; p < gates.top; p++) {
       if (lglcgclimit(lgl)) return 1;
       s->cgr.csteps++;
-      if (lglsimpgate(lgl, cw->gtab + gidx)) goto RESTART;
+      if (lglsimpgate(lgl, cw->gtab + *p)) goto RESTART;
     }
-    for (int gidx : gates) cw->gtab[gidx].key = lglcgkey(lgl, cw->gtab + gidx);
-    std::sort(gates.begin(), gates.end(), [cw](int a, int b) {
+    for (const int* p = gates.start; p < gates.top; p++)
+      cw->gtab[*p].key = lglcgkey(lgl, cw->gtab + *p);
+    std::sort(gates.start, gates.top, [cw](int a, int b) {
       const Gat *g = cw->gtab + a, *h = cw->gtab + b;
       if (lglgtag(g) != lglgtag(h)) return lglgtag(g) < lglgtag(h);
       if (lglgsize(g) != lglgsize(h)) return lglgsize(g) < lglgsize(h);
       if (g->key != h->key) return g->key < h->key;
       return a < b;
     });
-    gates.erase(std::unique(gates.begin(), gates.end()), gates.end());
-    const size_t n = gates.size();
-    for (size_t i = 0; i < n;) {
-      const Gat* first = cw->gtab + gates[i];
-      size_t j = i + 1;
+    gates.top = std::unique(gates.start, gates.top);
+    const int n = lglcntstk(&gates);
+    for (int i = 0; i < n;) {
+      const Gat* first = cw->gtab + gates.start[i];
+      int j = i + 1;
       while (j < n) {
-        const Gat* g = cw->gtab + gates[j];
+        const Gat* g = cw->gtab + gates.start[j];
         if (lglgtag(g) != lglgtag(first) || lglgsize(g) != lglgsize(first) || g->key != first->key)
           break;
         j++;
       }
-      for (size_t a = i; a < j; a++)
-        for (size_t b = a + 1; b < j; b++) {
+      for (int a = i; a < j; a++)
+        for (int b = a + 1; b < j; b++) {
           if (lglcgclimit(lgl)) return 1;
           s->cgr.csteps++;
-          Gat* g1 = cw->gtab + gates[a];
+          Gat* g1 = cw->gtab + gates.start[a];
           if (!g1->lhs || lglabs(lglcgrepr(lgl, g1->lhs)) == 1) break;
-          Gat* g2 = cw->gtab + gates[b];
+          Gat* g2 = cw->gtab + gates.start[b];
           if (!g2->lhs || lglabs(lglcgrepr(lgl, g2->lhs)) == 1) continue;
           if (lglsimpgate(lgl, g2)) goto RESTART;
-          g1 = cw->gtab + gates[a];
+          g1 = cw->gtab + gates.start[a];
           if (lglsimpgate(lgl, g1)) goto RESTART;
-          g1 = cw->gtab + gates[a];
-          g2 = cw->gtab + gates[b];
+          g1 = cw->gtab + gates.start[a];
+          g2 = cw->gtab + gates.start[b];
           int sign = lglcgmatch(lgl, g1, g2);
           if (!sign) continue;
           int w = lglcgrepr(lgl, g1->lhs), u = lglcgrepr(lgl, g2->lhs);

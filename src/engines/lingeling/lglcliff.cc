@@ -3,8 +3,6 @@
 // gives the unit of its dominator.
 #include "engines/lingeling/lglib_private.hh"
 
-#include <vector>
-
 namespace LingelingALA {
 
 namespace {
@@ -29,14 +27,15 @@ bool lglcliffdecide(LGL* lgl, int b) {
 }
 
 // Cliffs one clause (a copy of its literals).
-void lglcliffclause(LGL* lgl, const std::vector<int>& cls) {
+void lglcliffclause(LGL* lgl, const Stk* cls) {
   Stats* s = lgl->stats;
-  for (int lit : cls)
-    if (lglval(lgl, lit) > 0) return;
+  for (const int* p = cls->start; p < cls->top; p++)
+    if (lglval(lgl, *p) > 0) return;
   Stk* implied = &lgl->cliff->lits;
   implied->top = implied->start;
   bool first = true;
-  for (int b : cls) {
+  for (const int* c = cls->start; c < cls->top; c++) {
+    const int b = *c;
     if (lglval(lgl, b) < 0) continue;
     if (lglval(lgl, b) > 0) return;  // made true by a unit found here
     if (!lglcliffdecide(lgl, b)) {
@@ -77,19 +76,19 @@ void lglcliffclause(LGL* lgl, const std::vector<int>& cls) {
 int lglcliffclauses(LGL* lgl, Stk* clauses) {
   Stats* s = lgl->stats;
   const int64_t limit = lgl->limits->cliff.steps;
-  std::vector<int> cls;
+  ScopedStk cls(lgl);
   // Clauses are copied out first: the stack may be the irredundant one.
   for (int i = 0; i < lglcntstk(clauses);) {
     if (clauses->start[i] == REMOVED) {
       i++;
       continue;
     }
-    cls.clear();
-    while (clauses->start[i]) cls.push_back(clauses->start[i++]);
+    cls.top = cls.start;
+    while (clauses->start[i]) lglpushstk(lgl, &cls, clauses->start[i++]);
     i++;
     if (s->cliff.steps >= limit) return 0;
     s->cliff.steps++;
-    lglcliffclause(lgl, cls);
+    lglcliffclause(lgl, &cls);
     if (lgl->mt) return 0;
   }
   return 1;

@@ -3,9 +3,8 @@
 // (lglunclone), and forking a simplified child with joining its result back.
 #include "engines/lingeling/lglib_private.hh"
 
+#include <algorithm>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -38,26 +37,41 @@ Stk lglcopystk(LGL* to, const Stk* from) {
 // Rebuilds the decision-queue lines (live, merged and free chains) of 'from'
 // in 'to', pointer by pointer.
 void lglcopyqueue(LGL* to, const LGL* from) {
-  std::unordered_map<const QLine*, QLine*> map;
-  map[nullptr] = nullptr;
-  auto add = [&](const QLine* l) {
-    if (map.count(l)) return;
-    map[l] = (QLine*)lglnew(to, sizeof(QLine));
+  // Every line of the three chains with its copy, sorted by the line's address.
+  struct Image {
+    const QLine* line;
+    QLine* copy;
   };
-  for (const QLine* l = from->qbottom; l; l = l->higher) add(l);
-  for (const QLine* l = from->qmerged; l; l = l->higher) add(l);
-  for (const QLine* l = from->qfree; l; l = l->higher) add(l);
-  auto image = [&](const QLine* l) {
-    auto it = map.find(l);
-    if (it == map.end()) lglcover(to, __func__, __LINE__, "queue line without representative");
-    return it->second;
+  const QLine* chains[] = {from->qbottom, from->qmerged, from->qfree};
+  ScopedArr<Image> map(to);
+  for (const QLine* first : chains)
+    for (const QLine* l = first; l; l = l->higher) map.push({l, nullptr});
+  auto before = [](const Image& a, const Image& b) { return a.line < b.line; };
+  std::sort(map.begin(), map.end(), before);
+  map.resize((size_t)(std::unique(map.begin(), map.end(),
+                                  [](const Image& a, const Image& b) { return a.line == b.line; }) -
+                      map.begin()));
+  auto find = [&](const QLine* l) -> Image* {
+    Image* it = std::lower_bound(map.begin(), map.end(), Image{l, nullptr}, before);
+    return it != map.end() && it->line == l ? it : nullptr;
   };
-  for (auto& [old, copy] : map) {
-    if (!old) continue;
-    *copy = *old;
-    copy->higher = image(old->higher);
-    copy->lower = image(old->lower);
-    copy->merged = image(old->merged);
+  for (const QLine* first : chains)
+    for (const QLine* l = first; l; l = l->higher) {
+      Image* it = find(l);
+      if (!it->copy) it->copy = (QLine*)lglnew(to, sizeof(QLine));
+    }
+  auto image = [&](const QLine* l) -> QLine* {
+    if (!l) return nullptr;
+    Image* it = find(l);
+    if (!it) lglcover(to, __func__, __LINE__, "queue line without representative");
+    return it->copy;
+  };
+  for (const Image& m : map) {
+    QLine* copy = m.copy;
+    *copy = *m.line;
+    copy->higher = image(m.line->higher);
+    copy->lower = image(m.line->lower);
+    copy->merged = image(m.line->merged);
   }
   to->qtop = image(from->qtop);
   to->qbottom = image(from->qbottom);
@@ -257,7 +271,7 @@ LGL* lglforkaux(LGL* parent, int brute, int copyeqs, const char* fun) {
     const Opt* c = lglfindopt(child, o->lng);
     if (c && c->val != o->val) lglsetopt(child, o->lng, o->val);
   }
-  std::vector<int> buf;
+  ScopedStk buf(lgl);  // one redundant clause in external literals
   if (!consistent) {
     lgleadd(child, 0);
   } else {
@@ -282,9 +296,9 @@ LGL* lglforkaux(LGL* parent, int brute, int copyeqs, const char* fun) {
         const Stk* stk = &lgl->red[glue];
         for (const int* p = stk->start; p < stk->top; p++) {
           if (*p < HEADER || *p == REMOVED) continue;
-          buf.clear();
-          for (p++; p < stk->top && *p; p++) buf.push_back(lglexport(lgl, *p));
-          lgladdredext(child, buf.data(), (int)buf.size());
+          buf.top = buf.start;
+          for (p++; p < stk->top && *p; p++) lglpushstk(lgl, &buf, lglexport(lgl, *p));
+          lgladdredext(child, buf.start, lglcntstk(&buf));
         }
       }
     }
@@ -382,11 +396,11 @@ int lgljoin(LGL* lgl, LGL* child) {
     if (lglmtstk(&child->acopy)) {
       lgl->mt = 1;
     } else {
-      std::vector<int> neg;
+      ScopedStk neg(lgl);
       for (const int* p = child->acopy.start; p < child->acopy.top; p++)
-        if (brute || lglfailed(child, *p)) neg.push_back(-*p);
+        if (brute || lglfailed(child, *p)) lglpushstk(lgl, &neg, -*p);
       lglresetifdone(lgl);
-      lgladdredext(lgl, neg.data(), (int)neg.size());
+      lgladdredext(lgl, neg.start, lglcntstk(&neg));
       if (!brute && !child->mt) lglforkimport(lgl, child);
       lglforkreassume(lgl, child);
     }

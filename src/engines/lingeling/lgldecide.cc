@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <numeric>
 #include <string>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -644,7 +643,7 @@ namespace {
 
 // Look-ahead by literal occurrences in irredundant clauses.
 int lgllislook(LGL* lgl) {
-  std::vector<int64_t> occs((size_t)2 * lgl->nvars, 0);
+  ScopedArr<int64_t> occs(lgl, (size_t)2 * lgl->nvars);
   auto count = [&](int lit) {
     if (!lglval(lgl, lit)) occs[(size_t)lglulit(lit)]++;
   };
@@ -717,8 +716,7 @@ int lglcutwidth(LGL* lgl) {
   if (bias != 2) {
     lgl->bias = bias;
   } else {
-    std::vector<int> pending((size_t)n, 0);
-    std::vector<int> seen;
+    ScopedArr<int> pending(lgl, (size_t)n);
     int64_t running = 0, sum = 0;
     int max = 0, min4 = INT_MAX, min10 = INT_MAX, pos4 = 0, pos10 = 0;
     const int lo4 = (n + 1) / 4 + 2, hi4 = (3 * n - 3) / 4 + 2;

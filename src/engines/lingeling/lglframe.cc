@@ -395,19 +395,24 @@ int lglclamp(const Opt* o, int v) { return v < o->min ? o->min : v > o->max ? o-
 // Overrides an option from the environment variable "LGL" and its upper-cased
 // long name. Values that are not complete integers within int are ignored.
 void lglgetenv(LGL* lgl, Opt* opt) {
-  std::string var = "LGL";
-  for (const char* p = opt->lng; *p; p++) var += (char)toupper((unsigned char)*p);
-  const char* str = getenv(var.c_str());
+  // The name is built in place (the longest option name has 15 characters):
+  // creating an instance allocates through its memory manager only.
+  char var[64] = "LGL";
+  size_t len = 3;
+  for (const char* p = opt->lng; *p && len + 1 < sizeof var; p++)
+    var[len++] = (char)toupper((unsigned char)*p);
+  var[len] = 0;
+  const char* str = getenv(var);
   if (!str) return;
   int val;
   if (!lglparseint(str, &val)) {
-    lglwrn(lgl, "invalid value '%s' of environment variable '%s' ignored", str, var.c_str());
+    lglwrn(lgl, "invalid value '%s' of environment variable '%s' ignored", str, var);
     return;
   }
   int clamped = lglclamp(opt, val);
   if (clamped != val)
-    lglwrn(lgl, "value '%s' of environment variable '%s' out of range, using %d", str,
-           var.c_str(), clamped);
+    lglwrn(lgl, "value '%s' of environment variable '%s' out of range, using %d", str, var,
+           clamped);
   if (clamped == opt->val) return;
   opt->val = clamped;
   TRAPI("option %s %d", opt->lng, clamped);

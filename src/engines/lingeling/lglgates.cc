@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -176,7 +175,7 @@ int lglcgextractands(LGL* lgl, int a) {
   const Opts* o = lgl->opts;
   Stats* s = lgl->stats;
   CgrWork* cw = lgl->cgr;
-  std::vector<int> others;
+  ScopedStk others(lgl);
   for (int i = 0;;) {
     HTS* hts = lglhts(lgl, a);
     if (i >= hts->count) break;
@@ -220,18 +219,18 @@ int lglcgextractands(LGL* lgl, int a) {
     } else if (tag == OCCS) {
       int* c = lgl->irr.start + (wch >> 4);
       if (*c == REMOVED) continue;
-      others.clear();
+      others.top = others.start;
       for (const int* p = c; *p; p++)
-        if (*p != a) others.push_back(*p);
+        if (*p != a) lglpushstk(lgl, &others, *p);
       bool all = true;
-      for (int q : others) {
+      for (const int* q = others.start; q < others.top; q++) {
         if (!lglcgestep(lgl)) return 0;
-        if (!lglhasbin(lgl, -a, -q)) {
+        if (!lglhasbin(lgl, -a, -*q)) {
           all = false;
           break;
         }
       }
-      if (all) lglnewlrgate(lgl, ANDTAG, a, c, (int)others.size());
+      if (all) lglnewlrgate(lgl, ANDTAG, a, c, lglcntstk(&others));
     }
   }
   return 1;
@@ -266,7 +265,7 @@ int lglcgextractxors(LGL* lgl, int a) {
   const Opts* o = lgl->opts;
   if (!o->cgrextxor.val) return 1;
   if (lglval(lgl, a) || lglcgconst(lgl, a)) return 1;
-  std::vector<int> lits;
+  ScopedStk lits(lgl), pat(lgl);  // the output first, then the inputs
   for (int i = 0;;) {
     HTS* hts = lglhts(lgl, a);
     if (i >= hts->count) break;
@@ -288,24 +287,25 @@ int lglcgextractxors(LGL* lgl, int a) {
     } else if (tag == OCCS) {
       int* c = lgl->irr.start + (wch >> 4);
       if (*c == REMOVED) continue;
-      lits.clear();
-      lits.push_back(a);
+      lits.top = lits.start;
+      lglpushstk(lgl, &lits, a);
       bool positive = true;
       for (const int* p = c; *p; p++)
-        if (*p != a) positive &= *p > 0, lits.push_back(*p);
-      const int n = (int)lits.size() - 1;
+        if (*p != a) positive &= *p > 0, lglpushstk(lgl, &lits, *p);
+      const int n = lglcntstk(&lits) - 1;
       if (!positive || n > o->cgrmaxority.val) continue;
       // Every other sign pattern with the same parity of negations: the
       // negated subset of the inputs counts up, the output's sign follows.
       bool all = true, stop = false;
       for (uint32_t mask = 1; all && mask < (1u << n); mask++) {
         int flip = __builtin_popcount(mask) & 1;
-        std::vector<int> pat(lits.size());
-        pat[0] = flip ? -a : a;
-        for (int j = 0; j < n; j++) pat[(size_t)j + 1] = (mask >> j & 1) ? -lits[(size_t)j + 1] : lits[(size_t)j + 1];
-        for (int l : pat) lglavar(lgl, l)->mark = l > 0 ? 1 : 2;
-        all = lglcgfindmarked(lgl, pat[0], &stop);
-        for (int l : pat) lglavar(lgl, l)->mark = 0;
+        pat.top = pat.start;
+        lglpushstk(lgl, &pat, flip ? -a : a);
+        for (int j = 0; j < n; j++)
+          lglpushstk(lgl, &pat, (mask >> j & 1) ? -lits.start[j + 1] : lits.start[j + 1]);
+        for (const int* l = pat.start; l < pat.top; l++) lglavar(lgl, *l)->mark = *l > 0 ? 1 : 2;
+        all = lglcgfindmarked(lgl, pat.start[0], &stop);
+        for (const int* l = pat.start; l < pat.top; l++) lglavar(lgl, *l)->mark = 0;
         if (stop) return 0;
       }
       if (all) lglnewlrgate(lgl, XORTAG, a, c, n);
@@ -316,12 +316,15 @@ int lglcgextractxors(LGL* lgl, int a) {
 
 int lglcgextractites(LGL* lgl, int a) {
   if (lglval(lgl, a) || lglcgconst(lgl, a)) return 1;
-  std::vector<std::pair<int, int>> trns, pairs;
+  struct Pair {
+    int first, second;
+  };
+  ScopedArr<Pair> trns(lgl), pairs(lgl);
   {
     HTS* hts = lglhts(lgl, a);
     const int* w = lglhts2wchs(lgl, hts);
     for (int i = 0; i < hts->count; i += lglwchsize(w[i]))
-      if ((w[i] & MASKCS) == TRNCS && !(w[i] & REDCS)) trns.emplace_back(w[i] >> 4, w[i + 1]);
+      if ((w[i] & MASKCS) == TRNCS && !(w[i] & REDCS)) trns.push({w[i] >> 4, w[i + 1]});
   }
   for (auto [x, y] : trns)
     for (int l : {x, y}) lglavar(lgl, l)->mark |= l > 0 ? 1 : 2;
@@ -333,14 +336,14 @@ int lglcgextractites(LGL* lgl, int a) {
         stop = true;
         break;
       }
-      if (lglhastrn(lgl, -a, x, -y)) pairs.emplace_back(x, y);
+      if (lglhastrn(lgl, -a, x, -y)) pairs.push({x, y});
     }
     if (marked(-y)) {
       if (!lglcgestep(lgl)) {
         stop = true;
         break;
       }
-      if (lglhastrn(lgl, -a, -x, y)) pairs.emplace_back(y, x);
+      if (lglhastrn(lgl, -a, -x, y)) pairs.push({y, x});
     }
   }
   for (auto [x, y] : trns) lglavar(lgl, x)->mark = lglavar(lgl, y)->mark = 0;
@@ -351,10 +354,10 @@ int lglcgextractites(LGL* lgl, int a) {
     return p.second < q.second;
   });
   CgrWork* cw = lgl->cgr;
-  for (size_t i = 0; i < pairs.size();) {
+  for (size_t i = 0; i < pairs.count();) {
     size_t j = i;
     const int v = lglabs(pairs[i].first);
-    while (j < pairs.size() && lglabs(pairs[j].first) == v) j++;
+    while (j < pairs.count() && lglabs(pairs[j].first) == v) j++;
     // Negative first literals sort first: pairs (-v, t') then (v, e').
     for (size_t p = i; p < j && pairs[p].first < 0; p++)
       for (size_t q = i; q < j; q++) {

@@ -4,7 +4,6 @@
 #include "engines/lingeling/lglib_private.hh"
 
 #include <algorithm>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -23,11 +22,12 @@ bool lglgaussmarked(LGL* lgl, int lit) { return lglavar(lgl, lit)->mark == lglsg
 
 // Searches the watches of the least watched literal of the marked clause for
 // a clause all of whose literals are marked (one extraction step per watch).
-bool lglgaussfind(LGL* lgl, const std::vector<int>& cls) {
+bool lglgaussfind(LGL* lgl, const int* cls, int n) {
   Stats* s = lgl->stats;
   Gauss* g = lglgs(lgl);
   int best = 0, bestcount = INT_MAX;
-  for (int lit : cls) {
+  for (int j = 0; j < n; j++) {
+    const int lit = cls[j];
     int count = lglhts(lgl, lit)->count;
     if (lgl->evars) count += lglocc(lgl, lit);
     if (count < bestcount) best = lit, bestcount = count;
@@ -89,38 +89,37 @@ void lglgaussgc(LGL* lgl) {
 // Replaces the XOR at position xpos by its sum with the pivot (given by its
 // variables and parity). Returns false when the sum is an empty XOR of
 // parity 1.
-bool lglgaussaddpivot(LGL* lgl, int xpos, const std::vector<int>& pvars, int pparity) {
+bool lglgaussaddpivot(LGL* lgl, int xpos, const Stk* pvars, int pparity) {
   Gauss* g = lglgs(lgl);
   Stats* s = lgl->stats;
-  std::vector<int> xvars;
+  ScopedStk xvars(lgl), sum(lgl);
   int* x = g->xors.start + xpos;
   int n = 0;
-  for (; x[n] > 1; n++) xvars.push_back(x[n]);
+  for (; x[n] > 1; n++) lglpushstk(lgl, &xvars, x[n]);
   const int parity = x[n] ^ pparity;
-  for (int v : xvars) lgl->avars[v].mark ^= 1;
-  for (int v : pvars) lgl->avars[v].mark ^= 1;
+  const Stk* summands[] = {&xvars, pvars};
+  for (const Stk* vars : summands)
+    for (const int* v = vars->start; v < vars->top; v++) lgl->avars[*v].mark ^= 1;
   for (int i = 0; i <= n; i++) x[i] = REMOVEDXOR;
   g->garbage += n + 1;
-  for (int v : xvars) {
+  for (const int* v = xvars.start; v < xvars.top; v++) {
     s->gauss.elimsteps++;
-    lglgaussrmocc(lgl, v, xpos);
+    lglgaussrmocc(lgl, *v, xpos);
   }
-  std::vector<int> sum;
-  const std::vector<int>* summands[] = {&xvars, &pvars};
-  for (const std::vector<int>* vars : summands)
-    for (int v : *vars)
-      if (lgl->avars[v].mark) {
-        lgl->avars[v].mark = 0;
-        sum.push_back(v);
+  for (const Stk* vars : summands)
+    for (const int* v = vars->start; v < vars->top; v++)
+      if (lgl->avars[*v].mark) {
+        lgl->avars[*v].mark = 0;
+        lglpushstk(lgl, &sum, *v);
       }
-  for (int v : xvars) lgl->avars[v].mark = 0;
-  for (int v : pvars) lgl->avars[v].mark = 0;
-  if (sum.empty()) return !parity;
+  for (const Stk* vars : summands)
+    for (const int* v = vars->start; v < vars->top; v++) lgl->avars[*v].mark = 0;
+  if (lglmtstk(&sum)) return !parity;
   const int pos = lglcntstk(&g->xors);
-  for (int v : sum) lglpushstk(lgl, &g->xors, v);
+  for (const int* v = sum.start; v < sum.top; v++) lglpushstk(lgl, &g->xors, *v);
   lglpushstk(lgl, &g->xors, parity);
   s->gauss.elimsteps++;
-  for (int v : sum) lglpushstk(lgl, &g->occs[v], pos);
+  for (const int* v = sum.start; v < sum.top; v++) lglpushstk(lgl, &g->occs[*v], pos);
   return true;
 }
 
@@ -129,6 +128,9 @@ bool lglgausselim(LGL* lgl) {
   Gauss* g = lglgs(lgl);
   Stats* s = lgl->stats;
   bool sortdue = true;
+  // The pivot's variables (a copy: the sums are pushed onto the XOR stack)
+  // and the other XORs of the variable.
+  ScopedStk pvars(lgl), others(lgl);
   while (g->next < lglcntstk(&g->order) && s->gauss.elimsteps < g->elimlim && !lgl->mt) {
     if (lglterminate(lgl)) return false;
     if (sortdue) {
@@ -168,13 +170,14 @@ bool lglgausselim(LGL* lgl) {
       g->status[v] = 3;
       continue;
     }
-    std::vector<int> pvars(g->xors.start + pivot, g->xors.start + pivot + pivotlen);
+    pvars.top = pvars.start;
+    for (int i = 0; i < pivotlen; i++) lglpushstk(lgl, &pvars, g->xors.start[pivot + i]);
     const int pparity = g->xors.start[pivot + pivotlen];
-    std::vector<int> others;
+    others.top = others.start;
     for (const int* p = g->occs[v].start; p < g->occs[v].top; p++)
-      if (*p != pivot) others.push_back(*p);
-    for (int xpos : others)
-      if (!lglgaussaddpivot(lgl, xpos, pvars, pparity)) {
+      if (*p != pivot) lglpushstk(lgl, &others, *p);
+    for (const int* xpos = others.start; xpos < others.top; xpos++)
+      if (!lglgaussaddpivot(lgl, *xpos, &pvars, pparity)) {
         lgl->mt = 1;
         break;
       }
@@ -201,13 +204,13 @@ void lglgaussexport(LGL* lgl) {
   Gauss* g = lglgs(lgl);
   Stats* s = lgl->stats;
   lglgaussdisconnect(lgl);
-  std::vector<int> vars;
+  ScopedStk vars(lgl);
   for (int i = 0; i < lglcntstk(&g->xors) && !lgl->mt;) {
     if (g->xors.start[i] == REMOVEDXOR) {
       i++;
       continue;
     }
-    vars.clear();
+    vars.top = vars.start;
     int parity = 0;
     for (;; i++) {
       const int v = g->xors.start[i];
@@ -218,21 +221,21 @@ void lglgaussexport(LGL* lgl) {
       }
       const int val = lglval(lgl, v);
       if (val > 0) parity ^= 1;  // a true variable flips the parity
-      if (!val) vars.push_back(v);
+      if (!val) lglpushstk(lgl, &vars, v);
     }
-    const size_t u = vars.size();
+    const int u = lglcntstk(&vars);
     if (!u) {
       if (parity) lgl->mt = 1;
     } else if (u == 1) {
-      lglunit(lgl, parity ? vars[0] : -vars[0]);
+      lglunit(lgl, parity ? vars.start[0] : -vars.start[0]);
       s->gauss.units++;
     } else if (u == 2) {
-      const int d = vars[0], c = vars[1], x = parity ? -c : c;
+      const int d = vars.start[0], c = vars.start[1], x = parity ? -c : c;
       int added = lglgaussexp2(lgl, -d, x);
       added += lglgaussexp2(lgl, d, -x);
       if (added) s->gauss.binaries++;
     } else if (u == 3 && lgl->opts->gaussexptrn.val) {
-      const int d = vars[0], c = vars[1], y = parity ? vars[2] : -vars[2];
+      const int d = vars.start[0], c = vars.start[1], y = parity ? vars.start[2] : -vars.start[2];
       int added = lglgaussexp3(lgl, d, c, y);
       added += lglgaussexp3(lgl, d, -c, -y);
       added += lglgaussexp3(lgl, -d, c, -y);
@@ -244,18 +247,17 @@ void lglgaussexport(LGL* lgl) {
 }
 
 // The compaction a collection applies to the variables (free and unassigned
-// ones keep their order from index 2); 0 for the others.
-std::vector<int> lglgaussmapof(LGL* lgl) {
-  std::vector<int> map((size_t)lgl->nvars, 0);
+// ones keep their order from index 2); 0 for the others. 'map' has one zeroed
+// entry per variable.
+void lglgaussmapof(LGL* lgl, int* map) {
   int next = 2;
   for (int idx = 2; idx < lgl->nvars; idx++)
-    if (!lgl->vals[idx] && lgl->avars[idx].type == FREEVAR) map[(size_t)idx] = next++;
-  return map;
+    if (!lgl->vals[idx] && lgl->avars[idx].type == FREEVAR) map[idx] = next++;
 }
 
 // Renames the XOR variables after a collection renumbered them; an XOR
 // with a variable that lost its index is dropped (dropping is sound).
-void lglgaussremap(LGL* lgl, const std::vector<int>& map) {
+void lglgaussremap(LGL* lgl, const int* map) {
   Gauss* g = lglgs(lgl);
   int* q = g->xors.start;
   const int* p = g->xors.start;
@@ -263,7 +265,7 @@ void lglgaussremap(LGL* lgl, const std::vector<int>& map) {
     int* start = q;
     bool keep = true;
     for (; *p > 1; p++) {
-      int m = map[(size_t)*p];
+      int m = map[*p];
       if (!m) keep = false;
       *q++ = m;
     }
@@ -292,7 +294,7 @@ int lglgaussextractxor(LGL* lgl, const int* clause) {
   Gauss* g = lglgs(lgl);
   Stats* s = lgl->stats;
   const int extrall = lgl->opts->gaussextrall.val, maxor = lgl->opts->gaussmaxor.val;
-  std::vector<int> lits;
+  ScopedStk lits(lgl);
   int e = 0, negs = 0;
   for (const int* p = clause; *p; p++) {
     const int lit = *p, val = lglval(lgl, lit);
@@ -302,35 +304,35 @@ int lglgaussextractxor(LGL* lgl, const int* clause) {
       e ^= 1;
       if (++negs > 1 && !extrall) return 0;
     }
-    lits.push_back(lit);
-    if ((int)lits.size() > maxor) return 0;
+    lglpushstk(lgl, &lits, lit);
+    if (lglcntstk(&lits) > maxor) return 0;
   }
-  const int n = (int)lits.size();
+  const int n = lglcntstk(&lits);
   if (n < 2) return 0;
   if (!extrall && negs == 1) {
-    int largest = lits[0];
-    for (int lit : lits)
-      if (lglabs(lit) > lglabs(largest)) largest = lit;
+    int largest = lits.start[0];
+    for (const int* p = lits.start; p < lits.top; p++)
+      if (lglabs(*p) > lglabs(largest)) largest = *p;
     if (largest > 0) return 0;
   }
   // Every other clause of the XOR: an even, non-zero number of the
   // positions negated, in decreasing order of the mask of negated ones.
-  std::vector<int> cls((size_t)n);
+  ScopedArr<int> cls(lgl, (size_t)n);
   for (unsigned mask = (1u << n) - 1; mask; mask--) {
     if (__builtin_popcount(mask) & 1) continue;
     bool ok = true;
     for (int j = 0; j < n; j++) {
-      const int lit = (mask >> j & 1) ? -lits[(size_t)j] : lits[(size_t)j];
+      const int lit = (mask >> j & 1) ? -lits.start[j] : lits.start[j];
       cls[(size_t)j] = lit;
       AVar* av = lglavar(lgl, lit);
       if (av->mark) ok = false;
       else av->mark = lglsgn(lit);
     }
-    if (ok) ok = lglgaussfind(lgl, cls);
+    if (ok) ok = lglgaussfind(lgl, cls.data(), n);
     for (int j = 0; j < n; j++) lglavar(lgl, cls[(size_t)j])->mark = 0;
     if (!ok || s->gauss.extrsteps >= g->extrlim) return 0;
   }
-  for (int lit : lits) lglpushstk(lgl, &g->xors, lglabs(lit));
+  for (const int* p = lits.start; p < lits.top; p++) lglpushstk(lgl, &g->xors, lglabs(*p));
   lglpushstk(lgl, &g->xors, 1 - e);
   s->gauss.extracted++;
   s->gauss.sizesum += n;
@@ -455,9 +457,10 @@ int lglgauss(LGL* lgl) {
     lglsparse(lgl);
     // The collection may renumber the variables the XORs name.
     const int oldnvars = lgl->nvars;
-    const std::vector<int> map = lglgaussmapof(lgl);
+    ScopedArr<int> map(lgl, (size_t)oldnvars);
+    lglgaussmapof(lgl, map.data());
     lglgc(lgl);
-    if (lgl->nvars != oldnvars) lglgaussremap(lgl, map);
+    if (lgl->nvars != oldnvars) lglgaussremap(lgl, map.data());
     lglshrstk(lgl, &g->xors, lglcntstk(&g->xors));
   }
   if (!lgl->mt && !lglmtstk(&g->xors)) {

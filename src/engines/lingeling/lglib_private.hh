@@ -4,9 +4,80 @@
 #include "engines/lingeling/lglib_internal.hh"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace LingelingALA {
+
+// A stack of ints that lives for one call: allocated through the memory
+// manager like every stack of the instance, and released on every way out.
+class ScopedStk : public Stk {
+ public:
+  explicit ScopedStk(LGL* lgl) : Stk{nullptr, nullptr, nullptr}, lgl_(lgl) {}
+  ~ScopedStk() { lglrelstk(lgl_, this); }
+  ScopedStk(const ScopedStk&) = delete;
+  ScopedStk& operator=(const ScopedStk&) = delete;
+
+ private:
+  LGL* lgl_;
+};
+
+// A growable array of plain records that lives for one call: allocated
+// through the memory manager (capacity doubling, new room zeroed) and
+// released on every way out.
+template <typename T>
+class ScopedArr {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
+                "plain records only");
+
+ public:
+  explicit ScopedArr(LGL* lgl) : lgl_(lgl) {}
+  ScopedArr(LGL* lgl, size_t n) : lgl_(lgl) { resize(n); }  // n zeroed records
+  ~ScopedArr() { lgldel(lgl_, start_, size_ * sizeof(T)); }
+  ScopedArr(const ScopedArr&) = delete;
+  ScopedArr& operator=(const ScopedArr&) = delete;
+
+  size_t count() const { return count_; }
+  bool empty() const { return !count_; }
+  T* data() { return start_; }
+  const T* data() const { return start_; }
+  T* begin() { return start_; }
+  T* end() { return start_ + count_; }
+  const T* begin() const { return start_; }
+  const T* end() const { return start_ + count_; }
+  T& operator[](size_t i) { return start_[i]; }
+  const T& operator[](size_t i) const { return start_[i]; }
+  T& back() { return start_[count_ - 1]; }
+  void pop() { count_--; }
+  void clear() { count_ = 0; }
+  void push(const T& elem) {
+    const T copy = elem;  // elem may live in this array
+    if (count_ == size_) reserve(size_ ? 2 * size_ : 1);
+    start_[count_++] = copy;
+  }
+  // Exactly n records; those added are zero.
+  void resize(size_t n) {
+    if (n > size_) reserve(n);
+    if (n > count_) memset((void*)(start_ + count_), 0, (n - count_) * sizeof(T));
+    count_ = n;
+  }
+  void assign(const T* from, const T* to) {
+    clear();
+    resize((size_t)(to - from));
+    if (count_) memcpy((void*)start_, (const void*)from, count_ * sizeof(T));
+  }
+
+ private:
+  void reserve(size_t n) {
+    start_ = (T*)lglrsz(lgl_, start_, size_ * sizeof(T), n * sizeof(T));
+    size_ = n;
+  }
+
+  LGL* lgl_;
+  T* start_ = nullptr;
+  size_t count_ = 0, size_ = 0;
+};
 
 // Reports a misuse of the interface by 'fun' and aborts (see lglabort).
 [[noreturn]] __attribute__((format(printf, 3, 4))) void lglapierr(LGL* lgl, const char* fun,

@@ -5,7 +5,6 @@
 #include "engines/lingeling/lglib_private.hh"
 
 #include <utility>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -37,33 +36,34 @@ int lgllftlink(LGL* lgl, int* repr, int a, int b) {
   return lglabs(ra);
 }
 
+// The state of one lifting run, allocated through the memory manager.
 class Lift {
  public:
   explicit Lift(LGL* lgl)
-      : lgl_(lgl), s_(lgl->stats), n_((size_t)lgl->nvars),
-        phase_{std::vector<int>(n_, 0), std::vector<int>(n_, 0)}, glb_(n_, 0) {}
+      : lgl_(lgl), s_(lgl->stats), n_((size_t)lgl->nvars), phase_{{lgl, n_}, {lgl, n_}},
+        glb_(lgl, n_), touched_{ScopedStk(lgl), ScopedStk(lgl)}, sched_(lgl), copy_(lgl) {}
   int run();
 
  private:
   LGL* lgl_;
   Stats* s_;
   size_t n_;
-  std::vector<int> phase_[2];   // positive and negative outer phase
-  std::vector<int> touched_[2];
-  std::vector<int> glb_;        // equivalences holding in both phases
-  std::vector<int> sched_, copy_;
-  Stk* schedule_ = nullptr;
+  ScopedArr<int> phase_[2];  // positive and negative outer phase
+  ScopedArr<int> glb_;       // equivalences holding in both phases
+  ScopedStk touched_[2];     // the entries set in each phase array
+  ScopedStk sched_, copy_;   // the probe schedule and a trail copy
 
   void clear() {
     for (int side = 0; side < 2; side++) {
-      for (int v : touched_[side]) phase_[side][(size_t)v] = 0;
-      touched_[side].clear();
+      Stk* touched = &touched_[side];
+      for (const int* v = touched->start; v < touched->top; v++) phase_[side][(size_t)*v] = 0;
+      touched->top = touched->start;
     }
   }
 
   void record(int side, int lit) {
     int idx = lglabs(lit);
-    if (!phase_[side][(size_t)idx]) touched_[side].push_back(idx);
+    if (!phase_[side][(size_t)idx]) lglpushstk(lgl_, &touched_[side], idx);
     phase_[side][(size_t)idx] = lglsgn(lit);
   }
   void failed();
@@ -102,26 +102,29 @@ int Lift::outer(int side, int x, int* y) {
     failed();
     return -1;
   }
-  if (!*y || lglval(lgl, *y)) *y = lglinnerprobe(lgl, t, schedule_, nullptr);
+  if (!*y || lglval(lgl, *y)) *y = lglinnerprobe(lgl, t, &sched_, nullptr);
   bool recordall = true;
   if (*y) {
     const int inner = *y;
     s_->lift.level2++;
     lgliassume(lgl, inner);
     if (propagate()) {
-      copy_.assign(lgl->trail.start + t, lgl->trail.top);
+      copy_.top = copy_.start;
+      for (const int* p = lgl->trail.start + t; p < lgl->trail.top; p++)
+        lglpushstk(lgl, &copy_, *p);
       lglbacktrack(lgl, 1);
       s_->lift.level2++;
       lgliassume(lgl, -inner);
       if (propagate()) {
-        for (int o : copy_) {
+        for (const int* p = copy_.start; p < copy_.top; p++) {
+          const int o = *p;
           int val = lglval(lgl, o);
           if (val > 0) {
             record(side, o);
           } else if (val < 0 && o != inner) {
             // o and y are equivalent under the outer literal.
             int written = lgllftlink(lgl, phase_[side].data(), o, inner);
-            if (written > 0) touched_[side].push_back(written);
+            if (written > 0) lglpushstk(lgl, &touched_[side], written);
           }
         }
         recordall = false;
@@ -147,9 +150,11 @@ int Lift::outer(int side, int x, int* y) {
 void Lift::combine() {
   LGL* lgl = lgl_;
   for (int side = 0; side < 2 && !lgl->mt; side++) {
-    std::vector<int>& me = phase_[side];
-    std::vector<int>& other = phase_[!side];
-    for (int v : touched_[side]) {
+    ScopedArr<int>& me = phase_[side];
+    ScopedArr<int>& other = phase_[!side];
+    const Stk* touched = &touched_[side];
+    for (const int* p = touched->start; p < touched->top; p++) {
+      const int v = *p;
       int e = me[(size_t)v];
       if (!e) continue;
       if (lglabs(e) == 1) {
@@ -188,20 +193,18 @@ int Lift::run() {
   for (int idx = 2; idx < lgl->nvars; idx++)
     if (lgl->avars[idx].type == FREEVAR && !lglval(lgl, idx) &&
         !(lgl->avars[idx].passes & PASSLIFT))
-      sched_.push_back(idx);
-  if (sched_.empty()) return !lgl->mt;
-  Stk sched = {sched_.data(), sched_.data() + sched_.size(), sched_.data() + sched_.size()};
-  unsigned n = (unsigned)sched_.size(), pos, step;
+      lglpushstk(lgl, &sched_, idx);
+  if (lglmtstk(&sched_)) return !lgl->mt;
+  unsigned n = (unsigned)lglcntstk(&sched_), pos, step;
   lglrandomwalk(lgl, n, &pos, &step);
   const unsigned first = pos;
   do {
     if (lgl->mt || s_->visits.simp >= limit || lglterminate(lgl) || !lglsyncunits(lgl)) break;
-    int x = sched_[pos];
+    int x = sched_.start[pos];
     pos = (pos + step) % n;
     lgl->avars[x].passes |= PASSLIFT;
     if (lglval(lgl, x)) continue;
     int y = 0;
-    schedule_ = &sched;
     if (outer(0, x, &y) < 0 || lgl->mt || outer(1, x, &y) < 0) {
       clear();
       continue;

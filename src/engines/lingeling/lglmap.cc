@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -38,18 +37,20 @@ void lglforce(LGL* lgl, int* map, int free) {
   Stats* s = lgl->stats;
   const bool before = s->frcs.count > 0;
   lglstart(lgl, &lgl->times->force);
-  std::vector<int> vars;
+  ScopedStk vars(lgl);
   for (int idx = 2; idx < lgl->nvars; idx++)
     if (lglabs(map[idx]) > 1 && !lgl->vals[idx] && lgl->avars[idx].type == FREEVAR)
-      vars.push_back(idx);
-  std::vector<double> sum((size_t)lgl->nvars), center((size_t)lgl->nvars);
-  std::vector<int> cnt((size_t)lgl->nvars), pos((size_t)lgl->nvars);
+      lglpushstk(lgl, &vars, idx);
+  const size_t slots = (size_t)lgl->nvars;
+  ScopedArr<double> sum(lgl, slots), center(lgl, slots);
+  ScopedArr<int> cnt(lgl, slots), pos(lgl, slots);
   double prev = 2147483647.0;
   int ld = 0;
   while ((1 << ld) < free) ld++;
   for (int r = 1;; r++) {
     s->frcs.count++;
-    for (int v : vars) pos[(size_t)v] = map[v], sum[(size_t)v] = 0, cnt[(size_t)v] = 0;
+    for (const int* v = vars.start; v < vars.top; v++)
+      pos[(size_t)*v] = map[*v], sum[(size_t)*v] = 0, cnt[(size_t)*v] = 0;
     double span = 0;
     int64_t clauses = 0;
     auto clause = [&](const int* lits, int n) {
@@ -89,9 +90,11 @@ void lglforce(LGL* lgl, int* map, int free) {
       clause(p, n);
       p += n;
     }
-    for (int v : vars)
-      center[(size_t)v] = cnt[(size_t)v] ? sum[(size_t)v] / cnt[(size_t)v] : 0;
-    int nv = (int)vars.size();
+    for (const int* p = vars.start; p < vars.top; p++) {
+      const size_t v = (size_t)*p;
+      center[v] = cnt[v] ? sum[v] / cnt[v] : 0;
+    }
+    int nv = lglcntstk(&vars);
     double mincut = span / (nv - 1), perclause = clauses ? span / (double)clauses : 0;
     int64_t m = (int64_t)mincut;
     if (s->frcs.count == 1) s->frcs.mincutmin = s->frcs.mincutmax = m;
@@ -99,14 +102,14 @@ void lglforce(LGL* lgl, int* map, int free) {
     s->frcs.mincutmax = std::max(s->frcs.mincutmax, m);
     lglprt(lgl, 1, "[force-%lld] mincut %.1f, span %.1f, %d variables, %lld clauses",
            (long long)s->frcs.count, mincut, perclause, nv, (long long)clauses);
-    std::sort(vars.begin(), vars.end(), [&](int a, int b) {
+    std::sort(vars.start, vars.top, [&](int a, int b) {
       double ca = center[(size_t)a], cb = center[(size_t)b];
       if (ca != cb) return ca < cb;
       if (pos[(size_t)a] != pos[(size_t)b]) return pos[(size_t)a] < pos[(size_t)b];
       return a < b;
     });
     int next = 2;
-    for (int v : vars) map[v] = next++;
+    for (const int* v = vars.start; v < vars.top; v++) map[*v] = next++;
     if (before) break;
     if (r >= lgl->opts->force.val && r + 1 >= ld && mincut >= prev * 0.99) break;
     prev = mincut;

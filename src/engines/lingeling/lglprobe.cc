@@ -3,8 +3,6 @@
 // dominator becomes a unit) and literals implied by both phases are lifted.
 #include "engines/lingeling/lglib_private.hh"
 
-#include <vector>
-
 namespace LingelingALA {
 
 namespace {
@@ -75,38 +73,39 @@ int lglhasbins(LGL* lgl, int lit) {
 
 void lglbasicprobelit(LGL* lgl, int probe) {
   Stats* s = lgl->stats;
-  std::vector<int> units;
+  ScopedStk units(lgl), implied(lgl);
   bool failed = true;
   s->prb.probed++;
   lgliassume(lgl, probe);
   if (lglbcp(lgl)) {
     int start = lglavar(lgl, probe)->trail + 1;
-    std::vector<int> implied(lgl->trail.start + start, lgl->trail.top);
+    for (const int* p = lgl->trail.start + start; p < lgl->trail.top; p++)
+      lglpushstk(lgl, &implied, *p);
     lglbacktrack(lgl, 0);
     s->prb.probed++;
     lgliassume(lgl, -probe);
     if (lglbcp(lgl)) {
       failed = false;
-      for (int lit : implied)
-        if (lglval(lgl, lit) > 0) {
+      for (const int* p = implied.start; p < implied.top; p++)
+        if (lglval(lgl, *p) > 0) {
           s->prb.lifted++;
-          units.push_back(lit);
+          lglpushstk(lgl, &units, *p);
         }
       lglbacktrack(lgl, 0);
     } else {
       int dom = lglprbana(lgl);
       lglbacktrack(lgl, 0);
-      units.push_back(-dom);
+      lglpushstk(lgl, &units, -dom);
     }
   } else {
     int dom = lglprbana(lgl);
     lglbacktrack(lgl, 0);
-    units.push_back(-dom);
+    lglpushstk(lgl, &units, -dom);
   }
   // A failed probe gives one unit (counted as failed), otherwise the units
   // are the lifted literals (counted above).
-  for (size_t i = units.size(); i-- > 0 && !lgl->mt;) {
-    int unit = units[i], val = lglval(lgl, unit);
+  for (int i = lglcntstk(&units); i-- > 0 && !lgl->mt;) {
+    int unit = units.start[i], val = lglval(lgl, unit);
     if (val > 0) continue;
     if (val < 0 || !unit) {
       lgl->mt = 1;
@@ -149,28 +148,29 @@ int lglbasicprobe(LGL* lgl) {
   lgl->limits->prb.steps = limit;
   const int before = lglnvars(lgl), oldfailed = s->prb.failed, oldlifted = s->prb.lifted,
             oldhbrs = s->hbr.count;
-  std::vector<int> sched;
+  ScopedStk sched(lgl);
   int rounds = 0;
   for (int round = 0; !lgl->mt; round++) {
     rounds = round;
-    sched.clear();
+    sched.top = sched.start;
     for (int idx = 2; idx < lgl->nvars; idx++) {
       if (!lglisfree(lgl, idx)) continue;
       if (lgl->opts->prbasic.val == 1 && lglhasbins(lgl, idx) && lglhasbins(lgl, -idx)) continue;
-      sched.push_back(idx);
+      lglpushstk(lgl, &sched, idx);
     }
-    if (sched.empty()) {
+    if (lglmtstk(&sched)) {
       lglprt(lgl, 2, "[basicprobe-%d-%d] no potential probes found", run, round);
       break;
     }
-    size_t all = sched.size(), n = 0;
+    size_t all = (size_t)lglcntstk(&sched), n = 0;
     bool allmarked = true;
-    for (int idx : sched) allmarked &= (lgl->avars[idx].passes & PASSPRB) != 0;
+    for (const int* p = sched.start; p < sched.top; p++)
+      allmarked &= (lgl->avars[*p].passes & PASSPRB) != 0;
     if (allmarked)
-      for (int idx : sched) lgl->avars[idx].passes &= ~PASSPRB;
-    for (int idx : sched)
-      if (!(lgl->avars[idx].passes & PASSPRB)) sched[n++] = idx;
-    sched.resize(n);
+      for (const int* p = sched.start; p < sched.top; p++) lgl->avars[*p].passes &= ~PASSPRB;
+    for (const int* p = sched.start; p < sched.top; p++)
+      if (!(lgl->avars[*p].passes & PASSPRB)) sched.start[n++] = *p;
+    sched.top = sched.start + n;
     if (!n) break;
     if (n < all)
       lglprt(lgl, 2, "[basicprobe-%d-%d] scheduled %d probes %.0f%%", run, round, (int)n,
@@ -189,8 +189,8 @@ int lglbasicprobe(LGL* lgl) {
       } else if (lglterminate(lgl) || !lglsyncunits(lgl)) {
         stop = true;
       } else {
-        int idx = sched[pos];
-        sched[pos] = 0;
+        int idx = sched.start[pos];
+        sched.start[pos] = 0;
         pos = (pos + step) % (unsigned)n;
         if (idx) {
           lgl->avars[idx].passes |= PASSPRB;
@@ -202,8 +202,8 @@ int lglbasicprobe(LGL* lgl) {
     }
     if (limithit) {
       int remain = 0;
-      for (int idx : sched)
-        if (idx && lglisfree(lgl, idx)) remain++;
+      for (const int* p = sched.start; p < sched.top; p++)
+        if (*p && lglisfree(lgl, *p)) remain++;
       lglprt(lgl, 2, "[basicprobe-%d-%d] %d probes remain %.0f%% after last round", run, round,
              remain, lglpct(remain, lglnvars(lgl)));
     }

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -501,10 +500,10 @@ inline bool lglisheader(int word) { return word >= HEADER && word != REMOVED; }
 // Rewrites reasons and watches of redundant large clauses of the classes
 // marked in 'moved' through the per-class maps from old to new first-literal
 // index (-1 = deleted).
-void lglremapred(LGL* lgl, const bool* moved, std::vector<int>* maps) {
+void lglremapred(LGL* lgl, const bool* moved, int* const* maps) {
   auto mapped = [&](int lidx) {
     int cls = lidx & MAXGLUE;
-    int res = maps[cls][(size_t)(lidx >> 4) / 6];
+    int res = maps[cls][(lidx >> 4) / 6];
     return res < 0 ? -1 : (int)((unsigned)res << 4) | cls;
   };
   for (int* p = lgl->trail.start; p < lgl->trail.top; p++) {
@@ -606,16 +605,21 @@ void lglreduce(LGL* lgl) {
       window[k] = cand[k] = true;
     }
   }
-  std::vector<int> maps[MAXGLUE + 1];
-  std::vector<char> keep[MAXGLUE + 1];
+  // Per class in the window and per slot of 6 words: the new position of the
+  // clause starting in the slot (-1 = deleted) and whether it is kept.
+  int* maps[MAXGLUE + 1] = {};
+  char* keep[MAXGLUE + 1] = {};
+  size_t slots[MAXGLUE + 1] = {};
   bool any = false;
   for (int k = 1; k < MAXGLUE; k++) {
     if (!window[k]) continue;
     any = true;
     Stk* stk = &lgl->red[k];
     lglshrstk(lgl, stk, lglcntstk(stk));
-    maps[k].assign((size_t)(lglcntstk(stk) + 5) / 6, -1);
-    keep[k].assign(maps[k].size(), 0);
+    slots[k] = (size_t)(lglcntstk(stk) + 5) / 6;
+    maps[k] = (int*)lglnew(lgl, slots[k] * sizeof(int));
+    for (size_t i = 0; i < slots[k]; i++) maps[k][i] = -1;
+    keep[k] = (char*)lglnew(lgl, slots[k]);
   }
   if (any) {
     // Reasons survive.
@@ -624,9 +628,9 @@ void lglreduce(LGL* lgl) {
       int r0 = td->rsn[0];
       if (!td->level || (r0 & MASKCS) != LRGCS || !(r0 & REDCS)) continue;
       int k = td->rsn[1] & MAXGLUE;
-      if (window[k]) keep[k][(size_t)(td->rsn[1] >> 4) / 6] = 1;
+      if (window[k]) keep[k][(td->rsn[1] >> 4) / 6] = 1;
     }
-    std::vector<RedCand> cands;
+    ScopedArr<RedCand> cands(lgl);
     for (int k = 1; k < MAXGLUE; k++) {
       if (!cand[k]) continue;
       Stk* stk = &lgl->red[k];
@@ -635,7 +639,7 @@ void lglreduce(LGL* lgl) {
         if (!lglisheader(word)) continue;
         int size = 0;
         while (stk->start[i + 1 + size]) size++;
-        cands.push_back({word - HEADER, size, k, i + 1});
+        cands.push({word - HEADER, size, k, i + 1});
         i += size + 1;
       }
     }
@@ -645,8 +649,8 @@ void lglreduce(LGL* lgl) {
       if (a.cls != b.cls) return a.cls > b.cls;
       return a.pos < b.pos;
     });
-    for (size_t i = (size_t)std::max(target, 0); i < cands.size(); i++)
-      keep[cands[i].cls][(size_t)cands[i].pos / 6] = 1;
+    for (size_t i = (size_t)std::max(target, 0); i < cands.count(); i++)
+      keep[cands[i].cls][cands[i].pos / 6] = 1;
     int64_t deleted = 0;
     for (int k = 1; k < MAXGLUE; k++) {
       if (!window[k]) continue;
@@ -678,6 +682,10 @@ void lglreduce(LGL* lgl) {
     }
     s->red.lrg -= (int)deleted;
     lglremapred(lgl, window, maps);
+  }
+  for (int k = 1; k < MAXGLUE; k++) {
+    lgldel(lgl, maps[k], slots[k] * sizeof(int));
+    lgldel(lgl, keep[k], slots[k]);
   }
   // The next limit.
   if (o->redfixed.val) {
@@ -785,7 +793,7 @@ bool lglgone(LGL* lgl, int lit) {
 
 // Collection step a: binary and ternary watches without fixed literals.
 void lglgcwchs(LGL* lgl) {
-  std::vector<int> bins, trns;
+  ScopedStk bins(lgl), trns(lgl);
   for (int idx = 2; idx < lgl->nvars; idx++)
     for (int sign = -1; sign <= 1; sign += 2) {
       int lit = sign * idx;
@@ -795,27 +803,29 @@ void lglgcwchs(LGL* lgl) {
         lglshrinkhts(lgl, hts, 0);
         continue;
       }
-      bins.clear();
-      trns.clear();
+      bins.top = bins.start;
+      trns.top = trns.start;
       int* w = lglhts2wchs(lgl, hts);
       for (int i = 0; i < hts->count; i += lglwchsize(w[i])) {
         int tag = w[i] & MASKCS, red = w[i] & REDCS;
         if (tag == BINCS) {
-          if (!lglgone(lgl, w[i] >> 4)) bins.push_back(w[i]);
+          if (!lglgone(lgl, w[i] >> 4)) lglpushstk(lgl, &bins, w[i]);
         } else if (tag == TRNCS) {
           int o1 = w[i] >> 4, o2 = w[i + 1];
           if (lglgone(lgl, o1) || lglgone(lgl, o2)) continue;
-          if (lglval(lgl, o1) < 0)
-            bins.push_back((int)((unsigned)o2 << 4) | red | BINCS);
-          else if (lglval(lgl, o2) < 0)
-            bins.push_back((int)((unsigned)o1 << 4) | red | BINCS);
-          else
-            trns.push_back(w[i]), trns.push_back(o2);
+          if (lglval(lgl, o1) < 0) {
+            lglpushstk(lgl, &bins, (int)((unsigned)o2 << 4) | red | BINCS);
+          } else if (lglval(lgl, o2) < 0) {
+            lglpushstk(lgl, &bins, (int)((unsigned)o1 << 4) | red | BINCS);
+          } else {
+            lglpushstk(lgl, &trns, w[i]);
+            lglpushstk(lgl, &trns, o2);
+          }
         }
       }
       int n = 0;
-      for (int x : bins) w[n++] = x;
-      for (int x : trns) w[n++] = x;
+      for (const int* p = bins.start; p < bins.top; p++) w[n++] = *p;
+      for (const int* p = trns.start; p < trns.top; p++) w[n++] = *p;
       lglshrinkhts(lgl, hts, n);
     }
 }
@@ -823,7 +833,7 @@ void lglgcwchs(LGL* lgl) {
 // Collection step b for one stack of large clauses (headers when red).
 void lglgclrg(LGL* lgl, Stk* stk, int red, int cls) {
   int *start = stk->start, *q = start, n = lglcntstk(stk);
-  std::vector<int> lits;
+  ScopedStk lits(lgl), rest(lgl);  // the remaining literals, the false-phase ones
   for (int i = 0; i < n; i++) {
     int word = start[i], header = 0;
     if (word == REMOVED || (!red && !word)) continue;
@@ -832,47 +842,54 @@ void lglgclrg(LGL* lgl, Stk* stk, int red, int cls) {
       header = word;
       i++;
     }
-    lits.clear();
+    lits.top = lits.start;
     bool sat = false;
     for (; start[i]; i++) {
       int lit = start[i];
       if (lglgone(lgl, lit)) sat = true;
-      else if (!lglval(lgl, lit)) lits.push_back(lit);
+      else if (!lglval(lgl, lit)) lglpushstk(lgl, &lits, lit);
     }
     if (sat) continue;
-    int size = (int)lits.size();
+    int size = lglcntstk(&lits);
+    const int* l = lits.start;
     if (!size) {
       lgl->mt = 1;
       continue;
     }
     if (size == 1) {
-      lglunit(lgl, lits[0]);
+      lglunit(lgl, l[0]);
       continue;
     }
     const int redcs = red ? REDCS : 0;
     if (size == 2) {
-      lglwchbin(lgl, lits[0], lits[1], redcs);
-      lglwchbin(lgl, lits[1], lits[0], redcs);
+      lglwchbin(lgl, l[0], l[1], redcs);
+      lglwchbin(lgl, l[1], l[0], redcs);
       continue;
     }
     if (size == 3) {
-      lglwchtrn(lgl, lits[0], lits[1], lits[2], redcs);
-      lglwchtrn(lgl, lits[1], lits[0], lits[2], redcs);
-      lglwchtrn(lgl, lits[2], lits[0], lits[1], redcs);
+      lglwchtrn(lgl, l[0], l[1], l[2], redcs);
+      lglwchtrn(lgl, l[1], l[0], l[2], redcs);
+      lglwchtrn(lgl, l[2], l[0], l[1], redcs);
       continue;
     }
-    if (lgl->opts->sortlits.val)
-      std::stable_sort(lits.begin(), lits.end(), [lgl](int a, int b) {
-        bool ta = lglavar(lgl, a)->phase == lglsgn(a), tb = lglavar(lgl, b)->phase == lglsgn(b);
-        return ta && !tb;
-      });
+    if (lgl->opts->sortlits.val) {
+      // Literals true in their saved phase first, both parts in their order.
+      int* t = lits.start;
+      rest.top = rest.start;
+      for (const int* p = lits.start; p < lits.top; p++)
+        if (lglavar(lgl, *p)->phase == lglsgn(*p))
+          *t++ = *p;
+        else
+          lglpushstk(lgl, &rest, *p);
+      for (const int* p = rest.start; p < rest.top; p++) *t++ = *p;
+    }
     if (red) *q++ = header;
     int lidx = (int)(q - start);
-    for (int lit : lits) *q++ = lit;
+    for (const int* p = lits.start; p < lits.top; p++) *q++ = *p;
     *q++ = 0;
     int wlidx = red ? (int)((unsigned)lidx << 4) | cls : lidx;
-    lglwchlrg(lgl, lits[0], lits[1], redcs, wlidx);
-    lglwchlrg(lgl, lits[1], lits[0], redcs, wlidx);
+    lglwchlrg(lgl, l[0], l[1], redcs, wlidx);
+    lglwchlrg(lgl, l[1], l[0], redcs, wlidx);
   }
   stk->top = q;
   lglshrstk(lgl, stk, lglcntstk(stk));
@@ -934,7 +951,8 @@ void lgldefrag(LGL* lgl) {
   lglstart(lgl, &lgl->times->defrag);
   lgl->stats->wchs.defrags++;
   Wchs* w = lgl->wchs;
-  std::vector<int> old(w->stk.start, w->stk.top);
+  ScopedArr<int> old(lgl);  // the arena as it was
+  old.assign(w->stk.start, w->stk.top);
   for (int& start : w->start) start = INT_MAX;
   w->free = 0;
   w->stk.top = w->stk.start + 1;
@@ -950,7 +968,7 @@ void lgldefrag(LGL* lgl) {
       lglpushstk(lgl, &w->stk, i < hts->count ? old[(size_t)hts->offset + i] : 0);
     hts->offset = offset;
   };
-  std::vector<char> done((size_t)lgl->nvars, 0);
+  ScopedArr<char> done(lgl, (size_t)lgl->nvars);
   for (QLine* l = lgl->qbottom; l; l = l->higher)
     for (int v = l->last; v; v = lgl->qvars[v].prev) {
       place(v);

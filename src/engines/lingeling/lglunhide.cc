@@ -4,7 +4,6 @@
 #include "engines/lingeling/lglib_private.hh"
 
 #include <algorithm>
-#include <vector>
 
 namespace LingelingALA {
 
@@ -79,10 +78,12 @@ struct DFOPF {
   int observed, pos, rootflag;
 };
 
-// The state of one unhiding run.
+// The state of one unhiding run, allocated through the memory manager.
 class Unhide {
  public:
-  explicit Unhide(LGL* lgl) : lgl_(lgl), s_(lgl->stats) {}
+  explicit Unhide(LGL* lgl)
+      : lgl_(lgl), s_(lgl->stats), dfpr_(lgl), ext_(lgl), work_(lgl), drop_(lgl), comp_(lgl),
+        units_(lgl), copy_(lgl) {}
   int run();
   // Duplicates dropped and one stamping done: the stamps.
   const DFPR* stampsonly(int irronly) {
@@ -99,11 +100,12 @@ class Unhide {
   int irronly_ = 0, round_ = 0, stamp_ = 0, rootstamp_ = 0;
   bool stop_ = false;  // interrupted: the run ends
   int visited_ = 0;     // literals discovered in this round
-  std::vector<DFPR> dfpr_;
-  std::vector<DFOPF> ext_;
-  std::vector<Wtk> work_;
-  std::vector<int> comp_, units_;
-  std::vector<int> scratch_;
+  ScopedArr<DFPR> dfpr_;   // stamps per literal
+  ScopedArr<DFOPF> ext_;   // extended stamps per literal
+  ScopedArr<Wtk> work_;    // the work stack of one search
+  ScopedArr<char> drop_;   // dropped watches of one literal (duplicates)
+  ScopedStk comp_, units_;  // the open component, failed literals found
+  ScopedStk copy_;          // the watches of one literal
 
   DFPR& df(int lit) { return dfpr_[(size_t)lglulit(lit)]; }
   DFOPF& ex(int lit) { return ext_[(size_t)lglulit(lit)]; }
@@ -117,12 +119,12 @@ class Unhide {
     w.other = other;
     w.red = red ? 1 : 0;
     w.removed = 0;
-    work_.push_back(w);
+    work_.push(w);
   }
 
   void shuffle(size_t from) {
-    for (size_t i = from; i + 1 < work_.size(); i++) {
-      size_t j = i + lglrand(lgl_) % (work_.size() - i);
+    for (size_t i = from; i + 1 < work_.count(); i++) {
+      size_t j = i + lglrand(lgl_) % (work_.count() - i);
       std::swap(work_[i], work_[j]);
     }
   }
@@ -163,7 +165,9 @@ void Unhide::dedup() {
       HTS* hts = lglhts(lgl, l);
       if (!hts->count) continue;
       int* w = lglhts2wchs(lgl, hts);
-      std::vector<char> drop((size_t)hts->count, 0);
+      ScopedArr<char>& drop = drop_;
+      drop.clear();
+      drop.resize((size_t)hts->count);
       auto droppable = [&](int i, int o, int red) {
         drop[(size_t)i] = 1;
         if (lglabs(o) >= idx) return;
@@ -201,7 +205,7 @@ void Unhide::stamp(int root) {
   bool first = true;
   while (!work_.empty()) {
     Wtk w = work_.back();
-    work_.pop_back();
+    work_.pop();
     s_->unhd.steps++;
     if (w.removed) continue;
     const int m = w.lit;
@@ -220,13 +224,13 @@ void Unhide::stamp(int root) {
         first = false;
       }
       pushwtk(LEAVE, m, 0, 0);
-      ex(m).pos = (int)work_.size() - 1;
+      ex(m).pos = (int)work_.count() - 1;
       ex(m).rootflag = 1;
-      comp_.push_back(m);
+      lglpushstk(lgl, &comp_, m);
       HTS* hts = lglhts(lgl, -m);
       const int* ws = lglhts2wchs(lgl, hts);
       for (int batch = 0; batch < 2; batch++) {
-        size_t from = work_.size();
+        size_t from = work_.count();
         for (int i = 0; i < hts->count; i += lglwchsize(ws[i])) {
           if ((ws[i] & MASKCS) != BINCS) continue;
           int red = ws[i] & REDCS;
@@ -243,7 +247,7 @@ void Unhide::stamp(int root) {
       pushwtk(RETURN, m, o, w.red);
       if (extended && (w.red || irronly_) && ex(o).observed > df(m).discovered) {
         // o is reached from m by another path: the clause is transitive.
-        work_.pop_back();
+        work_.pop();
         s_->unhd.tauts.stamp++;
         if (w.red) s_->unhd.tauts.red++;
         rmbin(-m, o, w.red);
@@ -257,11 +261,11 @@ void Unhide::stamp(int root) {
         int f = m;
         while (f && df(f).discovered > ex(-o).observed) f = df(f).parent;
         if (f) {
-          units_.push_back(-f);
+          lglpushstk(lgl, &units_, -f);
           s_->unhd.failed.stamp++;
         }
         if (df(-o).discovered && !df(-o).finished) {
-          work_.pop_back();
+          work_.pop();
           continue;
         }
       }
@@ -280,8 +284,7 @@ void Unhide::stamp(int root) {
       stamp_++;
       int size = 0, other;
       do {
-        other = comp_.back();
-        comp_.pop_back();
+        other = *--comp_.top;
         df(other).discovered = df(m).discovered;
         df(other).finished = stamp_;
         ex(other).pos = -1;
@@ -294,15 +297,18 @@ void Unhide::stamp(int root) {
       }
     }
   }
-  for (size_t i = units_.size(); i-- > 0;)
-    if (!unit(units_[i])) break;
-  units_.clear();
+  for (int i = lglcntstk(&units_); i-- > 0;)
+    if (!unit(units_.start[i])) break;
+  units_.top = units_.start;
 }
 
 bool Unhide::stamping() {
   LGL* lgl = lgl_;
-  dfpr_.assign(2 * (size_t)lgl->nvars, DFPR{0, 0, 0, 0});
-  ext_.assign(2 * (size_t)lgl->nvars, DFOPF{0, -1, 0});
+  dfpr_.clear();
+  dfpr_.resize(2 * (size_t)lgl->nvars);
+  ext_.clear();
+  ext_.resize(2 * (size_t)lgl->nvars);
+  for (DFOPF& e : ext_) e.pos = -1;
   stamp_ = visited_ = 0;
   unsigned n = 2 * (unsigned)lgl->nvars - 4, start, step;
   lglrandomwalk(lgl, n, &start, &step);
@@ -444,19 +450,22 @@ bool Unhide::ternary(int l, int d, int e, int red) {
 
 bool Unhide::binandtrn() {
   LGL* lgl = lgl_;
-  std::vector<int> copy;
+  Stk& copy = copy_;
   for (int idx = 2; idx < lgl->nvars && !lgl->mt; idx++)
     for (int l : {-idx, idx}) {
       if (lgl->mt) return false;
       if (lglval(lgl, l) || !df(l).discovered) continue;
       HTS* hts = lglhts(lgl, l);
       const int* w = lglhts2wchs(lgl, hts);
-      copy.assign(w, w + hts->count);
+      copy.top = copy.start;
+      for (int i = 0; i < hts->count; i++) lglpushstk(lgl, &copy, w[i]);
+      const int* c = copy.start;
+      const int n = lglcntstk(&copy);
       bool unitfound = false;
-      for (size_t i = 0; i < copy.size() && !unitfound && !lgl->mt; i += lglwchsize(copy[i])) {
-        int tag = copy[i] & MASKCS, red = copy[i] & REDCS;
+      for (int i = 0; i < n && !unitfound && !lgl->mt; i += lglwchsize(c[i])) {
+        int tag = c[i] & MASKCS, red = c[i] & REDCS;
         if (tag == BINCS) {
-          int d = copy[i] >> 4;
+          int d = c[i] >> 4;
           if (lglval(lgl, d)) continue;
           const DFPR* f = dfpr();
           if (lglunhimplies2(f, d, l)) {
@@ -482,7 +491,7 @@ bool Unhide::binandtrn() {
             rmbin(l, d, red);
           }
         } else if (tag == TRNCS) {
-          int d = copy[i] >> 4, e = copy[i + 1];
+          int d = c[i] >> 4, e = c[i + 1];
           if (lglval(lgl, d) || lglval(lgl, e)) continue;
           int64_t fixed = s_->fixed.sum;
           ternary(l, d, e, red);
@@ -570,18 +579,29 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
   const int red = glue >= 0 ? REDCS : 0;
   Stk* stk = red ? &lgl->red[glue] : &lgl->irr;
   auto df = [dfpr](int lit) -> const DFPR& { return dfpr[lglulit(lit)]; };
-  std::vector<int> lits, kept;
+  ScopedStk lits(lgl), kept(lgl), now(lgl);  // the clause, its unassigned and remaining literals
+  // Stamp intervals in sorted order: by discovery, enclosing ones first, and
+  // in the order they were added ('pos') among equal intervals.
   struct Ent {
-    int discovered, finished, lit;
+    int discovered, finished, lit, pos;
   };
-  std::vector<Ent> ents;
+  auto stampsorted = [](ScopedArr<Ent>& ents) {
+    std::sort(ents.begin(), ents.end(), [](const Ent& x, const Ent& y) {
+      if (x.discovered != y.discovered) return x.discovered < y.discovered;
+      if (x.finished != y.finished) return x.finished > y.finished;
+      return x.pos < y.pos;
+    });
+  };
+  ScopedArr<Ent> ents(lgl);
+  ScopedArr<const Ent*> open(lgl);  // the enclosing intervals of the current one
+  ScopedArr<char> drop(lgl);        // per kept literal: dropped as hidden literal
   for (int i = 0; i < lglcntstk(stk); i++) {
     int word = stk->start[i];
     if (word == REMOVED || !word) continue;
     if (red && word >= HEADER) continue;
     const int start = i;
-    lits.clear();
-    while (stk->start[i]) lits.push_back(stk->start[i++]);
+    lits.top = lits.start;
+    while (stk->start[i]) lglpushstk(lgl, &lits, stk->start[i++]);
     s->unhd.steps++;
     if (lglterminate(lgl)) return 0;
     if (!lglsyncunits(lgl)) {
@@ -591,29 +611,31 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
     if (s->unhd.steps >= lgl->limits->unhd.steps) return 0;
     const int lidx = red ? (int)((unsigned)start << 4) | glue : start;
     bool sat = false;
-    kept.clear();
-    for (int lit : lits) {
-      int val = lglval(lgl, lit);
+    kept.top = kept.start;
+    for (const int* p = lits.start; p < lits.top; p++) {
+      int val = lglval(lgl, *p);
       if (val > 0) sat = true;
-      if (!val) kept.push_back(lit);
+      if (!val) lglpushstk(lgl, &kept, *p);
     }
-    int k = (int)kept.size(), j = 0, l = 0;
-    for (int lit : kept) {
-      j += df(-lit).discovered != 0;
-      l += df(lit).discovered != 0;
+    const int* const K = kept.start;
+    int k = lglcntstk(&kept), j = 0, l = 0;
+    for (int p = 0; p < k; p++) {
+      j += df(-K[p]).discovered != 0;
+      l += df(K[p]).discovered != 0;
     }
     bool taut = false;
     int newunit = 0;
-    std::vector<char> drop(kept.size(), 0);
+    drop.clear();
+    drop.resize((size_t)k);
     if (!sat && j + l > 1) {
       // Failed literal by a common root of the negations.
-      int r = j == k && k ? df(-kept[0]).root : 0;
+      int r = j == k && k ? df(-K[0]).root : 0;
       if (r && !lglval(lgl, r)) {
         bool same = true;
-        for (int lit : kept) same = same && df(-lit).root == r;
+        for (int p = 0; p < k; p++) same = same && df(-K[p]).root == r;
         if (same) {
-          int x = -kept[0];
-          for (int lit : kept) x = x ? lglunhlca(lgl, dfpr, x, -lit) : 0;
+          int x = -K[0];
+          for (int p = 0; p < k; p++) x = x ? lglunhlca(lgl, dfpr, x, -K[p]) : 0;
           if (x) {
             newunit = -x;
             s->unhd.failed.lrg++;
@@ -623,25 +645,25 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
       // Hidden tautology: -a implies b for literals a, b of the clause.
       if (!newunit && (red || irronly) && j > 1 && l > 1) {
         ents.clear();
-        for (int lit : kept) {
-          if (df(-lit).discovered) ents.push_back({df(-lit).discovered, df(-lit).finished, -lit});
-          if (df(lit).discovered) ents.push_back({df(lit).discovered, df(lit).finished, lit});
+        for (int p = 0; p < k; p++) {
+          const int lit = K[p];
+          const int n = (int)ents.count();
+          if (df(-lit).discovered) ents.push({df(-lit).discovered, df(-lit).finished, -lit, n});
+          if (df(lit).discovered)
+            ents.push({df(lit).discovered, df(lit).finished, lit, (int)ents.count()});
         }
-        std::stable_sort(ents.begin(), ents.end(), [&](const Ent& x, const Ent& y) {
-          if (x.discovered != y.discovered) return x.discovered < y.discovered;
-          return x.finished > y.finished;
-        });
+        stampsorted(ents);
         s->unhd.steps++;
-        std::vector<const Ent*> open;
+        open.clear();
         for (const Ent& e : ents) {
-          while (!open.empty() && open.back()->finished < e.finished) open.pop_back();
-          bool negated = std::find(kept.begin(), kept.end(), -e.lit) != kept.end();
-          bool member = std::find(kept.begin(), kept.end(), e.lit) != kept.end();
+          while (!open.empty() && open.back()->finished < e.finished) open.pop();
+          bool negated = std::find(K, K + k, -e.lit) != K + k;
+          bool member = std::find(K, K + k, e.lit) != K + k;
           if (member && !open.empty()) {
             taut = true;
             break;
           }
-          if (negated) open.push_back(&e);
+          if (negated) open.push(&e);
         }
         if (taut) {
           s->unhd.tauts.lrg++;
@@ -654,29 +676,27 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
         for (int kind = 0; kind < 2; kind++) {
           if ((kind == 0 && j < 2) || (kind == 1 && l < 2)) continue;
           ents.clear();
-          for (size_t p = 0; p < kept.size(); p++) {
-            if (drop[p]) continue;
-            int x = kind == 0 ? -kept[p] : kept[p];
-            if (df(x).discovered) ents.push_back({df(x).discovered, df(x).finished, (int)p});
+          for (int p = 0; p < k; p++) {
+            if (drop[(size_t)p]) continue;
+            int x = kind == 0 ? -K[p] : K[p];
+            if (df(x).discovered)
+              ents.push({df(x).discovered, df(x).finished, p, (int)ents.count()});
           }
-          std::stable_sort(ents.begin(), ents.end(), [](const Ent& x, const Ent& y) {
-            if (x.discovered != y.discovered) return x.discovered < y.discovered;
-            return x.finished > y.finished;
-          });
+          stampsorted(ents);
           s->unhd.steps++;
           if (kind == 0) {
             // Entries inside an earlier entry's subtree: -a implies -b.
-            std::vector<const Ent*> open;
+            open.clear();
             for (const Ent& e : ents) {
-              while (!open.empty() && open.back()->finished < e.finished) open.pop_back();
+              while (!open.empty() && open.back()->finished < e.finished) open.pop();
               if (!open.empty())
                 drop[(size_t)e.lit] = 1;
               else
-                open.push_back(&e);
+                open.push(&e);
             }
           } else {
             // An entry with a later entry inside its subtree implies it.
-            for (size_t p = 0; p + 1 < ents.size(); p++)
+            for (size_t p = 0; p + 1 < ents.count(); p++)
               if (ents[p + 1].finished <= ents[p].finished) drop[(size_t)ents[p].lit] = 1;
           }
         }
@@ -693,7 +713,8 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
       if (!newunit && !taut && !dropped && k >= 3 && lgl->opts->unhdhbr.val) {
         int t = 0, u = 0, w = 0, v = 0;
         bool fits = true;
-        for (int lit : kept) {
+        for (int p = 0; p < k; p++) {
+          const int lit = K[p];
           int r = df(-lit).root ? df(-lit).root : -lit;
           if (!t || r == t) {
             t = r;
@@ -727,38 +748,39 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
       }
       continue;
     }
-    std::vector<int> now;
-    for (size_t p = 0; p < kept.size(); p++)
-      if (!drop[p]) now.push_back(kept[p]);
-    if (!sat && !taut && now.size() == lits.size()) continue;
+    now.top = now.start;
+    for (int p = 0; p < k; p++)
+      if (!drop[(size_t)p]) lglpushstk(lgl, &now, K[p]);
+    if (!sat && !taut && lglcntstk(&now) == lglcntstk(&lits)) continue;
     // Remove the old clause; a shrunken one comes back in its new size.
     const int* first = lglidx2lits(lgl, red, lidx);
     const int header = red ? first[-1] : 0;
     lglrmlcls(lgl, lidx, red);
     s->irrprgss++;
     if (sat || taut) continue;
-    const int size = (int)now.size();
+    const int size = lglcntstk(&now);
+    const int* N = now.start;
     if (size <= 1) {
-      if (!size || lglval(lgl, now[0]) < 0) {
+      if (!size || lglval(lgl, N[0]) < 0) {
         lgl->mt = 1;
         return 0;
       }
-      lglunit(lgl, now[0]);
+      lglunit(lgl, N[0]);
       if (!lglbcp(lgl)) {
         lgl->mt = 1;
         return 0;
       }
     } else if (size == 2) {
-      lglwchbin(lgl, now[0], now[1], red);
-      lglwchbin(lgl, now[1], now[0], red);
+      lglwchbin(lgl, N[0], N[1], red);
+      lglwchbin(lgl, N[1], N[0], red);
       if (red)
         s->red.bin++;
       else
         lglincirr(lgl, 2);
     } else if (size == 3) {
-      lglwchtrn(lgl, now[0], now[1], now[2], red);
-      lglwchtrn(lgl, now[1], now[0], now[2], red);
-      lglwchtrn(lgl, now[2], now[0], now[1], red);
+      lglwchtrn(lgl, N[0], N[1], N[2], red);
+      lglwchtrn(lgl, N[1], N[0], N[2], red);
+      lglwchtrn(lgl, N[2], N[0], N[1], red);
       if (red)
         s->red.trn++;
       else
@@ -767,10 +789,10 @@ int lglunhideglue(LGL* lgl, const DFPR* dfpr, int glue, int irronly) {
       // Rewritten in place (the freed tail stays marked removed), watched again.
       int* q = lglidx2lits(lgl, red, lidx);
       if (red) q[-1] = header;
-      for (int x : now) *q++ = x;
+      for (int p = 0; p < size; p++) *q++ = N[p];
       *q = 0;
-      lglwchlrg(lgl, now[0], now[1], red, lidx);
-      lglwchlrg(lgl, now[1], now[0], red, lidx);
+      lglwchlrg(lgl, N[0], N[1], red, lidx);
+      lglwchlrg(lgl, N[1], N[0], red, lidx);
       if (red) {
         s->red.lrg++;
         s->lir[glue].clauses++;
