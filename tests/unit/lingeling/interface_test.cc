@@ -270,13 +270,16 @@ TEST(LglInterfaceDeath, EquivalentOfARemovedVariableIsRefused) {
                  "lglfreeze': freezing literal " + lit + " of a removed variable");
   }
   // Freezing wants both signs usable; a clause and an assumption over -2 are
-  // accepted.
+  // accepted (in a child, so that a refusal fails only this test).
   EXPECT_DEATH(lglfreeze(witness(), -2), "lglfreeze': freezing literal -2 of a removed variable");
-  lgl = witness();
-  add(lgl, {-2, 3});
-  lglassume(lgl, -2);
-  EXPECT_EQ(lgl->stats->calls.assume, 1);
-  lglrelease(lgl);
+  EXPECT_EXIT(
+      {
+        LGL* lgl = witness();
+        add(lgl, {-2, 3});
+        lglassume(lgl, -2);
+        _exit(lgl->stats->calls.assume == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Runs 'use' in a forked copy of the process, the instances included. The
