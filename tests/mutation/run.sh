@@ -43,7 +43,7 @@ picosat-sdflips-increment-500~picosat/core/picosat-core.cc~ps->sdflips += 1000;~
 picosat-min-flipped-inverted~picosat/core/picosat-core.cc~if (v < ps->min_flipped) ps->min_flipped = v;~if (v > ps->min_flipped) ps->min_flipped = v;
 lgl-reason-protection-removed~lingeling/lglstore.cc~if (window[k]) keep[k][(size_t)(td->rsn[1] >> 4) / 6] = 1;~;
 lgl-clone-query-unchecked~lingeling/lglapi.cc~if (lgl->clone) lglchkcloneres(lgl, fun, self(lgl->clone), res);~;
-lgl-removed-literal-unchecked~lingeling/lglapi.cc~return e->eliminated || (e->blocking & (elit < 0 ? 1u : 2u));~return 0;
+lgl-removed-literal-unchecked~lingeling/lglapi.cc~int lglremovedlit(LGL* lgl, int elit) { return lglremovedchain(lgl, elit, false); }~int lglremovedlit(LGL* lgl, int elit) { return 0; }
 lgl-elim-unit-witness-flipped~lingeling/lglelim.cc~  lglepush(lgl, -w);~  lglepush(lgl, w);
 lgl-lift-merge-off~lingeling/lgllift.cc~if (!lgl->mt) merge();~;
 lgl-probe-decomposition-off~lingeling/lglprobe.cc~if (hbrs && !lgldecomp(lgl)) {~if (false) {
@@ -51,6 +51,10 @@ lgl-block-move-off~lingeling/lglblock.cc~if (move >= 1) lglmvbcls(lgl, lit, othe
 lgl-gauss-pivot-parity-dropped~lingeling/lglgauss.cc~const int parity = x[n] ^ pparity;~const int parity = x[n];
 hmuc-minimisation-drops-ic-uid~minisat-hmuc/Solver.cc~if (!opt_ic_simplify) return false;~if (!opt_ic_simplify) return false; return true;
 hmuc-ic-as-dec-progress-rule-off~minisat-hmuc/Solver.cc~!icAsDecPending() && icAsDecStep~icAsDecStep
+lgl-removed-literal-representative-unchecked~lingeling/lglapi.cc~    if (!e->equiv) return 0;~    return 0;
+lgl-removed-literal-merge-sign-dropped~lingeling/lglapi.cc~    lit = lit < 0 ? -e->repr : e->repr;~    lit = e->repr;
+lgl-map-merged-sign-dropped~lingeling/lglmap.cc~map[idx] = r == idx ? 0 : lglmaplit(map, r);~map[idx] = r == idx ? 0 : map[lglabs(r)];
+lgl-gauss-export-assigned-parity-flipped~lingeling/lglgauss.cc~if (val > 0) parity ^= 1;~if (val < 0) parity ^= 1;
 LIST
 )
 

@@ -142,6 +142,23 @@ int lglincvar(LGL* lgl) {
 
 namespace {
 
+// Whether using the external literal again would give wrong answers. A
+// merged variable stands for its representative, so the whole equivalence
+// chain is walked (without compressing it) and every record on the way is
+// checked, the representative's included: its variable was eliminated, or
+// the literal's negation there is the witness of a clause that went to the
+// extension stack ('both' checks both witnesses, for a frozen variable may
+// later be used in either sign).
+int lglremovedchain(LGL* lgl, int elit, bool both) {
+  if (lglabs(elit) > lgl->maxext) return 0;
+  for (int lit = elit;;) {
+    const ExtVar* e = lgl->ext + lglabs(lit);
+    if (e->eliminated || (e->blocking & (both ? 3u : lit < 0 ? 1u : 2u))) return 1;
+    if (!e->equiv) return 0;
+    lit = lit < 0 ? -e->repr : e->repr;
+  }
+}
+
 // The common entry of freezing and melting: trace line, checks of the literal
 // and the state, and the external record of the imported literal.
 ExtVar* lglfreezeentry(LGL* lgl, const char* fun, const char* trace, const char* zeromsg,
@@ -163,7 +180,7 @@ void lglfreeze(LGL* lgl, int elit) {
                              "UNKNOWN|EXTENDED",
                              elit);
   ABORTIF(e->melted, "freezing melted literal %d", elit);
-  ABORTIF(e->eliminated || e->blocking, "freezing literal %d of a removed variable", elit);
+  ABORTIF(lglremovedchain(lgl, elit, true), "freezing literal %d of a removed variable", elit);
   ABORTIF(e->frozen == INT_MAX, "literal %d frozen too often", elit);
   e->frozen++;
   lgl->frozen = 0;
@@ -288,15 +305,10 @@ void lglresetifdone(LGL* lgl) {
   if (lgl->state > USED && lgl->state != RESET) lglreset(lgl);
 }
 
-// Whether using the external literal again would give wrong answers: its
-// variable was eliminated, or its negation is the witness of a clause that
-// went to the extension stack. Such a variable cannot be brought back (only
-// one side of an eliminated variable is kept), so using it is a usage error.
-int lglremovedlit(LGL* lgl, int elit) {
-  if (lglabs(elit) > lgl->maxext) return 0;
-  const ExtVar* e = lgl->ext + lglabs(elit);
-  return e->eliminated || (e->blocking & (elit < 0 ? 1u : 2u));
-}
+// Whether the external literal may no longer be used in clauses and
+// assumptions. A removed variable cannot be brought back (only one side of
+// an eliminated variable is kept), so using it is a usage error.
+int lglremovedlit(LGL* lgl, int elit) { return lglremovedchain(lgl, elit, false); }
 
 void lgleadd(LGL* lgl, int elit) {
   lglresetifdone(lgl);

@@ -430,6 +430,44 @@ TEST(Gauss, ExportedEquationsAreMerged) {
   }
 }
 
+// x1 ^ x2 = p (twice), x1 ^ x2 ^ x3 = q and x1 ^ x3 = r have the one
+// solution x3 = p ^ q, x1 = r ^ x3, x2 = p ^ x1. A step budget too small
+// to finish the elimination leaves XORs that share variables: the export
+// assigns a unit first and then meets XORs over that variable, whose value
+// must count in their parity (true flips it). Every parity row, with
+// budgets that stop the elimination and with the full one.
+TEST(Gauss, ExportCountsAssignedVariablesInTheParity) {
+  const int x1 = 2, x2 = 3, x3 = 4;
+  for (int row = 0; row < 8; row++) {
+    const int p = row & 1, q = row >> 1 & 1, r = row >> 2 & 1;
+    const int v3 = p ^ q, v1 = r ^ v3, v2 = p ^ v1;
+    for (int budget : {20, 60, 100, 0}) {
+      SCOPED_TRACE("parities " + std::to_string(p) + std::to_string(q) + std::to_string(r) +
+                   " budget " + std::to_string(budget));
+      Inst in(3,
+              join(join(xor_clauses({x1, x2}, p), xor_clauses({x1, x2}, p)),
+                   join(xor_clauses({x1, x2, x3}, q), xor_clauses({x1, x3}, r))),
+              1);
+      if (budget) {
+        lglsetopt(in.lgl, "gaussmineff", budget);
+        lglsetopt(in.lgl, "gaussreleff", 0);
+        in.lgl->limits->simppen = 24;  // no floor under the budget
+      }
+      ASSERT_EQ(lglgauss(in.lgl), 1);
+      const std::string out = in.out.take();
+      EXPECT_EQ(out.find("[gauss-1] fully completed") == std::string::npos, budget != 0) << out;
+      EXPECT_EQ(lglsat(in.lgl), 10);
+      // The instance numbers xi internally as i + 1; outside it is i.
+      EXPECT_EQ(lglderef(in.lgl, 1), v1 ? 1 : -1);
+      EXPECT_EQ(lglderef(in.lgl, 2), v2 ? 1 : -1);
+      EXPECT_EQ(lglderef(in.lgl, 3), v3 ? 1 : -1);
+      if (budget) {
+        EXPECT_GE(in.lgl->stats->gauss.units, 2);
+      }
+    }
+  }
+}
+
 TEST(Gauss, UnsatisfiableXorsThroughSimplification) {
   LGL* lgl = lglinit();
   Output out;

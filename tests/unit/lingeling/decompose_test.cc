@@ -1,6 +1,8 @@
 // Equivalent-literal decomposition, rewriting clauses over representatives
 // and renumbering: merges, contradictions, frozen representatives, the
 // exchange through the lock hooks, the cleaning fixtures and the map.
+#include <chrono>
+
 #include "diff_harness.hh"
 
 namespace {
@@ -363,6 +365,62 @@ TEST(LglMap, ForceReordersOnRequest) {
   expect_compact(lgl, "force");
   EXPECT_EQ(solve_and_check(lgl, f, 9, {}, "force"), 10);
   lglrelease(lgl);
+}
+
+// Assumptions over frozen variables are pending while the first inprocessing
+// round of a call merges those variables (equivalences of both signs) and
+// renumbers: the assumption stack goes through the map entries of merged
+// variables. Answers and failed assumptions agree with the reference search
+// on 30 to 80 variables; a second call assumes again after a clause.
+TEST(LglMap, AssumptionsThroughMergesAndRenumbering) {
+  int merged = 0, sat = 0, unsat = 0;
+  const int rounds = sweep::size(60, 600);
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < rounds; round++) {
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60)) << "time guard";
+    std::mt19937 rng(104723u * (unsigned)round + 5);
+    const int n = 30 + (int)(rng() % 51);
+    auto lit = [&](int v) { return rng() % 2 ? v : -v; };
+    Formula f;
+    // Classes of equivalent literals, linked in a random order and sign.
+    std::vector<int> vars(n);
+    for (int v = 1; v <= n; v++) vars[(size_t)v - 1] = v;
+    std::shuffle(vars.begin(), vars.end(), rng);
+    for (size_t i = 0; i + 1 < vars.size(); i++) {
+      if (rng() % 3 == 0) continue;  // a class ends here
+      const int a = lit(vars[i]), b = lit(vars[i + 1]);
+      f.push_back({-a, b});
+      f.push_back({a, -b});
+    }
+    for (int i = 0; i < n; i++) f.push_back(random_clause(rng, n, 3));
+    LGL* lgl = lglinit();
+    lglsetopt(lgl, "plain", 1);
+    lglsetopt(lgl, "decompose", 1);
+    lglsetopt(lgl, "simpdelay", 0);
+    lglsetopt(lgl, "seed", (int)(rng() % 1000));
+    load(lgl, f);
+    std::vector<int> frozen;
+    for (int v = 1; v <= n; v++)
+      if (v == 1 || rng() % 2) lglfreeze(lgl, v), frozen.push_back(v);
+    const std::string where = "round " + std::to_string(round) + " n=" + std::to_string(n);
+    for (int call = 0; call < 2; call++) {
+      std::vector<int> assumptions;
+      for (int v : frozen)
+        if (rng() % 4 == 0) assumptions.push_back(lit(v));
+      const int64_t before = lgl->stats->dcps.equiv;
+      const int res = solve_and_check(lgl, f, n, assumptions, where + " call " + std::to_string(call));
+      merged += (int)(lgl->stats->dcps.equiv - before);
+      (res == 10 ? sat : unsat)++;
+      Clause c = {lit(frozen[rng() % frozen.size()]), lit(frozen[rng() % frozen.size()])};
+      add(lgl, c);
+      f.push_back(c);
+    }
+    lglrelease(lgl);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(merged, 0);
+  EXPECT_GT(sat, 0);
+  EXPECT_GT(unsat, 0);
 }
 
 TEST(LglHarness, DecompositionAgreesWithBruteForce) {

@@ -1,6 +1,11 @@
 // The incremental interface: states, assumptions, results, failed
 // assumptions, limits and hooks, and its usage errors.
-#include "solve_util.hh"
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "diff_harness.hh"
 
 namespace {
 
@@ -218,6 +223,178 @@ TEST(LglInterfaceDeath, RemovedVariablesAreNotUsedAgain) {
   EXPECT_EQ(lglderef(lgl, 1), 1);
   EXPECT_EQ(lglderef(lgl, 3), 1);
   lglrelease(lgl);
+}
+
+// (1 -2)(-1 2)(1 3)(-2 4)(3 4 5)(-3 -4 5)(-5 3 4): two rounds eliminate 1 and
+// merge 2 into it. 2 stands for the eliminated 1, so it is refused in both
+// signs although its own record shows no removal (with the unit 2 the
+// formula is satisfiable: a clause over 2 taken in gave a wrong UNSAT). A
+// witness is seen through a merge with the sign of the merge.
+TEST(LglInterfaceDeath, EquivalentOfARemovedVariableIsRefused) {
+  auto simplified = [] {
+    LGL* lgl = lglinit();
+    for (const Clause& c : Formula{{1, -2}, {-1, 2}, {1, 3}, {-2, 4}, {3, 4, 5}, {-3, -4, 5}, {-5, 3, 4}})
+      add(lgl, c);
+    EXPECT_EQ(lglsimp(lgl, 2), 0);
+    lglmeltall(lgl);  // assumptions and freezes reach the removal check
+    return lgl;
+  };
+  LGL* lgl = simplified();
+  EXPECT_TRUE(lgl->ext[1].eliminated);
+  EXPECT_TRUE(lgl->ext[2].equiv);
+  EXPECT_FALSE(lgl->ext[2].eliminated);
+  EXPECT_EQ(lgl->ext[2].blocking, 0u);
+  lglrelease(lgl);
+  // 2 merged into -1, and 1 the witness of a removed clause: -1 is gone, so
+  // is 2; -2 stands for 1, which stays usable in clauses.
+  auto witness = [] {
+    LGL* lgl = lglinit();
+    add(lgl, {1, 3});
+    add(lgl, {2, 3});
+    lgl->ext[2].equiv = 1;
+    lgl->ext[2].repr = -1;
+    lgl->ext[1].blocking = 1;
+    return lgl;
+  };
+  struct Case {
+    std::function<LGL*()> make;
+    int lit;
+  };
+  const Case cases[] = {{simplified, 2}, {simplified, -2}, {witness, 2}};
+  for (const Case& k : cases) {
+    const std::string lit = std::to_string(k.lit);
+    EXPECT_DEATH(lgladd(k.make(), k.lit), "lgladd': adding literal " + lit + " of a removed variable");
+    EXPECT_DEATH(lglassume(k.make(), k.lit),
+                 "lglassume': assuming literal " + lit + " of a removed variable");
+    EXPECT_DEATH(lglfreeze(k.make(), k.lit),
+                 "lglfreeze': freezing literal " + lit + " of a removed variable");
+  }
+  // Freezing wants both signs usable; a clause and an assumption over -2 are
+  // accepted (in a child, so that a refusal fails only this test).
+  EXPECT_DEATH(lglfreeze(witness(), -2), "lglfreeze': freezing literal -2 of a removed variable");
+  EXPECT_EXIT(
+      {
+        LGL* lgl = witness();
+        add(lgl, {-2, 3});
+        lglassume(lgl, -2);
+        _exit(lgl->stats->calls.assume == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// Runs 'use' in a forked copy of the process, the instances included. The
+// child's status: what 'use' returns, 2 when a usage error ended it (the
+// abort hook), 3 when one ended it after 'stage' was raised to 1. 'err'
+// receives what the child wrote to standard error.
+int run_forked(LGL* lgl, const std::function<int(int& stage)>& use, std::string& err) {
+  static int stage;
+  stage = 0;
+  fflush(stdout);
+  fflush(stderr);
+  FILE* log = tmpfile();
+  const pid_t pid = fork();
+  if (!pid) {
+    alarm(60);  // a child that hangs is killed and fails the test
+    dup2(fileno(log), 2);
+    lglonabort(lgl, &stage, [](void* s) { _exit(2 + *static_cast<int*>(s)); });
+    const int res = use(stage);
+    fflush(stdout);
+    _exit(res);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  rewind(log);
+  err.clear();
+  char buf[512];
+  while (fgets(buf, sizeof buf, log)) err += buf;
+  fclose(log);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Random formulas of 30 to 80 variables, rich in equivalences, simplified
+// (some variables frozen, sometimes a solving call between two rounds, so
+// that chains grow). Each merged variable is then used again in a forked
+// copy: in a clause, in an assumption, or frozen and then used in a clause.
+// A use that is accepted gives answers that agree with the reference search;
+// a refused one is refused with the usage error of a removed variable.
+TEST(LglInterface, ReusedEquivalentsAreRefusedOrAnsweredRight) {
+  struct Kind {
+    const char* fun;
+    const char* text;
+  };
+  const Kind kinds[] = {{"lgladd", "adding"}, {"lglassume", "assuming"}, {"lglfreeze", "freezing"}};
+  int accepted = 0, refused = 0;
+  const int formulas = sweep::size(40, 400);
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < formulas; round++) {
+    ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(120)) << "time guard";
+    std::mt19937 rng(7919u * (unsigned)round + 3);
+    const int n = 30 + (int)(rng() % 51);
+    const Formula f = diff_harness::random_formula(rng, n, round % 2 ? 0 : 2);
+    LGL* lgl = lglinit();
+    lglsetopt(lgl, "seed", (int)(rng() % 1000));
+    for (const Clause& c : f) add(lgl, c);
+    std::vector<int> frozen;
+    for (int v = 1; v <= n; v++)
+      if (rng() % 4 == 0) lglfreeze(lgl, v), frozen.push_back(v);
+    if (!lglsimp(lgl, 1 + (int)(rng() % 2)) && round % 3 == 0) {
+      for (int v : frozen)
+        if (rng() % 3 == 0) lglassume(lgl, rng() % 2 ? v : -v);
+      lglsat(lgl);
+      lglsimp(lgl, 1);
+    }
+    std::vector<int> merged;
+    for (int v = 1; v <= n; v++)
+      if (lgl->ext[v].equiv) merged.push_back(v);
+    std::shuffle(merged.begin(), merged.end(), rng);
+    if (merged.size() > 6) merged.resize(6);
+    for (int v : merged) {
+      const int lit = rng() % 2 ? v : -v, kind = (int)(rng() % 3);
+      const int other = (rng() % 2 ? 1 : -1) * (1 + (int)(rng() % n));
+      const std::string where = "round " + std::to_string(round) + " n=" + std::to_string(n) +
+                                " " + kinds[kind].fun + " " + std::to_string(lit);
+      std::string err;
+      const int status = run_forked(lgl, [&](int& stage) {
+        Formula g = f;
+        std::vector<int> assumptions;
+        if (kind == 0) {
+          add(lgl, {lit});
+          g.push_back({lit});
+        } else {
+          lglmeltall(lgl);  // else a variable neither frozen nor assumed is melted
+          if (kind == 1) {
+            lglassume(lgl, lit);
+            assumptions.push_back(lit);
+          } else {
+            lglfreeze(lgl, lit);
+            stage = 1;  // frozen: the variable must stay usable
+            lglsimp(lgl, 1);
+            const Clause c = removed(lgl, other) ? Clause{lit} : Clause{lit, other};
+            add(lgl, c);
+            g.push_back(c);
+          }
+        }
+        solve_and_check(lgl, g, n, assumptions, where);
+        return ::testing::Test::HasFailure() ? 1 : 0;
+      }, err);
+      if (status == 0) {
+        accepted++;
+      } else if (status == 2) {
+        refused++;
+        EXPECT_NE(err.find(std::string(kinds[kind].fun) + "': " + kinds[kind].text + " literal " +
+                           std::to_string(lit) + " of a removed variable"),
+                  std::string::npos)
+            << where << ": " << err;
+      } else {
+        ADD_FAILURE() << where << ": status " << status << " " << err;
+      }
+      if (HasFailure()) break;  // a child reports through its own failures
+    }
+    lglrelease(lgl);
+    if (HasFailure()) return;
+  }
+  EXPECT_GT(accepted, 0);
+  EXPECT_GT(refused, 0);
 }
 
 TEST(LglInterface, PhasesSteerTheModel) {

@@ -34,6 +34,75 @@ inline bool brute_sat(const Formula& f, int n, const std::vector<int>& assumptio
   return false;
 }
 
+// Satisfiability under the assumptions by exhaustive search with unit
+// propagation, for formulas too large to enumerate (30 to 100 variables). A
+// search of more than 'guard' decisions fails the test and answers false.
+inline bool search_sat(const Formula& f, int n, const std::vector<int>& assumptions = {},
+                       int64_t guard = 2000000) {
+  std::vector<signed char> val((size_t)n + 1, 0);
+  std::vector<int> trail;
+  int64_t decisions = 0;
+  auto value = [&](int lit) { return lit < 0 ? -val[(size_t)-lit] : val[(size_t)lit]; };
+  auto assign = [&](int lit) {
+    val[(size_t)std::abs(lit)] = lit < 0 ? -1 : 1;
+    trail.push_back(lit);
+  };
+  auto undo = [&](size_t mark) {
+    while (trail.size() > mark) {
+      val[(size_t)std::abs(trail.back())] = 0;
+      trail.pop_back();
+    }
+  };
+  // False on a falsified clause.
+  auto propagate = [&] {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (const Clause& c : f) {
+        int open = 0, last = 0;
+        bool sat = false;
+        for (int lit : c) {
+          int v = value(lit);
+          if (v > 0) sat = true;
+          if (!v && last != lit) open++, last = lit;
+          if (sat) break;
+        }
+        if (sat) continue;
+        if (!open) return false;
+        if (open == 1) assign(last), changed = true;
+      }
+    }
+    return true;
+  };
+  for (int lit : assumptions) {
+    if (value(lit) < 0) return false;
+    if (!value(lit)) assign(lit);
+  }
+  std::function<bool()> search = [&] {
+    if (!propagate()) return false;
+    int v = 1;
+    while (v <= n && val[(size_t)v]) v++;
+    if (v > n) return true;
+    if (++decisions > guard) {
+      ADD_FAILURE() << "reference search took more than " << guard << " decisions";
+      return false;
+    }
+    for (int lit : {v, -v}) {
+      size_t mark = trail.size();
+      assign(lit);
+      if (search()) return true;
+      undo(mark);
+      if (decisions > guard) return false;
+    }
+    return false;
+  };
+  return search();
+}
+
+// The reference answer: enumeration up to 20 variables, search beyond.
+inline bool reference_sat(const Formula& f, int n, const std::vector<int>& assumptions = {}) {
+  return n <= 20 ? brute_sat(f, n, assumptions) : search_sat(f, n, assumptions);
+}
+
 inline Clause random_clause(std::mt19937& rng, int n, int len) {
   Clause c;
   for (int i = 0; i < len; i++) {
@@ -48,12 +117,17 @@ inline void add(LGL* lgl, const Clause& c) {
   lgladd(lgl, 0);
 }
 
-// Whether the engine refuses the literal in new clauses and assumptions: its
-// variable was eliminated or its negation is a witness on the extension stack.
+// Whether the engine refuses the literal in new clauses and assumptions: on
+// the way to its representative, a variable was eliminated or the literal's
+// negation is a witness on the extension stack.
 inline bool removed(LGL* lgl, int lit) {
   if (std::abs(lit) > lgl->maxext) return false;
-  const ExtVar& e = lgl->ext[std::abs(lit)];
-  return e.eliminated || (e.blocking & (lit < 0 ? 1u : 2u));
+  for (;;) {
+    const ExtVar& e = lgl->ext[std::abs(lit)];
+    if (e.eliminated || (e.blocking & (lit < 0 ? 1u : 2u))) return true;
+    if (!e.equiv) return false;
+    lit = lit < 0 ? -e.repr : e.repr;
+  }
 }
 
 inline bool removed(LGL* lgl, const Clause& c) {
@@ -69,7 +143,7 @@ inline int solve_and_check(LGL* lgl, const Formula& f, int n, const std::vector<
                            const std::string& where) {
   for (int lit : assumptions) lglassume(lgl, lit);
   int res = lglsat(lgl);
-  bool sat = brute_sat(f, n, assumptions);
+  bool sat = reference_sat(f, n, assumptions);
   EXPECT_EQ(res, sat ? 10 : 20) << where;
   if (res == 10) {
     for (const Clause& c : f) {
@@ -82,7 +156,7 @@ inline int solve_and_check(LGL* lgl, const Formula& f, int n, const std::vector<
     std::vector<int> failed;
     for (int lit : assumptions)
       if (lglfailed(lgl, lit)) failed.push_back(lit);
-    EXPECT_FALSE(brute_sat(f, n, failed)) << where << ": failed assumptions are satisfiable";
+    EXPECT_FALSE(reference_sat(f, n, failed)) << where << ": failed assumptions are satisfiable";
   }
   return res;
 }
