@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Mutation check of the engines' heuristics (run on demand, not part of the
-# suite). Each mutation below changes one rule on purpose in a scratch copy
-# of the sources; the copy is rebuilt and the quick engine tests are run. A
-# mutation the tests do not notice is reported as SURVIVED.
+# Mutation check of the engines' heuristics and of a few rules of the
+# translator and the searches (run on demand, not part of the suite). Each
+# mutation below changes one rule on purpose in a scratch copy of the
+# sources; the copy is rebuilt and the quick tests of that area are run. A
+# mutation the tests do not notice is reported as SURVIVED, one whose text is
+# no longer in the source as NOT APPLIED, one that no longer builds as DOES
+# NOT COMPILE (it checks nothing: rewrite it so that it compiles); any of the
+# three makes the exit status 1. A test binary that runs past its time limit
+# (five times its time on the unmutated sources, plus 30 s) counts as caught,
+# as the suite's time limits would catch it, and is reported as such.
 #
 # usage: tests/mutation/run.sh [-j jobs] [name-filter]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=4
 while getopts "j:" o; do
-  case $o in j) jobs=$OPTARG ;; *) sed -n '2,8p' "$0"; exit 2 ;; esac
+  case $o in j) jobs=$OPTARG ;; *) sed -n '2,13p' "$0"; exit 2 ;; esac
 done
 shift $((OPTIND - 1))
 filter=${1:-.}
@@ -17,10 +23,24 @@ filter=${1:-.}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -r "$root/CMakeLists.txt" "$root/src" "$root/tests" "$root/bench" "$scratch/"
-targets="test_engine_search test_glucose test_iminisat test_picosat test_lingeling test_minisat_hmuc"
+engine_targets="test_engine_search test_glucose test_iminisat test_picosat test_lingeling test_minisat_hmuc"
 
-# name~file (under src/engines)~text~replacement; every occurrence of text
-# is replaced.
+# The tests that check a source file: the optional fifth field of the row
+# (test binaries, each with an optional ":gtest-filter"), else every test of
+# the binaries of the file's area.
+targets_of() {
+  local file=$1 given=$2
+  if [ -n "$given" ]; then echo "$given"; return; fi
+  case $file in
+    src/pbtranslator/*) echo test_pbtranslator ;;
+    src/algorithms/*) echo test_bound_search ;;
+    *) echo "$engine_targets" ;;
+  esac
+}
+
+# name~file~text~replacement[~tests]; file is under src/engines, or under
+# the repository when it starts with src/. Every occurrence of text is
+# replaced.
 mutations=$(cat <<'LIST'
 iminisat-K-ignored~iminisat/Solver.hh~(double)lbd_queue.average() * lbd_restart_factor~(double)lbd_queue.average()
 iminisat-lbd-protection-removed~iminisat/Analyze.cc~if (c.lbd() <= (unsigned)lbd_frozen_limit) c.setProtect();~
@@ -55,48 +75,109 @@ lgl-removed-literal-representative-unchecked~lingeling/lglapi.cc~    if (!e->equ
 lgl-removed-literal-merge-sign-dropped~lingeling/lglapi.cc~    lit = lit < 0 ? -e->repr : e->repr;~    lit = e->repr;
 lgl-map-merged-sign-dropped~lingeling/lglmap.cc~map[idx] = r == idx ? 0 : lglmaplit(map, r);~map[idx] = r == idx ? 0 : map[lglabs(r)];
 lgl-gauss-export-assigned-parity-flipped~lingeling/lglgauss.cc~if (val > 0) parity ^= 1;~if (val < 0) parity ^= 1;
+picosat-restart-at-level-2~picosat/core/picosat-search.inc~ps->conflicts >= ps->lrestart && ps->level > 2) restart(ps);~ps->conflicts >= ps->lrestart && ps->level > 1) restart(ps);
+picosat-restart-from-level-4~picosat/core/picosat-search.inc~ps->conflicts >= ps->lrestart && ps->level > 2) restart(ps);~ps->conflicts >= ps->lrestart && ps->level > 3) restart(ps);
+picosat-initial-reduce-limit-900~picosat/core/picosat-search.inc~ps->lreduce = 1000;~ps->lreduce = 900;
+picosat-reduce-limit-growth-111~picosat/core/picosat-core.cc~ps->lreduce = ps->lreduce * 110 / 100;~ps->lreduce = ps->lreduce * 111 / 100;
+picosat-adjust-period-growth-120~picosat/core/picosat-core.cc~ps->lreduceadjustinc * 121 / 100~ps->lreduceadjustinc * 120 / 100
+picosat-reduce-share-rounded-half~picosat/core/picosat-search.inc~* percentage + 99) / 100~* percentage + 50) / 100
+picosat-reduce-share-counts-satisfied~picosat/core/picosat-search.inc~(ps->nlclauses + 1 - lcollect)~(ps->nlclauses + 1)
+picosat-simplify-delay-factor-9~picosat/core/picosat-search.inc~10 * (ps->olits + ps->llits) + 100000~9 * (ps->olits + ps->llits) + 100000
+picosat-simplify-delay-cap-3000000~picosat/core/picosat-search.inc~if (delta > 2000000) delta = 2000000;~if (delta > 3000000) delta = 3000000;
+pbt-subset-skips-first-literal~src/pbtranslator/sat_elite_simp.cc~for (int i = 0; i < na && r; i++)~for (int i = 1; i < na && r; i++)~test_pbtranslator:PbtSatEliteSimp.SignatureCollisions*
+pbt-subset-skips-last-literal~src/pbtranslator/sat_elite_simp.cc~for (int i = 0; i < na && r; i++)~for (int i = 0; i + 1 < na && r; i++)~test_pbtranslator:PbtSatEliteSimp.SignatureCollisions*
+pbt-subset-skips-a-literal-of-the-superset~src/pbtranslator/sat_elite_simp.cc~for (int i = 0; i < nb; i++) marks[b[i]] = 1;~for (int i = 1; i < nb; i++) marks[b[i]] = 1;
+pbt-strengthened-by-the-wrong-sign~src/pbtranslator/sat_elite_simp.cc~strengthenClause(cands[k], s[i]);~strengthenClause(cands[k], neg(s[i]));~test_pbtranslator:PbtSatEliteSimp.SelfSub*
+pbt-added-clause-neighbours-of-the-same-sign~src/pbtranslator/sat_elite_simp.cc~vec<Clause>& nl = occurs[neg(l)];~vec<Clause>& nl = occurs[l];
+prgit-geometric-bound-one-higher~src/algorithms/ms_prgit.cc~lb = cgutil::sat_add(step, start - 1);~lb = cgutil::sat_add(step, start);
+reader-ff-ends-input~src/frontend/fmt_reader.cc~return c == StreamBuffer::kEnd; }~return c == StreamBuffer::kEnd || c == 255; }~test_frontend
+ubcsat-reader-near-drops-token~ubcsat/ubcsat-reader.cc~std::string near = token + sLine;~std::string near = sLine;~test_ubcsat
+sls-improved-start-dropped~src/oracles/adapters/ubcsat12_sls_wrapper.cc~if (bSolutionFound || _final_quality < _init_quality) {~if (bSolutionFound) {~test_sls_oracle
 LIST
 )
 
+selected=()
+while IFS='~' read -r name file text repl given; do
+  [ -n "$name" ] && echo "$name" | grep -qE "$filter" || continue
+  selected+=("$name~$file~$text~$repl~$given")
+done <<<"$mutations"
+[ ${#selected[@]} -gt 0 ] || { echo "no mutation matches '$filter'" >&2; exit 2; }
+
+all_targets=""
+for row in "${selected[@]}"; do
+  IFS='~' read -r name file text repl given <<<"$row"
+  [[ $file == src/* ]] || file=src/engines/$file
+  read -r -a ts <<<"$(targets_of "$file" "$given")"
+  all_targets="$all_targets ${ts[*]%%:*}"
+done
+all_targets=$(echo "$all_targets" | tr ' ' '\n' | sed '/^$/d' | sort -u | tr '\n' ' ')
+
 cmake -S "$scratch" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # shellcheck disable=SC2086
-cmake --build "$scratch/build" -j "$jobs" --target $targets >/dev/null
+cmake --build "$scratch/build" -j "$jobs" --target $all_targets >/dev/null
 
+# Time limit of each test binary: five times its time on the unmutated
+# sources, plus 30 s.
+declare -A limit
+for t in $all_targets; do
+  start=$SECONDS
+  "$scratch/build/tests/$t" --gtest_brief=1 >/dev/null 2>&1 || { echo "the unmutated sources fail $t" >&2; exit 2; }
+  limit[$t]=$(( (SECONDS - start) * 5 + 30 ))
+done
+
+# 0: every test passes; 1: a test fails; 2: a test runs past its limit.
 run_tests() {
-  local t
-  for t in $targets; do
-    "$scratch/build/tests/$t" --gtest_brief=1 >/dev/null 2>&1 || return 1
+  local t bin filter rc
+  for t in "$@"; do
+    bin=${t%%:*} filter=*
+    [[ $t == *:* ]] && filter=${t#*:}
+    rc=0
+    timeout -k 10 "${limit[$bin]}" "$scratch/build/tests/$bin" --gtest_brief=1 --gtest_filter="$filter" \
+      >/dev/null 2>&1 || rc=$?
+    [ $rc -eq 124 ] || [ $rc -eq 137 ] && return 2
+    [ $rc -eq 0 ] || return 1
   done
+  return 0
 }
-run_tests || { echo "the unmutated sources fail their tests" >&2; exit 2; }
 
-survived=0
-while IFS='~' read -r name file text repl; do
-  [ -n "$name" ] && echo "$name" | grep -qE "$filter" || continue
-  path="$scratch/src/engines/$file"
-  cp "$path" "$path.orig"
-  if ! TEXT=$text REPL=$repl python3 - "$path" <<'PY'
+caught=0 survived=0 not_applied=0 no_build=0
+for row in "${selected[@]}"; do
+  IFS='~' read -r name file text repl given <<<"$row"
+  [[ $file == src/* ]] || file=src/engines/$file
+  path="$scratch/$file"
+  if [ ! -f "$path" ] || ! TEXT=$text REPL=$repl python3 - "$path" <<'PY'
 import os, sys
 p = sys.argv[1]
 s = open(p).read()
 if os.environ["TEXT"] not in s:
     sys.exit(1)
+open(p + ".orig", "w").write(s)
 open(p, "w").write(s.replace(os.environ["TEXT"], os.environ["REPL"]))
 PY
   then
-    echo "NOT-APPLIED $name (text not found in $file)"
-    survived=1
+    echo "NOT APPLIED     $name (text not found in $file)"
+    not_applied=$((not_applied + 1))
     continue
   fi
-  # shellcheck disable=SC2086
-  if ! cmake --build "$scratch/build" -j "$jobs" --target $targets >/dev/null 2>&1; then
-    echo "NO-BUILD    $name"
-  elif run_tests; then
-    echo "SURVIVED    $name"
-    survived=1
+  read -r -a targets <<<"$(targets_of "$file" "$given")"
+  if ! cmake --build "$scratch/build" -j "$jobs" --target "${targets[@]%%:*}" >/dev/null 2>&1; then
+    echo "DOES NOT COMPILE $name"
+    no_build=$((no_build + 1))
   else
-    echo "CAUGHT      $name"
+    rc=0
+    run_tests "${targets[@]}" || rc=$?
+    case $rc in
+      0) echo "SURVIVED        $name"; survived=$((survived + 1)) ;;
+      1) echo "CAUGHT          $name"; caught=$((caught + 1)) ;;
+      *) echo "CAUGHT (limit)  $name"; caught=$((caught + 1)) ;;
+    esac
   fi
+  # The restored file is older than the mutated build: touch it so that
+  # the next build compiles it again.
   mv "$path.orig" "$path"
-done <<<"$mutations"
-exit $survived
+  touch "$path"
+done
+
+echo
+echo "caught $caught, survived $survived, not applied $not_applied, does not compile $no_build"
+[ $((survived + not_applied + no_build)) -eq 0 ]

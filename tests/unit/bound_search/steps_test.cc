@@ -127,6 +127,43 @@ TEST(BoundSearchSteps, PrgitLinesAndSupportingSearch) {
   EXPECT_EQ(b.cost, 6);
 }
 
+// PRGIt's bounds while every one is refuted: from s (the first bound, or 1
+// for 0) arithmetic steps of s, geometric ones to s + base^k - 1. ub is one
+// above the last bound, so the closing call is a single one at ub.
+TEST(BoundSearchSteps, PrgitProgressions) {
+  struct Row {
+    bool geom;
+    LINT base;
+    IntVector bounds;
+  };
+  const Row rows[] = {
+      {false, 2, {0, 1, 2, 3, 4}},
+      {true, 2, {0, 2, 4, 8, 16}},
+      {false, 2, {5, 10, 15, 20}},
+      {true, 2, {5, 6, 8, 12, 20}},
+      {true, 3, {4, 6, 12, 30}},
+  };
+  for (const Row& row : rows) {
+    RecordingScope scope;
+    Formula f(4);
+    for (LINT v = 1; v <= 4; ++v) f.add_soft({v}, 10);
+    f.opts.verb = 1;
+    f.opts.prog_geom = row.geom;
+    f.opts.prog_base = row.base;
+    PRGIt a(f.hard, f.soft, f.weights, *f.ids, f.opts, none_vec());
+    a.set_bounds(row.bounds.back() + 1, row.bounds.front());
+    for (size_t i = 0; i < row.bounds.size(); ++i) RecordingOracle::script().push_back({false, false, {}});
+    testing::internal::CaptureStdout();
+    a.solve_loop();
+    IntVector got;
+    const std::string head = "c (prg-it) curr cost: ";
+    for (const std::string& l : lines_of(testing::internal::GetCapturedStdout()))
+      if (l.compare(0, head.size(), head) == 0) got.push_back(std::stoll(l.substr(head.size())));
+    EXPECT_EQ(got, row.bounds) << (row.geom ? "geometric, base " : "arithmetic, base ") << row.base;
+    EXPECT_EQ(a.prev_lb, row.bounds.back());
+  }
+}
+
 TEST(BoundSearchSteps, PrgitRejectsGeometricRatioBelowTwo) {
   RecordingScope scope;
   Formula f(1);

@@ -1,9 +1,11 @@
 #pragma once
 // Test support for the translator: random formulas over up to 8 atoms built
 // together with their truth tables, the two full-adder node shapes, clause
-// sets read out of the core, and a small exhaustive satisfiability check.
+// sets read out of the core, small exhaustive satisfiability checks and the
+// pigeonhole formulas.
 #include <algorithm>
 #include <bitset>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <random>
@@ -213,6 +215,38 @@ class SmallSat {
   const Cnf& cnf_;
   std::vector<int> vals_;
 };
+
+// Satisfiability of cnf over nvars <= 20 variables with the assumed literals
+// true, by trying every assignment.
+inline bool bruteSat(const Cnf& cnf, int nvars, const std::vector<Lit>& assumps) {
+  for (uint32_t a = 0; a < (1u << nvars); a++) {
+    auto val = [&](Lit p) { return (((a >> var(p)) & 1) != 0) != sign(p); };
+    bool ok = true;
+    for (Lit p : assumps) ok = ok && val(p);
+    for (size_t i = 0; ok && i < cnf.size(); i++) {
+      bool sat = false;
+      for (Lit p : cnf[i]) sat = sat || val(p);
+      ok = sat;
+    }
+    if (ok) return true;
+  }
+  return false;
+}
+
+// holes + 1 pigeons in holes holes (unsatisfiable): pigeon i in hole j is
+// variable i * holes + j.
+inline Cnf pigeonhole(int holes) {
+  Cnf cnf;
+  for (int i = 0; i <= holes; i++) {
+    std::vector<Lit> c;
+    for (int j = 0; j < holes; j++) c.push_back(mkLit(i * holes + j));
+    cnf.push_back(c);
+  }
+  for (int j = 0; j < holes; j++)
+    for (int i = 0; i <= holes; i++)
+      for (int k = i + 1; k <= holes; k++) cnf.push_back({mkLit(i * holes + j, true), mkLit(k * holes + j, true)});
+  return cnf;
+}
 
 // The literals fixing atoms 0..n-1 to assignment a.
 inline std::vector<Lit> atomsAt(int n, int a) {

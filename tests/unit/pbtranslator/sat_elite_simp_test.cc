@@ -8,39 +8,25 @@
 #include <vector>
 
 #include "pbt_process.hh"
+#include "pbt_support.hh"
 #include "pbtranslator/sat_elite.hh"
 #include "support/sweep.hh"
 
 namespace {
 
 using namespace pbtrans;
+using pbt_test::bruteSat;
+using pbt_test::Cnf;
 using SatELite::Clause;
 using SatELite::Clause_NULL;
 
 Lit pos(int v) { return mkLit(v); }
 Lit ngt(int v) { return mkLit(v, true); }
 
-using Cnf = std::vector<std::vector<Lit>>;
-
 vec<Lit>& fillv(vec<Lit>& out, const std::vector<Lit>& ls) {
   out.clear();
   for (Lit p : ls) out.push(p);
   return out;
-}
-
-bool bruteSat(const Cnf& cnf, int nvars, const std::vector<Lit>& assumps) {
-  for (uint32_t a = 0; a < (1u << nvars); a++) {
-    auto val = [&](Lit p) { return (((a >> var(p)) & 1) != 0) != sign(p); };
-    bool ok = true;
-    for (Lit p : assumps) ok = ok && val(p);
-    for (size_t i = 0; ok && i < cnf.size(); i++) {
-      bool sat = false;
-      for (Lit p : cnf[i]) sat = sat || val(p);
-      ok = sat;
-    }
-    if (ok) return true;
-  }
-  return false;
 }
 
 // The live original clauses, each sorted.
@@ -189,6 +175,41 @@ TEST(PbtSatEliteSimp, SubsumptionWhenAdding) {
   }
 }
 
+// Literals 64 apart share their signature bit (x32 with x0, x33 with x1), so
+// the signature test lets these clauses through and only the check of every
+// single literal tells them apart. Each wide clause covers the bits of
+// (x0 v x1), or of one of its flipped forms (-x0 v x1) and (x0 v -x1), and
+// holds just the first or just the last of its literals.
+TEST(PbtSatEliteSimp, SignatureCollisionsAreCheckedLiteralByLiteral) {
+  const Cnf wide{{pos(1), pos(32), pos(40)},  {pos(0), pos(33), pos(40)},  {ngt(32), pos(1), pos(41)},
+                 {ngt(0), pos(33), pos(41)},  {pos(32), ngt(1), pos(42)},  {pos(0), ngt(33), pos(42)}};
+  SatELite::Solver s;
+  Cnf all = wide;
+  all.push_back({pos(0), pos(1), pos(43)});  // a true superset
+  build(s, 44, all, SatELite::occur_original);
+  vec<Lit> ps;
+  Clause a = s.addClause(fillv(ps, {pos(0), pos(1)}));
+  ASSERT_NE(a, Clause_NULL);
+  Cnf want = wide;
+  want.push_back({pos(0), pos(1)});
+  for (auto& c : want) std::sort(c.begin(), c.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(liveClauses(s), want) << "adding (x0 v x1) deletes its superset only";
+
+  vec<Clause> found;
+  s.findSubsumed(a, found);
+  EXPECT_EQ(found.size(), 0);
+  for (int i = 0; i < s.clauses.size(); i++)
+    if (s.clauses[i] != Clause_NULL && s.clauses[i] != a) {
+      EXPECT_FALSE(s.isSubsumed(s.clauses[i])) << i;
+      EXPECT_FALSE(SatELite::subset(a, s.clauses[i], s.var_mark)) << i;
+    }
+  int removed = 0;
+  s.subsume1(a, &removed);
+  EXPECT_EQ(removed, 0) << "no clause holds a flipped form of (x0 v x1)";
+  EXPECT_EQ(liveClauses(s), want);
+}
+
 TEST(PbtSatEliteSimp, SelfSubsumingResolutionStrengthens) {
   SatELite::Solver s;
   build(s, 3, {{pos(0), pos(1)}, {ngt(0), pos(1), pos(2)}}, SatELite::occur_original);
@@ -198,6 +219,23 @@ TEST(PbtSatEliteSimp, SelfSubsumingResolutionStrengthens) {
   EXPECT_EQ(liveClauses(s), (Cnf{{pos(0), pos(1)}, {pos(1), pos(2)}}));
   EXPECT_NE(s.clauses[id], Clause_NULL);  // same record, same id
   EXPECT_EQ(s.strengthened.size() > 0, true);
+}
+
+// A round over few added clauses looks, through each literal's first added
+// clause, for the clauses that hold the negation of that literal and
+// otherwise only literals of the added clause. b is taken by the added
+// (b v e v f), so the older (a v b) is met only through -a of the added
+// (-a v b v d), which it resolves down to (b v d).
+TEST(PbtSatEliteSimp, OlderClauseStrengthensAnAddedOne) {
+  SatELite::Solver s;
+  build(s, 7, {{pos(0), pos(1)}, {pos(4), pos(6)}}, SatELite::occur_original);
+  s.simplifyBySubsumption(false);  // the pass over every clause
+  vec<Lit> ps;
+  s.addClause(fillv(ps, {pos(1), pos(4), pos(5)}));
+  s.addClause(fillv(ps, {ngt(0), pos(1), pos(3)}));
+  ASSERT_EQ(s.added.size(), 2);
+  s.simplifyBySubsumption(false);  // the pass over the added clauses
+  EXPECT_EQ(liveClauses(s), (Cnf{{pos(0), pos(1)}, {pos(1), pos(3)}, {pos(1), pos(4), pos(5)}, {pos(4), pos(6)}}));
 }
 
 TEST(PbtSatEliteSimp, LevelZeroPropagationDeletesAndStrengthens) {

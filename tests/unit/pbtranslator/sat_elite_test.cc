@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pbt_process.hh"
+#include "pbt_support.hh"
 #include "pbtranslator/sat_elite.hh"
 #include "support/sweep.hh"
 
@@ -23,8 +24,6 @@ using SatELite::Clause_NULL;
 Lit pos(int v) { return mkLit(v); }
 Lit ngt(int v) { return mkLit(v, true); }
 
-using Cnf = std::vector<std::vector<Lit>>;
-
 vec<Lit>& fillv(vec<Lit>& out, const std::vector<Lit>& ls) {
   out.clear();
   for (Lit p : ls) out.push(p);
@@ -35,34 +34,6 @@ std::vector<Lit> lits(Clause c) {
   std::vector<Lit> r;
   for (int i = 0; i < c->size(); i++) r.push_back((*c)[i]);
   return r;
-}
-
-bool bruteSat(const Cnf& cnf, int nvars, const std::vector<Lit>& assumps) {
-  for (uint32_t a = 0; a < (1u << nvars); a++) {
-    auto val = [&](Lit p) { return (((a >> var(p)) & 1) != 0) != sign(p); };
-    bool ok = true;
-    for (Lit p : assumps) ok = ok && val(p);
-    for (size_t i = 0; ok && i < cnf.size(); i++) {
-      bool sat = false;
-      for (Lit p : cnf[i]) sat = sat || val(p);
-      ok = sat;
-    }
-    if (ok) return true;
-  }
-  return false;
-}
-
-Cnf pigeonhole(int holes) {
-  Cnf cnf;
-  for (int i = 0; i <= holes; i++) {
-    std::vector<Lit> c;
-    for (int j = 0; j < holes; j++) c.push_back(pos(i * holes + j));
-    cnf.push_back(c);
-  }
-  for (int j = 0; j < holes; j++)
-    for (int i = 0; i <= holes; i++)
-      for (int k = i + 1; k <= holes; k++) cnf.push_back({ngt(i * holes + j), ngt(k * holes + j)});
-  return cnf;
 }
 
 void addAll(SatELite::Solver& s, const Cnf& cnf) {

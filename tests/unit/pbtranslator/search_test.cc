@@ -41,22 +41,6 @@ Cnf randomCnf(std::mt19937& rng, int nvars, int nclauses, int width) {
   return cnf;
 }
 
-// Brute force over every assignment of nvars <= 20 variables.
-bool bruteSat(const Cnf& cnf, int nvars, const std::vector<Lit>& assumps) {
-  for (uint32_t a = 0; a < (1u << nvars); a++) {
-    auto val = [&](Lit p) { return (((a >> var(p)) & 1) != 0) != sign(p); };
-    bool ok = true;
-    for (Lit p : assumps) ok = ok && val(p);
-    for (size_t i = 0; ok && i < cnf.size(); i++) {
-      bool sat = false;
-      for (Lit p : cnf[i]) sat = sat || val(p);
-      ok = sat;
-    }
-    if (ok) return true;
-  }
-  return false;
-}
-
 void expectModel(const MiniSat::Solver& s, const Cnf& cnf, const std::vector<Lit>& assumps) {
   auto val = [&](Lit p) { return (s.model[var(p)] ^ sign(p)) == l_True; };
   for (Lit p : assumps) ASSERT_TRUE(val(p)) << "assumption " << p;
@@ -65,20 +49,6 @@ void expectModel(const MiniSat::Solver& s, const Cnf& cnf, const std::vector<Lit
     for (Lit p : c) sat = sat || val(p);
     ASSERT_TRUE(sat);
   }
-}
-
-Cnf pigeonhole(int holes) {
-  // Pigeon i in hole j: variable i * holes + j; holes + 1 pigeons.
-  Cnf cnf;
-  for (int i = 0; i <= holes; i++) {
-    std::vector<Lit> c;
-    for (int j = 0; j < holes; j++) c.push_back(pos(i * holes + j));
-    cnf.push_back(c);
-  }
-  for (int j = 0; j < holes; j++)
-    for (int i = 0; i <= holes; i++)
-      for (int k = i + 1; k <= holes; k++) cnf.push_back({ngt(i * holes + j), ngt(k * holes + j)});
-  return cnf;
 }
 
 TEST(PbtSearch, RandomCnfAgreesWithBruteForce) {

@@ -31,6 +31,39 @@ void add_learnt(typename B::PicoSAT* ps, std::initializer_list<int> lits) {
     B::add_simplified_clause(ps, 1);
 }
 
+// The decision variable 1, then n more important variables a_i = 1 + i,
+// each decided TRUE: a_i conflicts at level 2 through (-1 | -a_i | b_i) and
+// (-1 | -a_i | -b_i) (b_i = 1 + n + i), and the learnt (-1 | -a_i) takes the
+// search back to level 1. So every decision after the first is one conflict
+// until the a_i run out; after that, decisions climb levels 2, 3, ...
+template <class B>
+void add_conflict_ladder(typename B::PicoSAT* ps, int n) {
+    B::adjust(ps, 2 * n + 1);
+    for (int i = 1; i <= n; i++) {
+        add_clause<B>(ps, {-1, -(1 + i), 1 + n + i});
+        add_clause<B>(ps, {-1, -(1 + i), -(1 + n + i)});
+    }
+    for (int v = 1; v <= n + 1; v++) {
+        B::set_more_important_lit(ps, v);
+        B::set_default_phase_lit(ps, v, 1);
+    }
+}
+
+// The delay of the next top-level simplification after one on the given
+// original clauses of three literals and learnt clauses of three literals.
+template <class B>
+uint64_t simplify_delay(typename B::PicoSAT* ps, int originals, int learnts) {
+    int made = 0;
+    for (int i = 1; i <= 80 && made < originals; i++) {
+        for (int j = i + 1; j <= 80 && made < originals; j++) {
+            for (int k = j + 1; k <= 80 && made < originals; k++, made++) add_clause<B>(ps, {i, j, k});
+        }
+    }
+    for (int k = 0; k < learnts; k++) add_learnt<B>(ps, {81 + k, 82 + k, 83 + k});
+    B::simplify(ps);
+    return ps->lsimplify - ps->propagations;
+}
+
 template <class B>
 struct Case {
     const char* name;
@@ -189,6 +222,65 @@ std::vector<Case<B>> Cases() {
              EXPECT_EQ(ps->nlclauses, B::kGlobal ? 10u : 4u);
              EXPECT_EQ(ps->reductions, B::kGlobal ? 0u : 1u);
          }},
+        {"reduce(30) rounds its share up",
+         [](PS* ps) {
+             B::adjust(ps, 12);
+             for (int k = 0; k < 10; k++) add_learnt<B>(ps, {k + 1, k + 2, k + 3});
+             B::reduce(ps, 30);  // (11 x 30 + 99) / 100 = 4
+             EXPECT_EQ(ps->nlclauses, B::kGlobal ? 10u : 6u);
+         }},
+        {"reduce(50) counts clauses satisfied at level 0 off its share",
+         [](PS* ps) {
+             B::adjust(ps, 17);
+             for (int k = 0; k < 10; k++) add_learnt<B>(ps, {k + 1, k + 2, k + 3});
+             add_learnt<B>(ps, {13, 14, 15});
+             add_learnt<B>(ps, {13, 16, 17});
+             add_clause<B>(ps, {13});  // a new unit: both go, and 6 of the rest
+             ASSERT_EQ(ps->nlclauses, 12u);
+             B::reduce(ps, 50);  // ((12 + 1 - 2) x 50 + 99) / 100 = 6
+             EXPECT_EQ(ps->nlclauses, B::kGlobal ? 10u : 4u);
+             EXPECT_EQ(ps->reductions, 1u);
+         }},
+        {"no restart at decision level 2 or below",
+         [](PS* ps) {
+             add_conflict_ladder<B>(ps, 100);
+             // Conflict 100 makes the restart due (100 conflicts into the
+             // search); the next two decisions open levels 2 and 3.
+             EXPECT_EQ(B::sat(ps, 103), 0);
+             EXPECT_EQ(ps->conflicts, 100u);
+             EXPECT_EQ(ps->level, 3u);
+             EXPECT_EQ(ps->restarts, 0u);
+         }},
+        {"a due restart at decision level 3",
+         [](PS* ps) {
+             add_conflict_ladder<B>(ps, 100);
+             EXPECT_EQ(B::sat(ps, 104), 0);
+             EXPECT_EQ(ps->conflicts, 100u);
+             EXPECT_EQ(ps->restarts, 1u);
+             EXPECT_EQ(ps->level, 1u);
+         }},
+        {"reduction limit at the first search, at conflicts 100 and 221",
+         [](PS* ps) {
+             add_conflict_ladder<B>(ps, 221);
+             // Each call decides 1 again and then one a_i per conflict. The
+             // global build starts from half its 442 long original clauses
+             // and lengthens its periods by half (the next one ends at 250).
+             std::vector<uint32_t> conflicts, limits;
+             for (int decisions : {100, 2, 121, 2}) {
+                 EXPECT_EQ(B::sat(ps, decisions), 0);
+                 conflicts.push_back(ps->conflicts);
+                 limits.push_back(ps->lreduce);
+             }
+             EXPECT_EQ(conflicts, (std::vector<uint32_t>{99, 100, 220, 221}));
+             EXPECT_EQ(limits, B::kGlobal ? (std::vector<uint32_t>{221, 243, 243, 243})
+                                          : (std::vector<uint32_t>{1000, 1100, 1100, 1210}));
+         }},
+        {"next simplification after 10 propagations a literal and 100000",
+         [](PS* ps) { EXPECT_EQ(simplify_delay<B>(ps, 3, 1), 10u * 12 + 100000); }},
+        {"next simplification just below the cap",
+         [](PS* ps) { EXPECT_EQ(simplify_delay<B>(ps, 63333, 0), 1999990u); }},
+        {"next simplification at most 2000000 propagations later",
+         [](PS* ps) { EXPECT_EQ(simplify_delay<B>(ps, 63334, 0), 2000000u); }},
         {"remove_learned(100) keeps only short learnt clauses",
          [](PS* ps) {
              add_php<B>(ps, 5);
