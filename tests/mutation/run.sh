@@ -113,8 +113,11 @@ done
 all_targets=$(echo "$all_targets" | tr ' ' '\n' | sed '/^$/d' | sort -u | tr '\n' ' ')
 
 cmake -S "$scratch" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The front-end tests also run the two binaries: they are rebuilt with every
+# mutation.
+bins="trelvan tv_algorun"
 # shellcheck disable=SC2086
-cmake --build "$scratch/build" -j "$jobs" --target $all_targets >/dev/null
+cmake --build "$scratch/build" -j "$jobs" --target $all_targets $bins >/dev/null
 
 # Time limit of each test binary: five times its time on the unmutated
 # sources, plus 30 s.
@@ -160,7 +163,8 @@ PY
     continue
   fi
   read -r -a targets <<<"$(targets_of "$file" "$given")"
-  if ! cmake --build "$scratch/build" -j "$jobs" --target "${targets[@]%%:*}" >/dev/null 2>&1; then
+  # shellcheck disable=SC2086
+  if ! cmake --build "$scratch/build" -j "$jobs" --target "${targets[@]%%:*}" $bins >/dev/null 2>&1; then
     echo "DOES NOT COMPILE $name"
     no_build=$((no_build + 1))
   else
