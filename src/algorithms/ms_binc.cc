@@ -40,11 +40,7 @@ LINT BinC::compute_bounds() {
   if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
   const bool no_core = disj_cores.size() == ncores_before;
   if (no_core && lb != 0) {
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return 1;
-    }
+    if (solved_under(assumps)) return 1;
     unsat_calls += 1;
   }
   if (lb != 0 && lb != ub) {

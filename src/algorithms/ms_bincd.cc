@@ -6,71 +6,11 @@
 #include <algorithm>
 #include <iostream>
 
+#include "algorithms/ms_prgbcd.hh"
 #include "clset/tool_abort.hh"
-#include "encodings/ms_pbenc.hh"
 #include "oracles/solver_config.hh"
 
-using cgutil::lit_value;
 using cgutil::sat_add;
-
-LINT common_weight(const IntVector& ws) {
-  if (ws.empty()) return -1;
-  for (LINT w : ws) {
-    if (w != ws[0]) return -1;
-  }
-  return ws[0];
-}
-
-// ---- CoverPRG ----
-
-CoverPRG::CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover,
-                   bool min_flag, LINT prog_base, bool prog_geom)
-    : base(prog_base), geom(prog_geom) {
-  init(ls, ws, lit_cover);
-  ub = 1;
-  for (LINT w : weights) ub = sat_add(ub, w);
-  if (min_flag) {
-    LINT m = kMaxLINT;
-    for (LINT w : weights) m = std::min(m, w);
-    lb = cv = start = m;
-  } else {
-    lb = cv = start = 0;
-  }
-}
-
-CoverPRG::CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover,
-                   bool min_flag, LINT prog_base, bool prog_geom, LINT g)
-    : base(prog_base), geom(prog_geom) {
-  init(ls, ws, lit_cover);
-  ub = 0;
-  if (g == -1) {
-    ub = 1;
-    for (LINT w : weights) ub = sat_add(ub, w);
-  }
-  if (min_flag && !lits.empty()) {
-    LINT m = kMaxLINT;
-    for (LINT w : weights) m = std::min(m, w);
-    lb = cv = start = m;
-  } else {
-    lb = cv = 0;
-    start = 1;
-  }
-}
-
-CoverPRG::~CoverPRG() = default;
-
-void CoverPRG::init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover) {
-  // One weight per literal is needed; a shorter list is a caller's error.
-  if (ws.size() < ls.size()) tool_abort("internal error: cover with fewer weights than literals");
-  lits = ls;
-  weights.assign(ws.begin(), ws.begin() + static_cast<long>(ls.size()));
-  for (LINT l : lits) lit_cover[static_cast<ULINT>(l)] = this;
-  weight = common_weight(weights);
-  ncores = 1;
-  step = 1;
-}
-
-// ---- BinCD ----
 
 BinCD::BinCD(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options, IntVector& given)
     : MSU3(hard, soft, weights, ids, options, given) {
@@ -88,20 +28,14 @@ bool BinCD::call_oracle() {
 }
 
 bool BinCD::solve_normal() {
-  if (!hard_sat) return false;
-  if (use_bounds && !has_rvars) {
-    if (!find_disjoint()) return false;
-    if (verbose) std::cout << "c" << tag << "disj cores: " << cover_list.size() << std::endl;
-    if (cover_list.empty()) return true;
+  return CoverSteps::solve_normal(*this, cover_list, [this] {
     lb = get_lb();
     ub = get_ub();
     if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
-    if (ub == lb) {
-      cost = ub;
-      return true;
-    }
-  }
-  return solve_loop(true);
+    if (ub != lb) return false;
+    cost = ub;
+    return true;
+  });
 }
 
 bool BinCD::find_disjoint() {
@@ -122,64 +56,30 @@ bool BinCD::find_disjoint() {
   return true;
 }
 
-void BinCD::process_disj_cores() {
-  for (const CoreIndices& dc : disj_cores) {
-    core = dc;
-    relax_unsat_core_();
-    update_covers(false);
-  }
-  nrelaxed = disj_cores.size();
-}
+void BinCD::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 
 CoverBCD* BinCD::orphan_cover(LINT r, ULINT i) {
-  auto c = std::make_unique<CoverBCD>();
-  c->lits = {r};
-  c->weights = {wghts[i]};
-  c->weight = wghts[i];
-  c->biased = biased;
-  c->ub = sat_add(1, wghts[i]);
+  std::unique_ptr<CoverBCD> c = new_cover(IntVector{r}, IntVector{wghts[i]});
   c->lb = wghts[i] - 1;
   set_midpoint(*c);
   CoverBCD* p = c.get();
-  lit_to_cover[static_cast<ULINT>(r)] = p;
   lit_to_clause[static_cast<ULINT>(r)] = i;
   cover_list.push_back(std::move(c));
   return p;
 }
 
 bool BinCD::relax_unsat_core_() {
-  core_lits.clear();
-  core_weights.clear();
   touched_covers.clear();
-  for (ULINT i : core) {
-    if (i >= soft_cls.size() || i >= bvars.size() || i >= wghts.size()) continue;
-    IntVector& cl = soft_cls[i];
-    if (cl.empty()) continue;
-    if (cl.back() == bvars[i]) {
-      const LINT r = new_relaxation_var(i);
-      lit_to_clause[static_cast<ULINT>(r)] = i;
-      core_lits.push_back(r);
-      core_weights.push_back(wghts[i]);
-      continue;
-    }
-    const LINT r = cl.back();
+  return relax_core_into(lit_to_clause, core_lits, core_weights, [this](LINT r, ULINT i) {
     auto it = lit_to_cover.find(static_cast<ULINT>(r));
     // A relaxation variable that lost its cover (the covers of an earlier
     // level are gone) gets one of its own rather than a missing cover.
     CoverBCD* c = it != lit_to_cover.end() ? it->second : orphan_cover(r, i);
     touched_covers.insert(c);
-  }
-  return core_lits.empty();
+  });
 }
 
-bool BinCD::process_unsat_core(bool bound) {
-  if (core.empty()) return false;
-  nrelaxed += 1;
-  const bool none_new = relax_unsat_core_();
-  if (none_new && touched_covers.size() == 1) update_cover(**touched_covers.begin(), bound);
-  else update_covers(bound);
-  return true;
-}
+bool BinCD::process_unsat_core(bool bound) { return CoverSteps::process_core(*this, touched_covers, bound); }
 
 void BinCD::set_midpoint(CoverBCD& c) {
   if (sat_add(c.lb, 1) < c.ub) {
@@ -206,10 +106,11 @@ void BinCD::update_cover(CoverBCD& c, bool flag) {
   }
 }
 
-std::unique_ptr<CoverBCD> BinCD::new_cover() {
+std::unique_ptr<CoverBCD> BinCD::new_cover(const IntVector& lits, const IntVector& ws) {
+  if (ws.size() < lits.size()) tool_abort("internal error: cover with fewer weights than literals");
   auto c = std::make_unique<CoverBCD>();
-  c->lits = core_lits;
-  c->weights = core_weights;
+  c->lits = lits;
+  c->weights.assign(ws.begin(), ws.begin() + static_cast<long>(lits.size()));
   c->ncores = 1;
   c->biased = biased;
   c->done = false;
@@ -223,7 +124,7 @@ std::unique_ptr<CoverBCD> BinCD::new_cover() {
 void BinCD::update_covers(bool flag) {
   // Nothing new and nothing touched: no clause of the core can be relaxed.
   if (core_lits.empty() && touched_covers.empty()) return;
-  std::unique_ptr<CoverBCD> c = new_cover();
+  std::unique_ptr<CoverBCD> c = new_cover(core_lits, core_weights);
   if (!touched_covers.empty()) {
     c->lb = 0;
     merge_covers(*c, flag);
@@ -236,65 +137,23 @@ void BinCD::update_covers(bool flag) {
 }
 
 void BinCD::absorb(CoverBCD& c, CoverBCD& d, bool flag) {
-  c.ncores += d.ncores;
-  for (ULINT j = 0; j < d.lits.size(); ++j) {
-    c.lits.push_back(d.lits[j]);
-    c.weights.push_back(j < d.weights.size() ? d.weights[j] : 0);
-    lit_to_cover[static_cast<ULINT>(d.lits[j])] = &c;
-  }
-  // Recomputed over the whole list: a cover of weight 0 that absorbs heavier
-  // clauses must not keep 0, or its constraint would bound nothing.
-  c.weight = common_weight(c.weights);
+  absorb_cover(c, d, lit_to_cover);
   c.lb = sat_add(c.lb, d.lb);
-  c.ub = sat_add(c.ub, d.ub);
   if (flag) del_constraint(d.clauses);
 }
 
 void BinCD::merge_covers(CoverBCD& c, bool flag) {
-  std::vector<std::unique_ptr<CoverBCD>> kept;
-  for (std::unique_ptr<CoverBCD>& d : cover_list) {
-    if (touched_covers.count(d.get()) == 0) {
-      kept.push_back(std::move(d));
-      continue;
-    }
-    absorb(c, *d, flag);
-  }
-  cover_list = std::move(kept);
+  merge_touched(cover_list, touched_covers, [&](CoverBCD& d) { absorb(c, d, flag); });
   touched_covers.clear();
   set_midpoint(c);
   if (flag) add_constraint(c, c.mv);
 }
 
-void BinCD::add_constraint(CoverBCD& c, LINT k) {
-  ClauseSet tmp;
-  if (!c.lits.empty()) {
-    if (c.weight == -1) {
-      encode_atmost_pb(id_mgr, tmp, c.lits, c.weights, k, static_cast<PB_CNF_Encodings>(pb_code));
-    } else if (c.weight > 0) {
-      // A common weight bounds the count; this also holds for the levels of
-      // the multilevel driver, whose clauses share one weight each.
-      encode_atmost(id_mgr, tmp, c.lits, k / c.weight);
-    }
-    // Weight 0: no choice of the variables costs anything, no clause needed.
-  }
-  for (IntVector& cl : tmp) {
-    hard_cls.create_clause(cl);
-    c.clauses.push_back(cl);
-  }
-}
+void BinCD::add_constraint(CoverBCD& c, LINT k) { add_bound_run(c.lits, c.weights, c.weight, k, c.clauses); }
 
-void BinCD::del_constraint(std::vector<IntVector>& clauses) {
-  if (!clauses.empty()) {
-    auto from = hard_cls.clauses.begin() + static_cast<long>(std::min<ULINT>(nhard, hard_cls.size()));
-    auto it = std::find(from, hard_cls.clauses.end(), clauses[0]);
-    // Not found where it belongs: nothing of the hard clauses goes.
-    if (it != hard_cls.clauses.end()) {
-      const long n = std::min<long>(static_cast<long>(clauses.size()), hard_cls.clauses.end() - it);
-      hard_cls.clauses.erase(it, it + n);
-    }
-  }
-  clauses.clear();
-}
+void BinCD::del_constraint(std::vector<IntVector>& clauses) { erase_hard_run(clauses); }
+
+void BinCD::cut_hard() { truncate_hard(); }
 
 LINT BinCD::cover_cost(const CoverBCD& c, const IntVector& m) const {
   return relaxed_cover_cost(c, m, lit_to_clause, soft_cls);
@@ -302,14 +161,18 @@ LINT BinCD::cover_cost(const CoverBCD& c, const IntVector& m) const {
 
 ULINT BinCD::update_ubs() {
   solution = oracle->solver->get_model();
-  hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
+  rebound_covers(solution);
+  return cover_list.size();
+}
+
+void BinCD::rebound_covers(const IntVector& m) {
+  cut_hard();
   for (std::unique_ptr<CoverBCD>& c : cover_list) {
-    c->ub = cover_cost(*c, solution);
+    c->ub = cover_cost(*c, m);
     set_midpoint(*c);
     c->clauses.clear();
     add_constraint(*c, c->mv);
   }
-  return cover_list.size();
 }
 
 bool BinCD::keep_doing() {
@@ -340,55 +203,39 @@ bool BinCD::solve_loop(bool bound) {
   }
   sat_calls += sat_steps - 1;
   unsat_calls += unsat_steps - 1;
-  if (unsat_steps == 1) {
-    // No core in the search: the lower bounds may be the optimum.
-    cost = get_lb();
-    hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
-    std::vector<std::vector<IntVector>> aside;
-    for (std::unique_ptr<CoverBCD>& c : cover_list) {
-      aside.push_back(std::move(c->clauses));
-      c->clauses.clear();
-      add_constraint(*c, c->lb);
-    }
-    if (call_oracle()) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
-    unsat_calls += 1;
-    hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
-    for (ULINT k = 0; k < cover_list.size(); ++k) {
-      cover_list[k]->clauses = std::move(aside[k]);
-      for (IntVector& cl : cover_list[k]->clauses) hard_cls.create_clause(cl);
-    }
-  }
+  // No core in the search: the lower bounds may be the optimum.
+  if (unsat_steps == 1 && lower_bounds_reached()) return true;
   cost = get_ub();
   return true;
 }
 
-LINT BinCD::get_ub() {
-  LINT s = 0;
-  for (auto& c : cover_list) s = sat_add(s, c->ub);
-  return s;
+bool BinCD::lower_bounds_reached() {
+  cost = get_lb();
+  cut_hard();
+  std::vector<std::vector<IntVector>> aside;
+  for (std::unique_ptr<CoverBCD>& c : cover_list) {
+    aside.push_back(std::move(c->clauses));
+    c->clauses.clear();
+    add_constraint(*c, c->lb);
+  }
+  reinit_oracle();
+  if (solved_under(assumps)) return true;
+  unsat_calls += 1;
+  cut_hard();
+  for (ULINT k = 0; k < cover_list.size(); ++k) {
+    cover_list[k]->clauses = std::move(aside[k]);
+    for (IntVector& cl : cover_list[k]->clauses) hard_cls.create_clause(cl);
+  }
+  return false;
 }
 
-LINT BinCD::get_lb() {
-  LINT s = 0;
-  for (auto& c : cover_list) s = sat_add(s, c->lb);
-  return s;
-}
+LINT BinCD::get_ub() { return cover_sum(cover_list, &CoverBCD::ub); }
 
-LINT BinCD::get_mv() {
-  LINT s = 0;
-  for (auto& c : cover_list) s = sat_add(s, c->mv);
-  return s;
-}
+LINT BinCD::get_lb() { return cover_sum(cover_list, &CoverBCD::lb); }
 
-ULINT BinCD::get_corenum() {
-  ULINT s = 0;
-  for (auto& c : cover_list) s += c->ncores;
-  return s;
-}
+LINT BinCD::get_mv() { return cover_sum(cover_list, &CoverBCD::mv); }
+
+ULINT BinCD::get_corenum() { return cover_cores(cover_list); }
 
 void BinCD::reset() {
   touched_covers.clear();
@@ -400,7 +247,7 @@ void BinCD::reset() {
 
 void BinCD::reset_stratified() {
   if (!cover_list.empty()) {
-    hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
+    truncate_hard();
     for (auto& c : cover_list) c->clauses.clear();
   }
   disj_cores.clear();
@@ -408,24 +255,20 @@ void BinCD::reset_stratified() {
 
 void BinCD::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap,
                       std::vector<std::unique_ptr<CoverPRG>>& prg_covers) {
+  take_prg_covers(bvs, asms, bmap, rmap, prg_covers, false);
+}
+
+void BinCD::take_prg_covers(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap& rmap,
+                            std::vector<std::unique_ptr<CoverPRG>>& prg_covers, bool given_ub) {
   if (&bvs != &bvars) bvars = bvs;
   if (&asms != &assumps) assumps = asms;
   if (&bmap != &ind2cl_map) ind2cl_map = bmap;
   lit_to_clause = std::move(rmap);
   touched_covers.clear();
   for (const std::unique_ptr<CoverPRG>& p : prg_covers) {
-    if (p->weights.size() < p->lits.size()) tool_abort("internal error: cover with fewer weights than literals");
-    auto c = std::make_unique<CoverBCD>();
-    c->lits = p->lits;
-    c->weights.assign(p->weights.begin(), p->weights.begin() + static_cast<long>(p->lits.size()));
-    c->ncores = 1;
-    c->biased = biased;
-    c->done = false;
-    c->ub = 1;
-    for (LINT w : c->weights) c->ub = sat_add(c->ub, w);
-    c->weight = common_weight(c->weights);
+    std::unique_ptr<CoverBCD> c = new_cover(p->lits, p->weights);
     c->lb = p->lb;
-    for (LINT r : c->lits) lit_to_cover[static_cast<ULINT>(r)] = c.get();
+    if (given_ub) c->ub = p->ub;
     set_midpoint(*c);
     add_constraint(*c, c->mv);
     cover_list.push_back(std::move(c));

@@ -1,14 +1,14 @@
 #pragma once
 // BinCD: core-guided binary search per cover. The relaxation variables of
 // overlapping cores are grouped into covers; each cover keeps its own
-// bounds, midpoint and at-most constraint. Also the cover records CoverBCD
-// and CoverPRG (the latter handed over by the progression per cover).
+// bounds, midpoint and at-most constraint. Also its cover record CoverBCD.
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
+#include "algorithms/framework/ms_covers.hh"
 #include "algorithms/ms_msu3.hh"
 
 // One cover of overlapping cores of BinCD and BinCD2.
@@ -26,65 +26,9 @@ struct CoverBCD {
   bool done = false;       // lb + 1 reached ub
 };
 
-// The weight of a cover's clauses that model m relaxes: a relaxation literal
-// is true and no literal before it in its clause is. index maps relaxation
-// variables to their soft clauses.
-template <class Cover>
-LINT relaxed_cover_cost(const Cover& c, const IntVector& m, const IndexMap& index, const ClauseSet& soft) {
-  LINT s = 0;
-  for (ULINT j = 0; j < c.lits.size(); ++j) {
-    const LINT r = c.lits[j];
-    if (cgutil::lit_value(m, r) <= 0) continue;
-    auto it = index.find(static_cast<ULINT>(r));
-    if (it == index.end() || it->second >= soft.size()) continue;
-    const ULINT v = static_cast<ULINT>(r < 0 ? -r : r);
-    bool sat = false;
-    for (LINT l : soft[it->second]) {
-      if (static_cast<ULINT>(l < 0 ? -l : l) == v) break;
-      if (cgutil::lit_value(m, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat) s = cgutil::sat_add(s, j < c.weights.size() ? c.weights[j] : 0);
-  }
-  return s;
-}
-
-// The cover record of the progression per cover, handed to BinCD/BinCD2.
-class CoverPRG {
- public:
-  // With `min_flag` lb, cv and start are the smallest weight, else 0. The
-  // weight list must be at least as long as the literal list.
-  CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover, bool min_flag,
-           LINT prog_base, bool prog_geom);
-  // As above with a global upper bound g: ub is 0 once g is not -1; without
-  // the minimum flag (or with no literal) start is 1.
-  CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover, bool min_flag,
-           LINT prog_base, bool prog_geom, LINT g);
-  virtual ~CoverPRG();
-
-  LINT lb = 0;
-  LINT ub = 0;
-  LINT cv = 0;
-  IntVector lits;
-  IntVector weights;
-  LINT weight = -1;
-  ClauseSet clauses;
-  std::set<LINT> hardened;
-  LINT ncores = 1;
-  LINT start = 0;
-  LINT step = 1;
-  LINT base = 2;
-  bool geom = false;
-
- private:
-  void init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover);
-};
-
-// Common weight of a list: the first entry when all are equal, else -1 (and
-// -1 for an empty list).
-LINT common_weight(const IntVector& ws);
+// The cover record of the progression per cover, handed over by PRGBCD and
+// PRGBCD2 (ms_prgbcd.hh).
+class CoverPRG;
 
 class BinCD : public MSU3 {
  public:
@@ -153,9 +97,25 @@ class BinCD : public MSU3 {
   // clause i that belongs to no cover (its clause's weight, bounds as for a
   // new cover).
   virtual CoverBCD* orphan_cover(LINT r, ULINT i);
-  // New cover from the current core's new variables, without bounds.
-  std::unique_ptr<CoverBCD> new_cover();
+  // New cover over lits and their weights (at least as many), mapped in
+  // lit_to_cover, without bounds.
+  std::unique_ptr<CoverBCD> new_cover(const IntVector& lits, const IntVector& ws);
   // Moves d's variables, counts and bounds into c; removes d's constraint
   // when flag is set. d is not destroyed here.
   void absorb(CoverBCD& c, CoverBCD& d, bool flag);
+  // Cuts the hard clauses back to the permanent prefix; BinCD2 keeps the
+  // clauses it hardened.
+  virtual void cut_hard();
+  // Every cover's upper bound becomes its cost under model m, then its
+  // midpoint and constraint follow.
+  void rebound_covers(const IntVector& m);
+  // After a search without a core: one call with every cover bounded by its
+  // lower bound. True when satisfiable (cost and model hold the answer);
+  // otherwise every cover's constraint is put back.
+  bool lower_bounds_reached();
+  // The copies and covers of the hand-over from a progression per cover;
+  // each cover's upper bound is the handed one with `given_ub`, else 1 plus
+  // its weights.
+  void take_prg_covers(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap& rmap,
+                       std::vector<std::unique_ptr<CoverPRG>>& prg_covers, bool given_ub);
 };

@@ -9,7 +9,7 @@
 
 #include "algorithms/framework/model_pricing.hh"
 #include "algorithms/framework/ms_subset_sum.hh"
-#include "clset/tool_abort.hh"
+#include "algorithms/ms_prgbcd.hh"
 #include "oracles/solver_config.hh"
 
 using cgutil::lit_value;
@@ -47,11 +47,7 @@ void BinCD2::reduce_residual_of(LINT r, LINT d) {
 }
 
 bool BinCD2::solve_normal() {
-  if (!hard_sat) return false;
-  if (use_bounds && !has_rvars) {
-    if (!find_disjoint()) return false;
-    if (verbose) std::cout << "c" << tag << "disj cores: " << cover_list.size() << std::endl;
-    if (cover_list.empty()) return true;
+  return CoverSteps::solve_normal(*this, cover_list, [this] {
     lb = get_lb();
     gub = get_ub();
     // update_ubs took the model of the bounds phase's last call.
@@ -61,26 +57,18 @@ bool BinCD2::solve_normal() {
       std::cout << "c" << tag << "bounds found: [" << lb << ", " << gub << "]" << std::endl;
       std::cout << "o " << gub << std::endl;
     }
-    if (lb == gub) {
-      cost = lb;
-      solution = incumbent;
-      return true;
-    }
-  }
-  return solve_loop(true);
+    if (lb != gub) return false;
+    cost = lb;
+    solution = incumbent;
+    return true;
+  });
 }
 
 void BinCD2::process_disj_cores() {
   for (const CoreIndices& dc : disj_cores) {
     core = dc;
     relax_unsat_core_();
-    if (dyn_hard_on && !core.empty() && !residual_weights.empty()) {
-      LINT m = kMaxLINT;
-      for (ULINT idx : core) m = std::min(m, wghts[idx]);
-      for (ULINT idx : core) {
-        if (idx < residual_weights.size() && residual_weights[idx] > 0) residual_weights[idx] -= m;
-      }
-    }
+    reduce_core_residuals();
     update_covers(false);
   }
   nrelaxed = disj_cores.size();
@@ -123,28 +111,8 @@ bool BinCD2::solve_loop(bool bound) {
   }
   sat_calls += sat_steps - 1;
   unsat_calls += unsat_steps - 1;
-  if (unsat_steps == 1) {
-    // No core in the search: the lower bounds may be reached.
-    cost = get_lb();
-    reset_hard_clauses();
-    std::vector<std::vector<IntVector>> aside;
-    for (std::unique_ptr<CoverBCD>& c : cover_list) {
-      aside.push_back(std::move(c->clauses));
-      c->clauses.clear();
-      add_constraint(*c, c->lb);
-    }
-    if (call_oracle()) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
-    unsat_calls += 1;
-    reset_hard_clauses();
-    for (ULINT k = 0; k < cover_list.size(); ++k) {
-      cover_list[k]->clauses = std::move(aside[k]);
-      for (IntVector& cl : cover_list[k]->clauses) hard_cls.create_clause(cl);
-    }
-  }
+  // No core in the search: the lower bounds may be reached.
+  if (unsat_steps == 1 && lower_bounds_reached()) return true;
   if (!ended_sat && !opts.calc_bounds && opts.stratified) {
     reset_hard_clauses();
     for (std::unique_ptr<CoverBCD>& c : cover_list) {
@@ -194,13 +162,7 @@ ULINT BinCD2::update_ubs() {
       gub = sat_add(gub, wghts[i]);
     }
   }
-  reset_hard_clauses();
-  for (std::unique_ptr<CoverBCD>& c : cover_list) {
-    c->ub = cover_cost(*c, incumbent);
-    set_midpoint(*c);
-    c->clauses.clear();
-    add_constraint(*c, c->mv);
-  }
+  rebound_covers(incumbent);
   refreshed = true;
   return cover_list.size();
 }
@@ -219,7 +181,7 @@ void BinCD2::update_cover(CoverBCD& c, bool flag) {
 
 void BinCD2::update_covers(bool flag) {
   if (core_lits.empty() && touched_covers.empty()) return;
-  std::unique_ptr<CoverBCD> c = new_cover();
+  std::unique_ptr<CoverBCD> c = new_cover(core_lits, core_weights);
   if (gub != -1) c->ub = 0;
   c->lb = core_lits.empty() ? 0 : *std::min_element(c->weights.begin(), c->weights.end());
   if (!touched_covers.empty()) {
@@ -255,15 +217,16 @@ void BinCD2::merge_covers(CoverBCD& c, bool flag) {
   if (flag) add_constraint(c, c.mv);
 }
 
+void BinCD2::cut_hard() { reset_hard_clauses(); }
+
 void BinCD2::reset_hard_clauses() {
-  hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
+  truncate_hard();
   for (IntVector& cl : pending_hard) hard_cls.create_clause(cl);
   nhard += pending_hard.size();
   pending_hard.clear();
 }
 
-void BinCD2::refine_gub() {
-  if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << gub << " -> " << rub << std::endl;
+void BinCD2::relax_probe_falsified(IndexMap& index, IntVector& lits, IntVector& ws) {
   const ULINT limit = bvars.empty() ? ~ULINT{0} : static_cast<ULINT>(bvars[0]);
   std::vector<ULINT> falsified;
   for (ULINT i = 0; i < soft_cls.size() && i < bvars.size(); ++i) {
@@ -271,43 +234,39 @@ void BinCD2::refine_gub() {
     if (cl.empty() || cl.back() != bvars[i]) continue;
     if (!cgutil::own_literals_satisfied(rub_model, cl, limit)) falsified.push_back(i);
   }
-  gub = rub;
-  IntVector new_lits, new_weights;
   for (ULINT i : falsified) {
     const LINT r = new_relaxation_var(i);
-    lit_to_clause[static_cast<ULINT>(r)] = i;
-    new_lits.push_back(r);
-    new_weights.push_back(wghts[i]);
+    index[static_cast<ULINT>(r)] = i;
+    lits.push_back(r);
+    ws.push_back(wghts[i]);
   }
-  if (!new_lits.empty() && !cover_list.empty()) {
-    CoverBCD& first = *cover_list.front();
-    for (ULINT k = 0; k < new_lits.size(); ++k) {
-      first.lits.push_back(new_lits[k]);
-      first.weights.push_back(new_weights[k]);
-      lit_to_cover[static_cast<ULINT>(new_lits[k])] = &first;
-    }
-    first.weight = common_weight(first.weights);
-  }
-  // The probe's model over the input variables, blocking variables false
-  // and relaxation variables true; encoding variables are never read.
-  incumbent.assign(static_cast<size_t>(std::max<LINT>(id_mgr.last(), 0)) + 1, 0);
-  for (ULINT v = 0; v <= nvars && v < incumbent.size(); ++v) incumbent[v] = v < rub_model.size() ? rub_model[v] : 0;
+}
+
+IntVector BinCD2::probe_model() const {
+  // Encoding variables are never read: they stay 0.
+  IntVector m(static_cast<size_t>(std::max<LINT>(id_mgr.last(), 0)) + 1, 0);
+  for (ULINT v = 0; v <= nvars && v < m.size(); ++v) m[v] = v < rub_model.size() ? rub_model[v] : 0;
   for (LINT b : bvars) {
     const ULINT v = static_cast<ULINT>(b < 0 ? -b : b);
-    if (v < incumbent.size()) incumbent[v] = -1;
+    if (v < m.size()) m[v] = -1;
   }
   for (LINT r : rvars) {
     const ULINT v = static_cast<ULINT>(r < 0 ? -r : r);
-    if (v < incumbent.size()) incumbent[v] = 1;
+    if (v < m.size()) m[v] = 1;
   }
+  return m;
+}
+
+void BinCD2::refine_gub() {
+  if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << gub << " -> " << rub << std::endl;
+  IntVector new_lits, new_weights;
+  relax_probe_falsified(lit_to_clause, new_lits, new_weights);
+  gub = rub;
+  if (!new_lits.empty() && !cover_list.empty())
+    append_to_cover(*cover_list.front(), new_lits, new_weights, lit_to_cover);
+  incumbent = probe_model();
   solution = incumbent;
-  reset_hard_clauses();
-  for (std::unique_ptr<CoverBCD>& c : cover_list) {
-    c->ub = cover_cost(*c, incumbent);
-    set_midpoint(*c);
-    c->clauses.clear();
-    add_constraint(*c, c->mv);
-  }
+  rebound_covers(incumbent);
 }
 
 void BinCD2::do_dyn_hardening() {
@@ -339,17 +298,7 @@ void BinCD2::do_dyn_hardening() {
     active[i] = false;
     ++h;
   }
-  for (CoverBCD* c : noted) {
-    IntVector ls, ws;
-    for (ULINT j = 0; j < c->lits.size(); ++j) {
-      if (c->hardened.count(c->lits[j]) != 0) continue;
-      ls.push_back(c->lits[j]);
-      ws.push_back(j < c->weights.size() ? c->weights[j] : 0);
-    }
-    c->lits = std::move(ls);
-    c->weights = std::move(ws);
-    c->hardened.clear();
-  }
+  for (CoverBCD* c : noted) drop_hardened(*c);
   if (!drop_phases.empty()) {
     phase_lits.erase(std::remove_if(phase_lits.begin(), phase_lits.end(),
                                     [&drop_phases](LINT l) { return drop_phases.count(l) != 0; }),
@@ -377,28 +326,7 @@ void BinCD2::reset_stratified() {
 
 void BinCD2::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap,
                        std::vector<std::unique_ptr<CoverPRG>>& prg_covers, LINT ub_in, IntVector& model_in) {
-  if (&bvs != &bvars) bvars = bvs;
-  if (&asms != &assumps) assumps = asms;
-  if (&bmap != &ind2cl_map) ind2cl_map = bmap;
-  lit_to_clause = std::move(rmap);
   gub = ub_in == topw ? -1 : ub_in;
   incumbent = model_in;
-  touched_covers.clear();
-  for (const std::unique_ptr<CoverPRG>& p : prg_covers) {
-    if (p->weights.size() < p->lits.size()) tool_abort("internal error: cover with fewer weights than literals");
-    auto c = std::make_unique<CoverBCD>();
-    c->lits = p->lits;
-    c->weights.assign(p->weights.begin(), p->weights.begin() + static_cast<long>(p->lits.size()));
-    c->weight = common_weight(c->weights);
-    for (LINT r : c->lits) lit_to_cover[static_cast<ULINT>(r)] = c.get();
-    c->ncores = 1;
-    c->biased = biased;
-    c->done = false;
-    c->lb = p->lb;
-    c->ub = p->ub;
-    set_midpoint(*c);
-    add_constraint(*c, c->mv);
-    cover_list.push_back(std::move(c));
-  }
-  reinit_oracle();
+  take_prg_covers(bvs, asms, bmap, rmap, prg_covers, true);
 }

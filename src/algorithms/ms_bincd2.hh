@@ -56,6 +56,15 @@ class BinCD2 : public BinCD {
   // Lowers the positive residual weight of the clause of relaxation
   // variable r by d; nothing when there are no residual weights.
   void reduce_residual_of(LINT r, LINT d);
+  // The hard set's prefix keeps the clauses hardened since the last cut.
+  void cut_hard() override;
+  // Every soft clause that the construction probe's model falsifies and
+  // that is not relaxed yet gets a fresh relaxation variable, entered in
+  // index and appended to lits with the clause's weight to ws.
+  void relax_probe_falsified(IndexMap& index, IntVector& lits, IntVector& ws);
+  // The probe's model over the input variables, blocking variables false
+  // and relaxation variables true.
+  IntVector probe_model() const;
   // Weight of the soft clauses the incumbent falsifies.
   LINT incumbent_cost() const;
 };

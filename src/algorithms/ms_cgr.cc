@@ -15,7 +15,7 @@ CGR::~CGR() = default;
 
 bool CGR::solve_loop(bool add_cost) {
   while (true) {
-    if (core_resolution::solved_under(*this, assumps)) return true;
+    if (solved_under(assumps)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     if (!process_unsat_core(add_cost)) return false;

@@ -31,7 +31,7 @@ bool CGRI::solve_loop(bool add_cost) {
     for (ULINT i = 0; i < assumps.size(); ++i) {
       if (assumps[i] < 0 && i < active.size() && active[i]) work.push_back(assumps[i]);
     }
-    if (core_resolution::solved_under(*this, work)) return true;
+    if (solved_under(work)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     if (!process_unsat_core(add_cost)) return false;

@@ -26,11 +26,7 @@ LINT MSUDUZEDUS::compute_bounds() {
       if (ub == 0) process_disj_cores();
       return 1;
     }
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return 1;
-    }
+    if (solved_under(assumps)) return 1;
     unsat_calls += 1;
   }
   // Bounds that do not meet leave the cores to the core loop (a lower bound

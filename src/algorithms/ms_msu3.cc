@@ -45,11 +45,7 @@ bool MSU3::solve_normal() {
 bool MSU3::solve_loop(bool bound) {
   if (dyn_hard_on && opts.calc_bounds && !has_rvars) compute_global_ub();
   while (true) {
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
+    if (solved_under(assumps)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     if (!process_unsat_core(bound)) return false;
@@ -116,18 +112,40 @@ void MSU3::bound_unsat_cores(bool in_loop) {
   add_relax_constraint();
 }
 
-void MSU3::remove_previous_constraint() {
-  if (!constraint_set.empty()) {
-    const IntVector& first = constraint_set[0];
+void MSU3::remove_previous_constraint() { erase_hard_run(constraint_set.clauses); }
+
+void MSU3::truncate_hard() { hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size())); }
+
+void MSU3::erase_hard_run(std::vector<IntVector>& run) {
+  if (!run.empty()) {
     auto from = hard_cls.clauses.begin() + static_cast<long>(std::min<ULINT>(nhard, hard_cls.size()));
-    auto it = std::find(from, hard_cls.clauses.end(), first);
+    auto it = std::find(from, hard_cls.clauses.end(), run[0]);
     // Copies not found where they belong: nothing of the hard clauses goes.
     if (it != hard_cls.clauses.end()) {
-      const long n = std::min<long>(static_cast<long>(constraint_set.size()), hard_cls.clauses.end() - it);
+      const long n = std::min<long>(static_cast<long>(run.size()), hard_cls.clauses.end() - it);
       hard_cls.clauses.erase(it, it + n);
     }
   }
-  constraint_set.clear();
+  run.clear();
+}
+
+void MSU3::add_bound_run(IntVector& lits, IntVector& ws, LINT weight, LINT k, std::vector<IntVector>& run) {
+  ClauseSet tmp;
+  if (!lits.empty()) {
+    if (weight == -1) {
+      encode_atmost_pb(id_mgr, tmp, lits, ws, k, static_cast<PB_CNF_Encodings>(pb_code));
+    } else if (weight > 0) {
+      // A common weight bounds the count; this also holds for the levels of
+      // the multilevel driver (which clears `weighted`), whose clauses share
+      // one weight each.
+      encode_atmost(id_mgr, tmp, lits, k / weight);
+    }
+    // Weight 0: no choice of the variables costs anything, no clause needed.
+  }
+  for (IntVector& cl : tmp) {
+    hard_cls.create_clause(cl);
+    run.push_back(cl);
+  }
 }
 
 void MSU3::add_relax_constraint() {
@@ -152,17 +170,20 @@ void MSU3::process_disj_cores() {
   for (const CoreIndices& dc : disj_cores) {
     core = dc;
     relax_unsat_core();
-    if (dyn_hard_on && !core.empty()) {
-      LINT m = kMaxLINT;
-      for (ULINT idx : core) m = std::min(m, wghts[idx]);
-      for (ULINT idx : core) {
-        if (idx < residual_weights.size() && residual_weights[idx] > 0) residual_weights[idx] -= m;
-      }
-    }
+    reduce_core_residuals();
   }
   nrelaxed = disj_cores.size();
   bound_unsat_cores(false);
   disj_cores.clear();
+}
+
+void MSU3::reduce_core_residuals() {
+  if (!dyn_hard_on || core.empty()) return;
+  LINT m = kMaxLINT;
+  for (ULINT idx : core) m = std::min(m, wghts[idx]);
+  for (ULINT idx : core) {
+    if (idx < residual_weights.size() && residual_weights[idx] > 0) residual_weights[idx] -= m;
+  }
 }
 
 void MSU3::compute_global_ub() {

@@ -1,25 +1,72 @@
 // PRGBCD: covers with progressions of their bounds, merging, the bounds
-// phase and the hand-over of the covers to a supporting BinCD.
+// phase and the hand-over of the covers to a supporting BinCD; the cover
+// record CoverPRG.
 #include "algorithms/ms_prgbcd.hh"
 
 #include <algorithm>
 #include <iostream>
 
 #include "clset/tool_abort.hh"
-#include "encodings/ms_pbenc.hh"
 #include "oracles/solver_config.hh"
 
-using cgutil::lit_value;
 using cgutil::sat_add;
 using cgutil::sat_mul;
+
+// ---- CoverPRG ----
+
+CoverPRG::CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover,
+                   bool min_flag, LINT prog_base, bool prog_geom)
+    : base(prog_base), geom(prog_geom) {
+  init(ls, ws, lit_cover);
+  ub = 1;
+  for (LINT w : weights) ub = sat_add(ub, w);
+  if (min_flag) {
+    LINT m = kMaxLINT;
+    for (LINT w : weights) m = std::min(m, w);
+    lb = cv = start = m;
+  } else {
+    lb = cv = start = 0;
+  }
+}
+
+CoverPRG::CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover,
+                   bool min_flag, LINT prog_base, bool prog_geom, LINT g)
+    : base(prog_base), geom(prog_geom) {
+  init(ls, ws, lit_cover);
+  ub = 0;
+  if (g == -1) {
+    ub = 1;
+    for (LINT w : weights) ub = sat_add(ub, w);
+  }
+  if (min_flag && !lits.empty()) {
+    LINT m = kMaxLINT;
+    for (LINT w : weights) m = std::min(m, w);
+    lb = cv = start = m;
+  } else {
+    lb = cv = 0;
+    start = 1;
+  }
+}
+
+CoverPRG::~CoverPRG() = default;
+
+void CoverPRG::init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover) {
+  // One weight per literal is needed; a shorter list is a caller's error.
+  if (ws.size() < ls.size()) tool_abort("internal error: cover with fewer weights than literals");
+  lits = ls;
+  weights.assign(ws.begin(), ws.begin() + static_cast<long>(ls.size()));
+  for (LINT l : lits) lit_cover[static_cast<ULINT>(l)] = this;
+  weight = common_weight(weights);
+  ncores = 1;
+  step = 1;
+}
+
+// ---- PRGBCD ----
 
 PRGBCD::PRGBCD(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& ids, Options& options,
                IntVector& given)
     : MSU3(hard, soft, weights, ids, options, given) {
-  prog_base = opts.prog_base;
-  prog_geom = opts.prog_geom;
-  // A ratio below 2 would never move the geometric bound.
-  if (prog_geom && prog_base < 2) tool_abort("--prog-base must be at least 2 with --prog-geom");
+  CoverSteps::read_progression(*this);
   alg_kind = 14;
   tag = " (prg-bcd) ";
   lb = 0;
@@ -28,10 +75,10 @@ PRGBCD::PRGBCD(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager& 
 
 PRGBCD::~PRGBCD() = default;
 
-LINT PRGBCD::get_cv() {
-  LINT s = 0;
-  for (auto& c : covers) s = sat_add(s, c->cv);
-  return s;
+LINT PRGBCD::get_cv() { return cover_sum(covers, &CoverPRG::cv); }
+
+std::unique_ptr<CoverPRG> PRGBCD::make_cover(const IntVector& ls, const IntVector& ws, bool min_flag) {
+  return std::make_unique<CoverPRG>(ls, ws, lit_cover, min_flag, prog_base, prog_geom);
 }
 
 bool PRGBCD::keep_doing() { return !covers.empty(); }
@@ -44,82 +91,32 @@ bool PRGBCD::all_tight() const {
 }
 
 bool PRGBCD::solve_normal() {
-  if (!hard_sat) return false;
-  if (use_bounds && !has_rvars) {
-    if (!find_disjoint()) return false;
-    if (verbose) std::cout << "c" << tag << "disj cores: " << covers.size() << std::endl;
-    if (covers.empty()) return true;
-    if (!bounds_model) return solve_loop(true);
+  return CoverSteps::solve_normal(*this, covers, [this] {
+    // Without a model the covers have no upper bound yet.
+    if (!bounds_model) return false;
     lb = get_cv();
-    ub = 0;
-    for (auto& c : covers) ub = sat_add(ub, c->ub);
+    ub = cover_sum(covers, &CoverPRG::ub);
     if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
-    if (lb == ub) {
-      cost = lb;
-      return true;
-    }
-  }
-  return solve_loop(true);
-}
-
-bool PRGBCD::find_disjoint() {
-  // No soft clause to blame: the hard clauses alone are unsatisfiable (the
-  // probe that would have told is off with --no-rub).
-  bounds_model = false;
-  if (compute_disj_cores() == -1) return false;
-  process_disj_cores();
-  if (covers.empty()) {
-    solution = oracle->solver->get_model();
+    if (lb != ub) return false;
+    cost = lb;
     return true;
-  }
-  reinit_oracle();
-  sat_calls += 1;
-  // The covers of earlier weight levels keep their constraints, which the
-  // clauses of this level can contradict: without a model no upper bound.
-  bounds_model = sat_call(assumps, -1) == SAT_True;
-  if (bounds_model) {
-    update_ubs();
-    return true;
-  }
-  // The new covers still need their constraints.
-  hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
-  for (auto& c : covers) {
-    c->clauses.clear();
-    add_constraint(*c);
-  }
-  return true;
+  });
 }
 
-void PRGBCD::process_disj_cores() {
-  for (const CoreIndices& dc : disj_cores) {
-    core = dc;
-    relax_unsat_core_();
-    update_covers(false);
-  }
-  nrelaxed = disj_cores.size();
-}
+bool PRGBCD::find_disjoint() { return CoverSteps::find_disjoint(*this); }
 
-LINT PRGBCD::cover_cost(const CoverPRG& c) const {
-  return relaxed_cover_cost(c, solution, relax_index, soft_cls);
-}
+void PRGBCD::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 
 void PRGBCD::update_ubs() {
   solution = oracle->solver->get_model();
-  hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
-  for (auto& c : covers) {
-    c->ub = cover_cost(*c);
-    c->clauses.clear();
-    add_constraint(*c);
-  }
+  CoverSteps::reencode_covers(*this, true);
 }
 
 bool PRGBCD::solve_loop(bool bound) {
   (void)bound;
   reinit_oracle();
   while (true) {
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
+    if (solved_under(assumps)) {
       // Every cover settled: the model meets each cover's lower bound. (The
       // first answer of a level needs the same test: covers of earlier
       // levels can stand there unsettled.)
@@ -133,9 +130,7 @@ bool PRGBCD::solve_loop(bool bound) {
     unsat_calls += 1;
     if (!process_unsat_core(true)) return false;
     if (verbose) {
-      ULINT n = 0;
-      for (auto& c : covers) n += static_cast<ULINT>(c->ncores);
-      std::cout << "c (prg-bcd) cores: " << n << ";" << " disj: " << covers.size() << ";"
+      std::cout << "c (prg-bcd) cores: " << cover_cores(covers) << ";" << " disj: " << covers.size() << ";"
                 << " relv sz: " << rvars.size() << std::endl;
     }
     reinit_oracle();
@@ -144,52 +139,19 @@ bool PRGBCD::solve_loop(bool bound) {
 
 bool PRGBCD::process_unsat_core(bool bound) {
   calc_unsat_core();
-  if (core.empty()) return false;
-  nrelaxed += 1;
-  const bool none_new = relax_unsat_core_();
-  if (none_new && touched.size() == 1) update_cover(**touched.begin(), bound);
-  else update_covers(bound);
-  return true;
+  return CoverSteps::process_core(*this, touched, bound);
 }
 
-bool PRGBCD::relax_unsat_core_() {
-  core_lits.clear();
-  core_weights.clear();
-  touched.clear();
-  for (ULINT i : core) {
-    if (i >= soft_cls.size() || i >= bvars.size() || i >= wghts.size()) continue;
-    IntVector& cl = soft_cls[i];
-    if (cl.empty()) continue;
-    if (cl.back() == bvars[i]) {
-      const LINT r = new_relaxation_var(i);
-      relax_index[static_cast<ULINT>(r)] = i;
-      core_lits.push_back(r);
-      core_weights.push_back(wghts[i]);
-      continue;
-    }
-    const LINT r = cl.back();
-    auto it = lit_cover.find(static_cast<ULINT>(r));
-    if (it != lit_cover.end()) {
-      touched.insert(it->second);
-      continue;
-    }
-    // A relaxation variable whose cover is gone (covers are dropped at a
-    // multilevel reset) gets a cover of its own.
-    relax_index[static_cast<ULINT>(r)] = i;
-    covers.emplace_back(new CoverPRG({r}, {wghts[i]}, lit_cover, true, prog_base, prog_geom));
-    touched.insert(covers.back().get());
-  }
-  return core_lits.empty();
-}
+bool PRGBCD::relax_unsat_core_() { return CoverSteps::relax_prg_core(*this); }
 
 void PRGBCD::update_covers(bool bound) {
   if (core_lits.empty() && touched.empty()) return;
   if (touched.empty()) {
-    covers.emplace_back(new CoverPRG(core_lits, core_weights, lit_cover, true, prog_base, prog_geom));
+    covers.push_back(make_cover(core_lits, core_weights, true));
     if (bound) add_constraint(*covers.back());
     return;
   }
-  std::unique_ptr<CoverPRG> c(new CoverPRG(core_lits, core_weights, lit_cover, false, prog_base, prog_geom));
+  std::unique_ptr<CoverPRG> c = make_cover(core_lits, core_weights, false);
   const ULINT ntouched = touched.size();
   merge_covers(*c, bound);
   if (ntouched == 1 || static_cast<ULINT>(c->cv) < static_cast<ULINT>(c->ncores)) update_cover(*c, bound);
@@ -197,27 +159,12 @@ void PRGBCD::update_covers(bool bound) {
 }
 
 void PRGBCD::merge_covers(CoverPRG& c, bool bound) {
-  std::vector<std::unique_ptr<CoverPRG>> kept;
-  for (std::unique_ptr<CoverPRG>& d : covers) {
-    if (touched.count(d.get()) == 0) {
-      kept.push_back(std::move(d));
-      continue;
-    }
-    c.ncores += d->ncores;
-    for (ULINT j = 0; j < d->lits.size(); ++j) {
-      c.lits.push_back(d->lits[j]);
-      c.weights.push_back(d->weights[j]);
-      lit_cover[static_cast<ULINT>(d->lits[j])] = &c;
-    }
-    // Recomputed over the whole list: a cover of weight 0 that absorbs
-    // heavier clauses must not keep 0.
-    c.weight = common_weight(c.weights);
-    c.cv = sat_add(c.cv, d->lb);
-    c.ub = sat_add(c.ub, d->ub);
+  merge_touched(covers, touched, [&](CoverPRG& d) {
+    absorb_cover(c, d, lit_cover);
+    c.cv = sat_add(c.cv, d.lb);
     c.lb = c.start = c.cv;
-    if (bound) del_constraint(d->clauses);
-  }
-  covers = std::move(kept);
+    if (bound) del_constraint(d.clauses);
+  });
   if (bound) add_constraint(c);
 }
 
@@ -237,35 +184,9 @@ void PRGBCD::update_cover(CoverPRG& c, bool bound) {
   }
 }
 
-void PRGBCD::add_constraint(CoverPRG& c) {
-  ClauseSet tmp;
-  if (!c.lits.empty()) {
-    if (c.weight == -1) {
-      encode_atmost_pb(id_mgr, tmp, c.lits, c.weights, c.cv, static_cast<PB_CNF_Encodings>(pb_code));
-    } else if (c.weight > 0) {
-      // A common weight bounds the count, also for the levels of the
-      // multilevel driver (which clears `weighted`).
-      encode_atmost(id_mgr, tmp, c.lits, c.cv / c.weight);
-    }
-    // Weight 0: no choice of the variables costs anything, no clause needed.
-  }
-  for (IntVector& cl : tmp) {
-    hard_cls.create_clause(cl);
-    c.clauses.create_clause(cl);
-  }
-}
+void PRGBCD::add_constraint(CoverPRG& c) { add_bound_run(c.lits, c.weights, c.weight, c.cv, c.clauses.clauses); }
 
-void PRGBCD::del_constraint(ClauseSet& clauses) {
-  if (!clauses.empty()) {
-    auto from = hard_cls.clauses.begin() + static_cast<long>(std::min<ULINT>(nhard, hard_cls.size()));
-    auto it = std::find(from, hard_cls.clauses.end(), clauses[0]);
-    if (it != hard_cls.clauses.end()) {
-      const long n = std::min<long>(static_cast<long>(clauses.size()), hard_cls.clauses.end() - it);
-      hard_cls.clauses.erase(it, it + n);
-    }
-  }
-  clauses.clear();
-}
+void PRGBCD::del_constraint(ClauseSet& clauses) { erase_hard_run(clauses.clauses); }
 
 void PRGBCD::refine_solution() {
   if (verbose) std::cout << std::endl << "c starting supp solver" << std::endl;
@@ -280,41 +201,11 @@ void PRGBCD::refine_solution() {
   supp_solver.reset(new BinCD(hard_cls, soft_cls, wghts, id_mgr, opts, given));
   IndexMap rmap = relax_index;
   supp_solver->set_data_(bvars, assumps, ind2cl_map, rmap, covers);
-  supp_solver->solve();
-  BinCD& s = *supp_solver;
-  cost = s.cost;
-  solution = s.solution;
-  if (solution.size() > s.nvars + 1) solution.resize(s.nvars + 1);
-  sat_calls += s.sat_calls;
-  unsat_calls += s.unsat_calls;
-  take_back_covers();
-}
-
-void PRGBCD::take_back_covers() {
-  // The supporting search may have relaxed more clauses and merged covers;
-  // its covers replace ours, so that a next weight level bounds every
-  // relaxation variable. They are settled: the value is the cost found.
-  BinCD& s = *supp_solver;
-  rvars = s.rvars;
-  phase_lits = s.phase_lits;
-  for (const auto& kv : s.lit_to_clause) relax_index[kv.first] = kv.second;
-  touched.clear();
-  covers.clear();
-  lit_cover.clear();
-  for (const std::unique_ptr<CoverBCD>& b : s.cover_list) {
-    covers.emplace_back(new CoverPRG(b->lits, b->weights, lit_cover, true, prog_base, prog_geom));
-    CoverPRG& c = *covers.back();
-    c.lb = b->lb;
-    c.ub = b->ub;
-    c.cv = b->ub;
-    c.ncores = static_cast<LINT>(b->ncores);
-  }
+  CoverSteps::run_supporting(*this);
 }
 
 void PRGBCD::reset() {
-  touched.clear();
-  covers.clear();
-  lit_cover.clear();
+  CoverSteps::drop_prg_covers(*this);
   supp_solver.reset();
   MSU3::reset();
   lb = 0;
@@ -324,11 +215,7 @@ void PRGBCD::reset() {
 void PRGBCD::reset_stratified() {
   // The covers' constraints (and those a supporting search left) bound this
   // level's costs only; the next level starts from the covers' values.
-  hard_cls.clauses.resize(std::min<ULINT>(nhard, hard_cls.size()));
   supp_solver.reset();
-  for (auto& c : covers) {
-    c->clauses.clear();
-    add_constraint(*c);
-  }
+  CoverSteps::reencode_covers(*this, false);
   disj_cores.clear();
 }

@@ -2,13 +2,45 @@
 // PRGBCD: progression per cover. The relaxation variables of overlapping
 // cores form covers, each with its own at-most constraint whose current value
 // climbs by an arithmetic or geometric progression; a supporting BinCD takes
-// the covers over when the last model leaves a gap.
+// the covers over when the last model leaves a gap. Also the cover record
+// CoverPRG, which PRGBCD2 shares and BinCD and BinCD2 take over.
 #include <memory>
 #include <set>
 #include <unordered_map>
 #include <vector>
 
 #include "algorithms/ms_bincd.hh"
+
+// One cover of the progression per cover.
+class CoverPRG {
+ public:
+  // With `min_flag` lb, cv and start are the smallest weight, else 0. The
+  // weight list must be at least as long as the literal list.
+  CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover, bool min_flag,
+           LINT prog_base, bool prog_geom);
+  // As above with a global upper bound g: ub is 0 once g is not -1; without
+  // the minimum flag (or with no literal) start is 1.
+  CoverPRG(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover, bool min_flag,
+           LINT prog_base, bool prog_geom, LINT g);
+  virtual ~CoverPRG();
+
+  LINT lb = 0;
+  LINT ub = 0;
+  LINT cv = 0;
+  IntVector lits;
+  IntVector weights;
+  LINT weight = -1;
+  ClauseSet clauses;
+  std::set<LINT> hardened;
+  LINT ncores = 1;
+  LINT start = 0;
+  LINT step = 1;
+  LINT base = 2;
+  bool geom = false;
+
+ private:
+  void init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, CoverPRG*>& lit_cover);
+};
 
 class PRGBCD : public MSU3 {
  public:
@@ -55,12 +87,11 @@ class PRGBCD : public MSU3 {
   std::unique_ptr<BinCD> supp_solver;
 
  protected:
+  friend struct CoverSteps;
   // The bounds phase's last call gave a model (its upper bound holds).
   bool bounds_model = false;
-  // Cost of a cover under `solution`.
-  LINT cover_cost(const CoverPRG& c) const;
   // True when every cover's value is settled (lb + 1 reaches cv).
   bool all_tight() const;
-  // Takes the supporting search's relaxation variables and covers.
-  void take_back_covers();
+  // A new cover over ls (entered in lit_cover) with this search's progression.
+  std::unique_ptr<CoverPRG> make_cover(const IntVector& ls, const IntVector& ws, bool min_flag);
 };

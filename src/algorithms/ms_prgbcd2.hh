@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "algorithms/ms_bincd2.hh"
+#include "algorithms/ms_prgbcd.hh"
 
 class PRGBCD2 : public BinCD2 {
  public:
@@ -63,15 +64,14 @@ class PRGBCD2 : public BinCD2 {
   std::unique_ptr<BinCD2> supp_solver;
 
  protected:
+  friend struct CoverSteps;
   // The bounds phase's last call gave a model (its upper bound holds).
   bool bounds_model = false;
-  LINT cover_cost(const CoverPRG& c) const;
   // The cover's next progression value above v.
   void next_above(CoverPRG& c, LINT v);
   // No value above the cover's upper bound: below it before the first model.
   void cap(CoverPRG& c);
-  // Takes the supporting search's relaxation variables and covers.
-  void take_back_covers();
-  // The global bound g handed to a new cover.
-  LINT cover_g() const { return ub == topw ? -1 : ub; }
+  // A new cover over ls (entered in lit_cover) with this search's
+  // progression, under the global upper bound (none while ub is top).
+  std::unique_ptr<CoverPRG> make_cover(const IntVector& ls, const IntVector& ws, bool min_flag);
 };

@@ -32,15 +32,6 @@ void resolve_chain(IDManager& ids, const IntVector& r, Hard&& hard, Soft&& soft)
   }
 }
 
-// One oracle call under `lits`; a satisfiable answer is counted and its
-// model becomes the algorithm's solution.
-inline bool solved_under(MSAlgo& a, IntVector& lits) {
-  if (!a.oracle->call(lits)) return false;
-  a.sat_calls += 1;
-  a.solution = a.oracle->solver->get_model();
-  return true;
-}
-
 // Smallest weight of the clauses of `core` (the largest 64-bit value when it
 // is empty).
 LINT core_weight(const MSAlgoCG& a);

@@ -3,7 +3,6 @@
 #include "algorithms/framework/ms_base.hh"
 
 #include <algorithm>
-#include <memory>
 
 #include "algorithms/framework/model_pricing.hh"
 
@@ -113,19 +112,18 @@ void MSAlgo::delete_oracle(SATOracle*& o) {
   o = nullptr;
 }
 
-void MSAlgo::init_oracle() {
+void MSAlgo::init_oracle() { build_oracle(nullptr); }
+
+void MSAlgo::build_oracle(const std::vector<bool>* soft_on) {
   // A previous oracle would be lost otherwise.
   delete_oracle(oracle);
-  std::unique_ptr<SATOracle> holder(new SATOracle());
-  SATOracle* o = holder.get();
-  o->factory = new SATSolverLLFactory(id_mgr);
-  OracleConfig config(opts.verb, opts.solver);
-  o->solver = o->factory->instance_ptr(config);
-  for (IntVector& cl : hard_cls) o->solver->add_final_clause(cl);
-  oracle = holder.release();
-  for (IntVector& cl : soft_cls) o->solver->add_final_clause(cl);
-  IntVector phases = phase_lits;
-  for (LINT l : phases) o->solver->set_phase(var_of(l), l < 1 ? -1 : 1);
+  oracle = cgutil::new_oracle(id_mgr, opts);
+  SATSolverLowLevelWrapper* s = oracle->solver;
+  for (IntVector& cl : hard_cls) s->add_final_clause(cl);
+  for (ULINT i = 0; i < soft_cls.size(); ++i) {
+    if (soft_on == nullptr || (i < soft_on->size() && (*soft_on)[i])) s->add_final_clause(soft_cls[i]);
+  }
+  for (LINT l : phase_lits) s->set_phase(var_of(l), l < 1 ? -1 : 1);
 }
 
 void MSAlgo::init_search_state(IntVector& given) {
@@ -229,6 +227,13 @@ int MSAlgo::sat_call(IntVector& lits, LINT max_conflicts) {
   int r = s->solve();
   oracle->last_result = (r == SAT_True) ? 1 : 0;
   return r;
+}
+
+bool MSAlgo::solved_under(IntVector& lits) {
+  if (sat_call(lits, -1) != SAT_True) return false;
+  sat_calls += 1;
+  solution = oracle->solver->get_model();
+  return true;
 }
 
 void MSAlgo::reinit_oracle() {

@@ -109,6 +109,10 @@ class MSAlgo {
   // Deletes an oracle in the documented order: reset the adapter, delete it
   // through the factory, delete the factory, free the holder.
   static void delete_oracle(SATOracle*& o);
+  // Replaces the oracle by a new one (cgutil::new_oracle) holding the hard
+  // clauses, the soft clauses (with soft_on, only those whose entry is set)
+  // and the phase hints of phase_lits.
+  void build_oracle(const std::vector<bool>* soft_on);
   // The construction steps the searching bases share: the fields, the
   // relaxation or blocking variables `given` by the caller, the upper-bound
   // probe (unless disabled, given variables, or no hard clause) and pb_code.
@@ -116,6 +120,9 @@ class MSAlgo {
   // One SAT call under `lits` with the given conflict limit; returns the
   // adapter's answer code and sets the oracle's last result.
   int sat_call(IntVector& lits, LINT max_conflicts);
+  // One oracle call under lits (no conflict limit); a satisfiable answer is
+  // counted and its model becomes the solution. True when satisfiable.
+  bool solved_under(IntVector& lits);
   // The soft-guided upper-bound probe: one call on the hard clauses with
   // phases from the soft clauses; sets rub, rub_model and rub_phases, or
   // hard_sat false.

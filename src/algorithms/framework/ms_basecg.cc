@@ -32,17 +32,7 @@ MSAlgoCG::MSAlgoCG(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManag
 
 MSAlgoCG::~MSAlgoCG() = default;
 
-void MSAlgoCG::init_oracle() {
-  // Callers delete the previous oracle first; one left over would be lost.
-  if (oracle != nullptr) delete_oracle(oracle);
-  SATOracle* o = cgutil::new_oracle(id_mgr, opts);
-  for (IntVector& cl : hard_cls) o->solver->add_final_clause(cl);
-  oracle = o;
-  for (ULINT i = 0; i < soft_cls.size(); ++i) {
-    if (i < active.size() && active[i]) o->solver->add_final_clause(soft_cls[i]);
-  }
-  for (LINT l : phase_lits) o->solver->set_phase(static_cast<ULINT>(l < 0 ? -l : l), l > 0 ? 1 : -1);
-}
+void MSAlgoCG::init_oracle() { build_oracle(&active); }
 
 bool MSAlgoCG::solve() {
   if (weighted && !has_rvars) {
@@ -79,11 +69,7 @@ void MSAlgoCG::print_progress() {
 
 bool MSAlgoCG::solve_loop(bool bound) {
   while (true) {
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
+    if (solved_under(assumps)) return true;
     calc_unsat_core();
     unsat_calls += 1;
     // One core costs its lightest clause's weight: 1 for an unweighted
@@ -100,11 +86,7 @@ bool MSAlgoCG::solve_loop(bool bound) {
 
 bool MSAlgoCG::solve_loop_w(bool bound) {
   while (true) {
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return true;
-    }
+    if (solved_under(assumps)) return true;
     cost = sat_add(cost, calc_unsat_core_w());
     unsat_calls += 1;
     if (!process_unsat_core(bound)) return false;

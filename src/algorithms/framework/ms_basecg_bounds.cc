@@ -94,11 +94,7 @@ LINT MSAlgoCG::compute_bounds() {
   const bool no_core = disj_cores.size() == ncores_before;
   if (no_core) {
     if (lb == 0) return 1;
-    if (sat_call(assumps, -1) == SAT_True) {
-      sat_calls += 1;
-      solution = oracle->solver->get_model();
-      return 1;
-    }
+    if (solved_under(assumps)) return 1;
     unsat_calls += 1;
   }
   if (lb == ub) {

@@ -11,6 +11,7 @@
 #include "../msu_cgr/mc_support.hh"
 #include "algorithms/ms_bincd.hh"
 #include "algorithms/ms_bincd2.hh"
+#include "algorithms/ms_prgbcd.hh"
 #include "encodings/ms_pbenc.hh"
 
 namespace {
