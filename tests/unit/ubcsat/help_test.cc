@@ -9,13 +9,7 @@ using namespace ubcsat;
 using namespace ubcsat_test;
 
 TEST(UbcsatHelp, VerboseProcedureRepeatsTheVerboseListing) {
-    SetupUBCSAT();
-    AddAlgorithms();
-    AddParameters();
-    AddReports();
-    AddDataTriggers();
-    AddReportTriggers();
-    AddLocal();
+    RegisterLikeMain();
     ::testing::internal::CaptureStdout();
     HelpShowVerbose();
     std::string out = ::testing::internal::GetCapturedStdout();

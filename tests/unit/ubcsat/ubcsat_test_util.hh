@@ -123,9 +123,8 @@ inline void RunLikeAdapter() {
     ubcsat::RunAllRuns(true);
 }
 
-// The registrations of the command-line entry, then the arguments parsed and
-// the algorithm and report triggers activated.
-inline void SetupMain(std::vector<std::string> args) {
+// The registrations of the command-line entry, in its order.
+inline void RegisterLikeMain() {
     using namespace ubcsat;
     SetupUBCSAT();
     AddAlgorithms();
@@ -134,6 +133,13 @@ inline void SetupMain(std::vector<std::string> args) {
     AddDataTriggers();
     AddReportTriggers();
     AddLocal();
+}
+
+// The registrations of the command-line entry, then the arguments parsed and
+// the algorithm and report triggers activated.
+inline void SetupMain(std::vector<std::string> args) {
+    using namespace ubcsat;
+    RegisterLikeMain();
     static std::vector<std::string> store;
     static std::vector<char*> argv;
     store.assign(1, "ubcsat");
