@@ -61,7 +61,7 @@ picosat-score-bump-off~picosat/core/picosat-core.cc~!has(var, vflag::internal)) 
 picosat-activity-bump-off~picosat/core/picosat-core.cc~*cactivity(c) = addflt(*cactivity(c), ps->cinc);~(void)c;
 picosat-sdflips-increment-500~picosat/core/picosat-core.cc~ps->sdflips += 1000;~ps->sdflips += 500;
 picosat-min-flipped-inverted~picosat/core/picosat-core.cc~if (v < ps->min_flipped) ps->min_flipped = v;~if (v > ps->min_flipped) ps->min_flipped = v;
-lgl-reason-protection-removed~lingeling/lglstore.cc~if (window[k]) keep[k][(size_t)(td->rsn[1] >> 4) / 6] = 1;~;
+lgl-reason-protection-removed~lingeling/lglstore.cc~if (window[k]) keep[k][(td->rsn[1] >> 4) / 6] = 1;~;
 lgl-clone-query-unchecked~lingeling/lglapi.cc~if (lgl->clone) lglchkcloneres(lgl, fun, self(lgl->clone), res);~;
 lgl-removed-literal-unchecked~lingeling/lglapi.cc~int lglremovedlit(LGL* lgl, int elit) { return lglremovedchain(lgl, elit, false); }~int lglremovedlit(LGL* lgl, int elit) { return 0; }
 lgl-elim-unit-witness-flipped~lingeling/lglelim.cc~  lglepush(lgl, -w);~  lglepush(lgl, w);

@@ -29,10 +29,7 @@ void CheckPrintHelp() {
     if (bShowHelpR) HelpPrintReports();
     if (bShowHelpC) HelpPrintColumns();
     if (bShowHelpS) HelpPrintStats();
-    if (bShowHelpV) {
-        HelpPrintSpecialParameters();
-        for (uint32_t j = 0; j < iNumAlg; j++) HelpPrintAlgorithm(&aAlgorithms[j], true);
-    }
+    if (bShowHelpV) HelpShowVerbose();
     if (bShowHelpT) HelpShowTerse();
     if (bShowHelp || bShowHelpP || bShowHelpA || bShowHelpW || bShowHelpR || bShowHelpC || bShowHelpS ||
         bShowHelpV || bShowHelpT) {

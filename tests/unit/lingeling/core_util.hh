@@ -98,10 +98,4 @@ inline std::set<int> trail_of(LGL* lgl) {
   return std::set<int>(lgl->trail.start, lgl->trail.top);
 }
 
-// Number of random rounds, scaled by TV_LGL_ROUNDS (300 is the quick size).
-inline int rounds(int quick) {
-  const char* env = getenv("TV_LGL_ROUNDS");
-  return env ? std::max(1, atoi(env) * quick / 300) : quick;
-}
-
 }  // namespace core_util

@@ -22,6 +22,13 @@ namespace lgl_util {
 
 using namespace LingelingALA;
 
+// Number of random rounds of a test whose quick size is 'quick', scaled by
+// TV_LGL_ROUNDS (300 is the quick size).
+inline int rounds(int quick) {
+  const char* env = getenv("TV_LGL_ROUNDS");
+  return env ? std::max(1, atoi(env) * quick / 300) : quick;
+}
+
 // Sets an environment variable (or unsets it with a null value) for one scope.
 class ScopedEnv {
  public:

@@ -161,10 +161,4 @@ inline int solve_and_check(LGL* lgl, const Formula& f, int n, const std::vector<
   return res;
 }
 
-// Number of random rounds, scaled by TV_LGL_ROUNDS (300 is the quick size).
-inline int rounds(int quick) {
-  const char* env = getenv("TV_LGL_ROUNDS");
-  return env ? std::max(1, atoi(env) * quick / 300) : quick;
-}
-
 }  // namespace solve_util

@@ -14,12 +14,14 @@
 #include "unit/lingeling_glucose/glucose_ref.hh"
 #include "engines/lingeling/lglib.hh"
 #include "unit/lingeling/circuits.hh"
+#include "unit/lingeling/lgl_util.hh"
 #include "unit/lingeling/settings.hh"
 
 namespace {
 
 using glucose_ref::Formula;
 using glucose_ref::glucose_sat;
+using lgl_util::rounds;
 
 Formula random_3sat(std::mt19937& rng, int n, int m) {
   Formula f;
@@ -32,11 +34,6 @@ Formula random_3sat(std::mt19937& rng, int n, int m) {
     f.push_back(c);
   }
   return f;
-}
-
-int rounds(int quick) {
-  const char* env = getenv("TV_LGL_ROUNDS");
-  return env ? std::max(1, atoi(env) * quick / 300) : quick;
 }
 
 TEST(LglAgreement, Random3SatAgreesWithGlucose) {
