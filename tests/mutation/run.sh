@@ -10,12 +10,16 @@
 # (five times its time on the unmutated sources, plus 30 s) counts as caught,
 # as the suite's time limits would catch it, and is reported as such.
 #
+# A test named "ctest:REGEX" in the fifth field runs the suite's tests that
+# match REGEX through ctest (the end-to-end scripts); the whole tree is then
+# built once, and those tests keep their own time limits.
+#
 # usage: tests/mutation/run.sh [-j jobs] [name-filter]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=4
 while getopts "j:" o; do
-  case $o in j) jobs=$OPTARG ;; *) sed -n '2,13p' "$0"; exit 2 ;; esac
+  case $o in j) jobs=$OPTARG ;; *) sed -n '2,17p' "$0"; exit 2 ;; esac
 done
 shift $((OPTIND - 1))
 filter=${1:-.}
@@ -114,8 +118,10 @@ all_targets=$(echo "$all_targets" | tr ' ' '\n' | sed '/^$/d' | sort -u | tr '\n
 
 cmake -S "$scratch" -B "$scratch/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 # The front-end tests also run the two binaries: they are rebuilt with every
-# mutation.
+# mutation. A ctest row needs the whole tree.
 bins="trelvan tv_algorun"
+[[ " $all_targets " == *" ctest "* ]] && bins="all"
+all_targets=$(echo " $all_targets " | sed 's/ ctest / /')
 # shellcheck disable=SC2086
 cmake --build "$scratch/build" -j "$jobs" --target $all_targets $bins >/dev/null
 
@@ -132,6 +138,10 @@ done
 run_tests() {
   local t bin filter rc
   for t in "$@"; do
+    if [[ $t == ctest:* ]]; then
+      ctest --test-dir "$scratch/build" -R "${t#ctest:}" >/dev/null 2>&1 || return 1
+      continue
+    fi
     bin=${t%%:*} filter=*
     [[ $t == *:* ]] && filter=${t#*:}
     rc=0
@@ -164,7 +174,9 @@ PY
   fi
   read -r -a targets <<<"$(targets_of "$file" "$given")"
   # shellcheck disable=SC2086
-  if ! cmake --build "$scratch/build" -j "$jobs" --target "${targets[@]%%:*}" $bins >/dev/null 2>&1; then
+  build_targets=$(echo " ${targets[*]%%:*} " | sed 's/ ctest / /')
+  # shellcheck disable=SC2086
+  if ! cmake --build "$scratch/build" -j "$jobs" --target $build_targets $bins >/dev/null 2>&1; then
     echo "DOES NOT COMPILE $name"
     no_build=$((no_build + 1))
   else
