@@ -97,6 +97,13 @@ prgit-geometric-bound-one-higher~src/algorithms/ms_prgit.cc~lb = cgutil::sat_add
 reader-ff-ends-input~src/frontend/fmt_reader.cc~return c == StreamBuffer::kEnd; }~return c == StreamBuffer::kEnd || c == 255; }~test_frontend
 ubcsat-reader-near-drops-token~ubcsat/ubcsat-reader.cc~std::string near = token + sLine;~std::string near = sLine;~test_ubcsat
 sls-improved-start-dropped~src/oracles/adapters/ubcsat12_sls_wrapper.cc~if (bSolutionFound || _final_quality < _init_quality) {~if (bSolutionFound) {~test_sls_oracle
+reader-nul-ends-comment~src/frontend/fmt_reader.cc~    if (is_line_end(c)) return;~    if (is_line_end(c) || c == 0) return;~test_frontend:Formats/ReadTest.*/byte_0_in_comments
+reader-nul-ends-comment-e2e~src/frontend/fmt_reader.cc~    if (is_line_end(c)) return;~    if (is_line_end(c) || c == 0) return;~ctest:^solve\.byte_00_comment
+reader-vt-not-space~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 11); }~test_frontend:Formats/ReadTest.*/vt_and_ff_are_white_space
+reader-vt-not-space-e2e~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 11); }~ctest:^solve\.vt_ff_space
+reader-ff-not-space~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 12); }~test_frontend:Formats/ReadTest.*/vt_and_ff_are_white_space
+reader-ff-not-space-e2e~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 12); }~ctest:^solve\.vt_ff_space
+covers-find-disjoint-reencode-dropped~src/algorithms/framework/ms_covers.hh~    reencode_covers(a, false);~~ctest:^e2e\.cover_search_progress$
 LIST
 )
 

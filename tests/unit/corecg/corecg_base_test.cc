@@ -7,9 +7,6 @@
 
 #include "cg_fixture.hh"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 // ---------------------------------------------------------------- construction
 
 TEST(CoreGuidedConstruction, BlockingVariablesAndOracle) {
@@ -150,9 +147,9 @@ TEST(CoreLoops, UnweightedLoopPrintsProgress) {
   f.add_soft({2}, 1);
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "c (test-cg) curr cost: 1; core sz: 2\n");
+  EXPECT_EQ(captured.text(), "c (test-cg) curr cost: 1; core sz: 2\n");
   EXPECT_EQ(a.cost, 1);
   EXPECT_EQ(a.core, (CoreIndices{0, 1}));
   EXPECT_EQ(a.sat_calls, 1u);
@@ -166,9 +163,9 @@ TEST(CoreLoops, UnweightedLoopPrintsProgress) {
   g.add_soft({1}, 1);
   g.add_soft({-1}, 1);
   ExactlyOnePerCoreCG b(g);
-  CaptureStdout();
+  StdoutCapture quiet;
   ASSERT_TRUE(b.solve());
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(quiet.text(), "");
   EXPECT_EQ(b.cost, 1);
 }
 
@@ -181,9 +178,9 @@ TEST(CoreLoops, UnitCoreBecomesHardUnits) {
   f.opts.no_rub = true;
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "c (test-cg) curr cost: 1; core sz: 1\n");
+  EXPECT_EQ(captured.text(), "c (test-cg) curr cost: 1; core sz: 1\n");
   EXPECT_EQ(a.cost, 1);
   EXPECT_EQ(f.hard.clauses, (std::vector<IntVector>{{-1}, {-1}, {-3}}));
   EXPECT_FALSE(a.active[0]);
@@ -202,9 +199,9 @@ TEST(CoreLoops, EmptyCoreMeansUnsatisfiable) {
   f.opts.no_rub = true;
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   EXPECT_FALSE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "");
+  EXPECT_EQ(captured.text(), "");
   EXPECT_EQ(a.unsat_calls, 1u);
 }
 
@@ -215,9 +212,9 @@ TEST(CoreLoops, WeightedLoopSplitsHeavierClauses) {
   f.add_soft({-1}, 2);
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "c (test-cg) curr cost: 2; core sz: 2\n");
+  EXPECT_EQ(captured.text(), "c (test-cg) curr cost: 2; core sz: 2\n");
   EXPECT_EQ(a.cost, 2);
   EXPECT_TRUE(a.split_flag);
   EXPECT_EQ(a.wghts, (IntVector{2, 2, 3}));
@@ -461,9 +458,9 @@ TEST(Bounds, SatisfiableWithoutCores) {
   f.opts.calc_bounds = true;
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "c (test-cg) bounds found: [0, 0]\n");
+  EXPECT_EQ(captured.text(), "c (test-cg) bounds found: [0, 0]\n");
   EXPECT_EQ(a.cost, 0);
   EXPECT_EQ(model_bits(a.solution, 2), 3u);
   EXPECT_EQ(a.sat_calls, 1u);
@@ -477,9 +474,9 @@ TEST(Bounds, MeetingBoundsSolveWithoutLoop) {
   f.opts.calc_bounds = true;
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "c (test-cg) bounds found: [3, 3]\n");
+  EXPECT_EQ(captured.text(), "c (test-cg) bounds found: [3, 3]\n");
   EXPECT_EQ(a.cost, 3);
   EXPECT_EQ(a.disj_cores, (std::vector<CoreIndices>{{0, 1}}));
   EXPECT_EQ(a.disj_processed, 0);
@@ -499,9 +496,9 @@ TEST(Bounds, ProbeRefinesUpperBound) {
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
   EXPECT_EQ(a.rub, 1);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(),
+  EXPECT_EQ(captured.text(),
             "c (test-cg) bounds found: [1, 5]\n"
             "c (test-cg) refining global ub: 5 -> 1\n");
   EXPECT_EQ(a.cost, 1);

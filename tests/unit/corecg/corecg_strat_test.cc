@@ -6,9 +6,6 @@
 
 #include "cg_fixture.hh"
 
-using testing::internal::CaptureStdout;
-using testing::internal::GetCapturedStdout;
-
 namespace {
 // One soft unit clause (v) per weight, v = 1, 2, ...
 void unit_softs(Formula& f, const IntVector& weights) {
@@ -52,16 +49,16 @@ TEST(WeightLevels, LevelsAndCompleteBmoCheck) {
     unit_softs(f, c.w);
     f.opts.verb = 1;
     ExactlyOnePerCoreCG a(f);
-    CaptureStdout();
+    StdoutCapture captured;
     EXPECT_EQ(a.check_complete_bmo(), c.bmo);
-    EXPECT_EQ(GetCapturedStdout(), c.line);
+    EXPECT_EQ(captured.text(), c.line);
   }
   Formula f(3);
   unit_softs(f, {8, 4, 2});
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   EXPECT_TRUE(a.check_complete_bmo());
-  EXPECT_EQ(GetCapturedStdout(), "");  // silent at verbosity 0
+  EXPECT_EQ(captured.text(), "");  // silent at verbosity 0
 }
 
 TEST(WeightLevels, MergeCriteria) {
@@ -101,10 +98,10 @@ TEST(WeightLevels, MergeCriteria) {
     ExactlyOnePerCoreCG a(f);
     a.mk_stratified_weights();
     ULINT level = c.start;
-    CaptureStdout();
+    StdoutCapture captured;
     if (c.by_distance) a.compute_wght_lb(level, c.distance);
     else a.compute_wght_lb(level, c.ratio);
-    EXPECT_EQ(GetCapturedStdout(), c.out);
+    EXPECT_EQ(captured.text(), c.out);
     EXPECT_EQ(level, c.level) << c.ratio << " " << c.distance << " " << c.start;
     EXPECT_EQ(a.curr_wght, c.wght) << c.ratio << " " << c.distance << " " << c.start;
   }
@@ -138,9 +135,9 @@ TEST(Stratification, StepsPrintOptimumAndEmptyLine) {
   f.opts.stratified = true;
   f.opts.strat_divty = 2.0f;  // 3 levels: ratio 1.5, each level a step of its own
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(),
+  EXPECT_EQ(captured.text(),
             "c (test-cg) strat. ratio: 1.5\n"
             "c (test-cg) curr optimum: 0\n"
             "\n"
@@ -157,9 +154,9 @@ TEST(Stratification, PartialBmoAndVerboseLines) {
   f.opts.stratified = true;
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(),
+  EXPECT_EQ(captured.text(),
             "c (test-cg) strat. ratio: 2\n"
             "c (test-cg) partial BMO detected\n"
             "c (test-cg) stratif. weight lb: 8\n"
@@ -185,9 +182,9 @@ TEST(Stratification, DistanceCriterion) {
   f.opts.stratified = true;
   f.opts.strat_dist = 10;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(),
+  EXPECT_EQ(captured.text(),
             "c (test-cg) strat. distance: 10\n"
             "c (test-cg) curr optimum: 0\n"
             "\n");
@@ -203,9 +200,9 @@ TEST(Stratification, ZeroWeightLevelStillSolved) {
     f.add_soft({-1}, 0);
     f.opts.stratified = true;
     ExactlyOnePerCoreCG a(f);
-    CaptureStdout();
+    StdoutCapture captured;
     ASSERT_TRUE(a.solve());
-    EXPECT_EQ(GetCapturedStdout(), "c (test-cg) strat. ratio: 1\n");
+    EXPECT_EQ(captured.text(), "c (test-cg) strat. ratio: 1\n");
     EXPECT_EQ(a.cost, 0);
     ASSERT_GE(a.solution.size(), 2u);
     EXPECT_GT(a.solution[1], 0);
@@ -218,9 +215,9 @@ TEST(Stratification, ZeroWeightLevelStillSolved) {
   f.add_soft({1}, 0);
   f.opts.stratified = true;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   EXPECT_FALSE(a.solve());
-  GetCapturedStdout();
+  captured.text();
 }
 
 TEST(Stratification, HardeningAgainstLighterLevels) {
@@ -248,9 +245,9 @@ TEST(Stratification, HardeningAgainstLighterLevels) {
     }
     a.curr_wght = c.curr;
     ULINT level = 1, next = 2;
-    CaptureStdout();
+    StdoutCapture captured;
     a.harden_clauses(level, next, a.assumps.size());
-    EXPECT_EQ(GetCapturedStdout(), c.out);
+    EXPECT_EQ(captured.text(), c.out);
     EXPECT_EQ(f.hard.size(), 2 * c.hardened);
     if (c.hardened == 2) {
       EXPECT_EQ(f.hard.clauses, (std::vector<IntVector>{{1, 5}, {-5}, {2, 6}, {-6}}));
@@ -269,9 +266,9 @@ TEST(CompleteBmo, LevelsSolvedInTurn) {
   f.opts.stratified = true;
   f.opts.verb = 1;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(),
+  EXPECT_EQ(captured.text(),
             "c (test-cg) complete-bmo instance detected: 3 opt levels\n"
             "\n"
             "c (test-cg) curr weight: 4 (1 clauses)\n"
@@ -313,9 +310,9 @@ TEST(CompleteBmo, ViolatedHierarchyFallsBack) {
   unit_softs(f, {3, 2, 1});
   f.opts.complete_bmo = true;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  EXPECT_EQ(GetCapturedStdout(), "");  // neither BMO nor stratified: normal solve
+  EXPECT_EQ(captured.text(), "");  // neither BMO nor stratified: normal solve
   EXPECT_TRUE(a.weighted);
   EXPECT_EQ(a.cost, 0);
 }
@@ -332,9 +329,9 @@ TEST(Stratification, WeightlessLastLevelKeepsHeavierLevels) {
   for (size_t i = 0; i < softs.size(); ++i) f.add_soft(softs[i], w[i]);
   f.opts.stratified = true;
   ExactlyOnePerCoreCG a(f);
-  CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  GetCapturedStdout();
+  captured.text();
   EXPECT_EQ(a.cost, 2);
   EXPECT_EQ(brute_cost(hard, softs, w, model_bits(a.solution, 5)), 2);
 }

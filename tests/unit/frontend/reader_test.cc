@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Clause {
   IntVector lits;
   LINT weight;
@@ -94,7 +96,7 @@ std::string gzip_bytes(const TempDir& dir, const std::string& text) {
 
 struct ReadCase {
   const char* name;
-  const char* text;
+  std::string text;  // may hold NUL bytes (a "..."s literal)
   std::vector<Clause> clauses;
   LINT top;
   bool has_top;
@@ -122,6 +124,10 @@ const std::vector<ReadCase> kReadCases = {
      {{{1, 2}, 1}, {{-3}, 1}, {{3}, 1}}, 1, false, 3},
     {"byte_255_in_first_comment_wcnf", "c made by \xff\np wcnf 2 2 10\n10 1 2 0\n3 -1 0\n",
      {{{1, 2}, 10}, {{-1}, 3}}, 10, true, 2},
+    // A NUL byte is text like any other: a comment goes on past it.
+    {"byte_0_in_comments", "c \0 x\np cnf 1 1\nc made by x\0 -1 0\n1 0\n"s, {{{1}, 1}}, 1, false, 1},
+    // Vertical tab and form feed are white space, between literals and before a clause.
+    {"vt_and_ff_are_white_space", "p cnf 2 2\n1\v-2 0\n\f2 0\n", {{{1, -2}, 1}, {{2}, 1}}, 1, false, 2},
     {"plus_sign_and_largest_literal", "p cnf 1 1\n+1073741823 -1073741823 0\n",
      {{{1073741823, -1073741823}, 1}}, 1, false, 1073741823},
 };
