@@ -37,23 +37,7 @@ bool BinCD::solve_normal() {
   });
 }
 
-bool BinCD::find_disjoint() {
-  if (compute_disj_cores() == -1) return false;
-  process_disj_cores();
-  if (state.covers.empty()) {
-    solution = oracle->solver->get_model();
-    return true;
-  }
-  // Every core is relaxed now, so the answer is satisfiable; should it not
-  // be, the covers keep their first bounds and the search loop goes on.
-  if (call_oracle()) {
-    sat_calls += 1;
-    update_ubs();
-  } else {
-    unsat_calls += 1;
-  }
-  return true;
-}
+bool BinCD::find_disjoint() { return CoverSteps::find_disjoint</*constrained=*/false>(*this, state); }
 
 void BinCD::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 

@@ -57,7 +57,7 @@ bool PRGBCD::solve_normal() {
   });
 }
 
-bool PRGBCD::find_disjoint() { return CoverSteps::find_disjoint(*this, state); }
+bool PRGBCD::find_disjoint() { return CoverSteps::find_disjoint</*constrained=*/true>(*this, state); }
 
 void PRGBCD::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 

@@ -55,7 +55,7 @@ bool PRGBCD2::solve_normal() {
   });
 }
 
-bool PRGBCD2::find_disjoint() { return CoverSteps::find_disjoint(*this, state); }
+bool PRGBCD2::find_disjoint() { return CoverSteps::find_disjoint</*constrained=*/true>(*this, state); }
 
 void PRGBCD2::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 

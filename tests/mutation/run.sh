@@ -97,6 +97,8 @@ prgit-geometric-bound-one-higher~src/algorithms/ms_prgit.cc~lb = cgutil::sat_add
 reader-ff-ends-input~src/frontend/fmt_reader.cc~return c == StreamBuffer::kEnd; }~return c == StreamBuffer::kEnd || c == 255; }~test_frontend
 ubcsat-reader-near-drops-token~ubcsat/ubcsat-reader.cc~std::string near = token + sLine;~std::string near = sLine;~test_ubcsat
 sls-improved-start-dropped~src/oracles/adapters/ubcsat12_sls_wrapper.cc~if (bSolutionFound || _final_quality < _init_quality) {~if (bSolutionFound) {~test_sls_oracle
+covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~      a.unsat_calls += 1;~      a.sat_calls += 1;~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
+covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 LIST
 )
 

@@ -216,7 +216,11 @@ struct CoverSteps {
   // Bounds phase: the disjoint cores become covers and, when the hard
   // clauses with the covers' first constraints are satisfiable, the model
   // bounds them. False when the hard clauses are unsatisfiable.
-  template <class A>
+  // `constrained`: the covers of earlier weight levels keep their
+  // constraints (the progressions encode them anew between levels), which
+  // the clauses of this level can contradict. The binary searches drop them
+  // between levels, so with every core relaxed their call is satisfiable.
+  template <bool constrained, class A>
   static bool find_disjoint(A& a, CoverState& s) {
     s.bounds_model = false;
     // No soft clause to blame: the hard clauses alone are unsatisfiable (the
@@ -227,16 +231,22 @@ struct CoverSteps {
       a.solution = a.oracle->solver->get_model();
       return true;
     }
-    // The covers of earlier weight levels keep their constraints, which the
-    // clauses of this level can contradict: without a model no upper bound.
     s.bounds_model = a.call_oracle();
-    a.sat_calls += 1;
     if (s.bounds_model) {
+      a.sat_calls += 1;
       a.update_ubs();
       return true;
     }
-    // The new covers still need their constraints.
-    reencode_covers(a, s, false);
+    if constexpr (constrained) {
+      // No model, no upper bound; the call still counts as a satisfiable
+      // one, and the new covers still need their constraints.
+      a.sat_calls += 1;
+      reencode_covers(a, s, false);
+    } else {
+      // Not expected (see above); the covers keep their first bounds, still
+      // without constraints, and the search loop goes on.
+      a.unsat_calls += 1;
+    }
     return true;
   }
 

@@ -12,6 +12,7 @@
 #include "algorithms/ms_bincd.hh"
 #include "algorithms/ms_bincd2.hh"
 #include "algorithms/ms_prgbcd.hh"
+#include "algorithms/ms_prgbcd2.hh"
 #include "encodings/ms_pbenc.hh"
 
 namespace {
@@ -482,6 +483,45 @@ TEST(BinCDSteps, HandOverGoesStraightToTheLoop) {
     // Optimum: clause 2 or one of 0/1 (cost 2), and clause 3 (cost 1).
     EXPECT_EQ(supp->cost, 3) << "variant " << variant;
   }
+}
+
+// The bounds phase's call after the disjoint cores, made unsatisfiable by
+// hard units against every relaxation variable: the binary searches count
+// an unsatisfiable call and leave the covers without constraints; the
+// progressions count a satisfiable one, have no model and encode the covers'
+// constraints.
+template <class Base>
+struct ContradictedBounds : Base {
+  using Base::Base;
+  void process_disj_cores() override {
+    Base::process_disj_cores();
+    for (LINT r : this->rvars) this->hard_cls.create_clause({-r});
+  }
+};
+
+template <class Algo>
+void check_unsat_bounds_call(bool progression) {
+  Scenario s(2, {{1}, {-1}});
+  s.opts.calc_bounds = true;
+  s.opts.no_rub = true;
+  auto a = s.make<ContradictedBounds<Algo>>();
+  ASSERT_TRUE(a->find_disjoint());
+  ASSERT_EQ(a->state.covers.size(), 1u);
+  EXPECT_FALSE(a->state.bounds_model);
+  // compute_disj_cores: one core, then one satisfiable call.
+  EXPECT_EQ(a->sat_calls, progression ? 2u : 1u);
+  EXPECT_EQ(a->unsat_calls, progression ? 1u : 2u);
+  const Cover& c = *a->state.covers.front();
+  EXPECT_EQ(c.clauses.empty(), !progression);
+  EXPECT_EQ(tail(a->hard_cls, a->nhard).size(), progression ? c.clauses.size() : 2u);
+}
+
+TEST(BinCDSteps, BoundsCallUnsatisfiable) {
+  FakeOracleScope scope;
+  check_unsat_bounds_call<BinCD>(false);
+  check_unsat_bounds_call<BinCD2>(false);
+  check_unsat_bounds_call<PRGBCD>(true);
+  check_unsat_bounds_call<PRGBCD2>(true);
 }
 
 }  // namespace
