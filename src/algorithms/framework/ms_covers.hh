@@ -115,7 +115,8 @@ void merge_touched(CoverList& covers, const std::set<Cover*>& touched, Absorb&& 
 // truncate_hard of MSU3, and these operations of the cover searches:
 // find_disjoint, process_disj_cores, solve_loop, relax_unsat_core_,
 // update_cover, update_covers, orphan_cover, make_cover, add_constraint,
-// call_oracle, update_ubs.
+// call_oracle, update_ubs; the progressions' steps also prog_base,
+// prog_geom and supp_solver.
 struct CoverSteps {
   // solve_normal of the cover searches: with the bounds phase on (and no
   // variables given) the disjoint cores become covers and `bounds` takes
