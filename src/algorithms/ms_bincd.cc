@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "algorithms/ms_prgbcd.hh"
 #include "clset/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
@@ -28,7 +27,7 @@ bool BinCD::call_oracle() {
 }
 
 bool BinCD::solve_normal() {
-  return CoverSteps::solve_normal(*this, cover_list, [this] {
+  return CoverSteps::solve_normal(*this, state, [this] {
     lb = get_lb();
     ub = get_ub();
     if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
@@ -38,50 +37,25 @@ bool BinCD::solve_normal() {
   });
 }
 
-bool BinCD::find_disjoint() {
-  if (compute_disj_cores() == -1) return false;
-  process_disj_cores();
-  if (cover_list.empty()) {
-    solution = oracle->solver->get_model();
-    return true;
-  }
-  // Every core is relaxed now, so the answer is satisfiable; should it not
-  // be, the covers keep their first bounds and the search loop goes on.
-  if (call_oracle()) {
-    sat_calls += 1;
-    update_ubs();
-  } else {
-    unsat_calls += 1;
-  }
-  return true;
-}
+bool BinCD::find_disjoint() { return CoverSteps::find_disjoint</*constrained=*/false>(*this, state); }
 
 void BinCD::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 
-CoverBCD* BinCD::orphan_cover(LINT r, ULINT i) {
-  std::unique_ptr<CoverBCD> c = new_cover(IntVector{r}, IntVector{wghts[i]});
+Cover* BinCD::orphan_cover(LINT r, ULINT i) {
+  std::unique_ptr<Cover> c = new_cover(IntVector{r}, IntVector{wghts[i]});
   c->lb = wghts[i] - 1;
   set_midpoint(*c);
-  CoverBCD* p = c.get();
-  lit_to_clause[static_cast<ULINT>(r)] = i;
-  cover_list.push_back(std::move(c));
+  Cover* p = c.get();
+  state.relax_index[static_cast<ULINT>(r)] = i;
+  state.covers.push_back(std::move(c));
   return p;
 }
 
-bool BinCD::relax_unsat_core_() {
-  touched_covers.clear();
-  return relax_core_into(lit_to_clause, core_lits, core_weights, [this](LINT r, ULINT i) {
-    auto it = lit_to_cover.find(static_cast<ULINT>(r));
-    // A relaxation variable that lost its cover (the covers of an earlier
-    // level are gone) gets one of its own rather than a missing cover.
-    CoverBCD* c = it != lit_to_cover.end() ? it->second : orphan_cover(r, i);
-    touched_covers.insert(c);
-  });
-}
+bool BinCD::relax_unsat_core_() { return CoverSteps::relax_core(*this, state); }
 
-bool BinCD::process_unsat_core(bool bound) { return CoverSteps::process_core(*this, touched_covers, bound); }
+bool BinCD::process_unsat_core(bool bound) { return CoverSteps::process_core(*this, state, bound); }
 
-void BinCD::set_midpoint(CoverBCD& c) {
+void BinCD::set_midpoint(Cover& c) {
   if (sat_add(c.lb, 1) < c.ub) {
     const double r = c.biased ? static_cast<double>(unsat_steps) /
                                     static_cast<double>(static_cast<uint32_t>(unsat_steps + sat_steps))
@@ -97,7 +71,7 @@ void BinCD::set_midpoint(CoverBCD& c) {
   }
 }
 
-void BinCD::update_cover(CoverBCD& c, bool flag) {
+void BinCD::update_cover(Cover& c, bool flag) {
   c.lb = c.mv;
   set_midpoint(c);
   if (flag) {
@@ -106,9 +80,9 @@ void BinCD::update_cover(CoverBCD& c, bool flag) {
   }
 }
 
-std::unique_ptr<CoverBCD> BinCD::new_cover(const IntVector& lits, const IntVector& ws) {
+std::unique_ptr<Cover> BinCD::new_cover(const IntVector& lits, const IntVector& ws) {
   if (ws.size() < lits.size()) tool_abort("internal error: cover with fewer weights than literals");
-  auto c = std::make_unique<CoverBCD>();
+  auto c = std::make_unique<Cover>();
   c->lits = lits;
   c->weights.assign(ws.begin(), ws.begin() + static_cast<long>(lits.size()));
   c->ncores = 1;
@@ -117,15 +91,15 @@ std::unique_ptr<CoverBCD> BinCD::new_cover(const IntVector& lits, const IntVecto
   c->ub = 1;
   for (LINT w : c->weights) c->ub = sat_add(c->ub, w);
   c->weight = common_weight(c->weights);
-  for (LINT r : c->lits) lit_to_cover[static_cast<ULINT>(r)] = c.get();
+  for (LINT r : c->lits) state.lit_cover[static_cast<ULINT>(r)] = c.get();
   return c;
 }
 
 void BinCD::update_covers(bool flag) {
   // Nothing new and nothing touched: no clause of the core can be relaxed.
-  if (core_lits.empty() && touched_covers.empty()) return;
-  std::unique_ptr<CoverBCD> c = new_cover(core_lits, core_weights);
-  if (!touched_covers.empty()) {
+  if (state.core_lits.empty() && state.touched.empty()) return;
+  std::unique_ptr<Cover> c = new_cover(state.core_lits, state.core_weights);
+  if (!state.touched.empty()) {
     c->lb = 0;
     merge_covers(*c, flag);
   } else {
@@ -133,41 +107,41 @@ void BinCD::update_covers(bool flag) {
     set_midpoint(*c);
     if (flag) add_constraint(*c, c->mv);
   }
-  cover_list.push_back(std::move(c));
+  state.covers.push_back(std::move(c));
 }
 
-void BinCD::absorb(CoverBCD& c, CoverBCD& d, bool flag) {
-  absorb_cover(c, d, lit_to_cover);
+void BinCD::absorb(Cover& c, Cover& d, bool flag) {
+  absorb_cover(c, d, state.lit_cover);
   c.lb = sat_add(c.lb, d.lb);
   if (flag) del_constraint(d.clauses);
 }
 
-void BinCD::merge_covers(CoverBCD& c, bool flag) {
-  merge_touched(cover_list, touched_covers, [&](CoverBCD& d) { absorb(c, d, flag); });
-  touched_covers.clear();
+void BinCD::merge_covers(Cover& c, bool flag) {
+  merge_touched(state.covers, state.touched, [&](Cover& d) { absorb(c, d, flag); });
+  state.touched.clear();
   set_midpoint(c);
   if (flag) add_constraint(c, c.mv);
 }
 
-void BinCD::add_constraint(CoverBCD& c, LINT k) { add_bound_run(c.lits, c.weights, c.weight, k, c.clauses); }
+void BinCD::add_constraint(Cover& c, LINT k) { add_bound_run(c.lits, c.weights, c.weight, k, c.clauses); }
 
 void BinCD::del_constraint(std::vector<IntVector>& clauses) { erase_hard_run(clauses); }
 
 void BinCD::cut_hard() { truncate_hard(); }
 
-LINT BinCD::cover_cost(const CoverBCD& c, const IntVector& m) const {
-  return relaxed_cover_cost(c, m, lit_to_clause, soft_cls);
+LINT BinCD::cover_cost(const Cover& c, const IntVector& m) const {
+  return relaxed_cover_cost(c, m, state.relax_index, soft_cls);
 }
 
 ULINT BinCD::update_ubs() {
   solution = oracle->solver->get_model();
   rebound_covers(solution);
-  return cover_list.size();
+  return state.covers.size();
 }
 
 void BinCD::rebound_covers(const IntVector& m) {
   cut_hard();
-  for (std::unique_ptr<CoverBCD>& c : cover_list) {
+  for (std::unique_ptr<Cover>& c : state.covers) {
     c->ub = cover_cost(*c, m);
     set_midpoint(*c);
     c->clauses.clear();
@@ -176,7 +150,7 @@ void BinCD::rebound_covers(const IntVector& m) {
 }
 
 bool BinCD::keep_doing() {
-  for (const std::unique_ptr<CoverBCD>& c : cover_list) {
+  for (const std::unique_ptr<Cover>& c : state.covers) {
     if (!c->done) return true;
   }
   return false;
@@ -195,7 +169,7 @@ bool BinCD::solve_loop(bool bound) {
       calc_unsat_core();
       if (!process_unsat_core(true)) return false;
       if (verbose) {
-        std::cout << "c (bin-c-d) cores: " << get_corenum() << ";" << " disj: " << cover_list.size() << ";"
+        std::cout << "c (bin-c-d) cores: " << get_corenum() << ";" << " disj: " << state.covers.size() << ";"
                   << " relv sz: " << rvars.size() << std::endl;
       }
       if (!keep_doing()) break;
@@ -213,7 +187,7 @@ bool BinCD::lower_bounds_reached() {
   cost = get_lb();
   cut_hard();
   std::vector<std::vector<IntVector>> aside;
-  for (std::unique_ptr<CoverBCD>& c : cover_list) {
+  for (std::unique_ptr<Cover>& c : state.covers) {
     aside.push_back(std::move(c->clauses));
     c->clauses.clear();
     add_constraint(*c, c->lb);
@@ -222,56 +196,53 @@ bool BinCD::lower_bounds_reached() {
   if (solved_under(assumps)) return true;
   unsat_calls += 1;
   cut_hard();
-  for (ULINT k = 0; k < cover_list.size(); ++k) {
-    cover_list[k]->clauses = std::move(aside[k]);
-    for (IntVector& cl : cover_list[k]->clauses) hard_cls.create_clause(cl);
+  for (ULINT k = 0; k < state.covers.size(); ++k) {
+    state.covers[k]->clauses = std::move(aside[k]);
+    for (IntVector& cl : state.covers[k]->clauses) hard_cls.create_clause(cl);
   }
   return false;
 }
 
-LINT BinCD::get_ub() { return cover_sum(cover_list, &CoverBCD::ub); }
+LINT BinCD::get_ub() { return cover_sum(state.covers, &Cover::ub); }
 
-LINT BinCD::get_lb() { return cover_sum(cover_list, &CoverBCD::lb); }
+LINT BinCD::get_lb() { return cover_sum(state.covers, &Cover::lb); }
 
-LINT BinCD::get_mv() { return cover_sum(cover_list, &CoverBCD::mv); }
+LINT BinCD::get_mv() { return cover_sum(state.covers, &Cover::mv); }
 
-ULINT BinCD::get_corenum() { return cover_cores(cover_list); }
+ULINT BinCD::get_corenum() { return cover_cores(state.covers); }
 
 void BinCD::reset() {
-  touched_covers.clear();
-  cover_list.clear();
-  lit_to_cover.clear();
+  CoverSteps::drop_covers(state);
   sat_steps = unsat_steps = 1;
   MSU3::reset();
 }
 
 void BinCD::reset_stratified() {
-  if (!cover_list.empty()) {
+  if (!state.covers.empty()) {
     truncate_hard();
-    for (auto& c : cover_list) c->clauses.clear();
+    for (auto& c : state.covers) c->clauses.clear();
   }
   disj_cores.clear();
 }
 
-void BinCD::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap,
-                      std::vector<std::unique_ptr<CoverPRG>>& prg_covers) {
+void BinCD::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap, CoverList& prg_covers) {
   take_prg_covers(bvs, asms, bmap, rmap, prg_covers, false);
 }
 
-void BinCD::take_prg_covers(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap& rmap,
-                            std::vector<std::unique_ptr<CoverPRG>>& prg_covers, bool given_ub) {
+void BinCD::take_prg_covers(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap& rmap, CoverList& prg_covers,
+                            bool given_ub) {
   if (&bvs != &bvars) bvars = bvs;
   if (&asms != &assumps) assumps = asms;
   if (&bmap != &ind2cl_map) ind2cl_map = bmap;
-  lit_to_clause = std::move(rmap);
-  touched_covers.clear();
-  for (const std::unique_ptr<CoverPRG>& p : prg_covers) {
-    std::unique_ptr<CoverBCD> c = new_cover(p->lits, p->weights);
+  state.relax_index = std::move(rmap);
+  state.touched.clear();
+  for (const std::unique_ptr<Cover>& p : prg_covers) {
+    std::unique_ptr<Cover> c = new_cover(p->lits, p->weights);
     c->lb = p->lb;
     if (given_ub) c->ub = p->ub;
     set_midpoint(*c);
     add_constraint(*c, c->mv);
-    cover_list.push_back(std::move(c));
+    state.covers.push_back(std::move(c));
   }
   reinit_oracle();
 }

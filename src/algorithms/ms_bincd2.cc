@@ -9,7 +9,6 @@
 
 #include "algorithms/framework/model_pricing.hh"
 #include "algorithms/framework/ms_subset_sum.hh"
-#include "algorithms/ms_prgbcd.hh"
 #include "oracles/solver_config.hh"
 
 using cgutil::lit_value;
@@ -40,14 +39,14 @@ LINT BinCD2::sss(IntVector& ws, LINT m, LINT u) {
 void BinCD2::reduce_residual_of(LINT r, LINT d) {
   // A supporting object gets no residual weights: nothing to lower.
   if (!dyn_hard_on || residual_weights.empty()) return;
-  auto it = lit_to_clause.find(static_cast<ULINT>(r));
-  if (it == lit_to_clause.end() || it->second >= residual_weights.size()) return;
+  auto it = state.relax_index.find(static_cast<ULINT>(r));
+  if (it == state.relax_index.end() || it->second >= residual_weights.size()) return;
   LINT& res = residual_weights[it->second];
   if (res > 0) res -= d;
 }
 
 bool BinCD2::solve_normal() {
-  return CoverSteps::solve_normal(*this, cover_list, [this] {
+  return CoverSteps::solve_normal(*this, state, [this] {
     lb = get_lb();
     gub = get_ub();
     // update_ubs took the model of the bounds phase's last call.
@@ -74,8 +73,8 @@ void BinCD2::process_disj_cores() {
   nrelaxed = disj_cores.size();
 }
 
-CoverBCD* BinCD2::orphan_cover(LINT r, ULINT i) {
-  CoverBCD* c = BinCD::orphan_cover(r, i);
+Cover* BinCD2::orphan_cover(LINT r, ULINT i) {
+  Cover* c = BinCD::orphan_cover(r, i);
   c->lb = wghts[i];
   c->done = false;
   set_midpoint(*c);
@@ -100,7 +99,7 @@ bool BinCD2::solve_loop(bool bound) {
       calc_unsat_core();
       if (!process_unsat_core(true)) return false;
       if (verbose) {
-        std::cout << "c" << tag << "UNSAT; cores: " << get_corenum() << ";" << " disj: " << cover_list.size() << ";"
+        std::cout << "c" << tag << "UNSAT; cores: " << get_corenum() << ";" << " disj: " << state.covers.size() << ";"
                   << " relv sz: " << rvars.size();
       }
       if (!keep_doing()) {
@@ -115,7 +114,7 @@ bool BinCD2::solve_loop(bool bound) {
   if (unsat_steps == 1 && lower_bounds_reached()) return true;
   if (!ended_sat && !opts.calc_bounds && opts.stratified) {
     reset_hard_clauses();
-    for (std::unique_ptr<CoverBCD>& c : cover_list) {
+    for (std::unique_ptr<Cover>& c : state.covers) {
       c->clauses.clear();
       add_constraint(*c, c->ub);
     }
@@ -150,11 +149,11 @@ ULINT BinCD2::update_ubs() {
   incumbent = oracle->solver->get_model();
   solution = incumbent;
   gub = 0;
-  if (!cover_list.empty() && !rvars.empty()) {
+  if (!state.covers.empty() && !rvars.empty()) {
     const ULINT limit = static_cast<ULINT>(rvars[0] < 0 ? -rvars[0] : rvars[0]);
     for (LINT r : rvars) {
-      auto it = lit_to_clause.find(static_cast<ULINT>(r));
-      if (it == lit_to_clause.end()) continue;
+      auto it = state.relax_index.find(static_cast<ULINT>(r));
+      if (it == state.relax_index.end()) continue;
       const ULINT i = it->second;
       if (i >= soft_cls.size() || i >= active.size() || i >= assumps.size() || i >= wghts.size()) continue;
       if (!active[i] || assumps[i] >= 0 || lit_value(incumbent, r) <= 0) continue;
@@ -164,10 +163,10 @@ ULINT BinCD2::update_ubs() {
   }
   rebound_covers(incumbent);
   refreshed = true;
-  return cover_list.size();
+  return state.covers.size();
 }
 
-void BinCD2::update_cover(CoverBCD& c, bool flag) {
+void BinCD2::update_cover(Cover& c, bool flag) {
   const LINT old = c.lb;
   c.lb = sss(c.weights, c.mv, c.ub);
   set_midpoint(c);
@@ -180,27 +179,27 @@ void BinCD2::update_cover(CoverBCD& c, bool flag) {
 }
 
 void BinCD2::update_covers(bool flag) {
-  if (core_lits.empty() && touched_covers.empty()) return;
-  std::unique_ptr<CoverBCD> c = new_cover(core_lits, core_weights);
+  if (state.core_lits.empty() && state.touched.empty()) return;
+  std::unique_ptr<Cover> c = new_cover(state.core_lits, state.core_weights);
   if (gub != -1) c->ub = 0;
-  c->lb = core_lits.empty() ? 0 : *std::min_element(c->weights.begin(), c->weights.end());
-  if (!touched_covers.empty()) {
+  c->lb = state.core_lits.empty() ? 0 : *std::min_element(c->weights.begin(), c->weights.end());
+  if (!state.touched.empty()) {
     merge_covers(*c, flag);
   } else {
     set_midpoint(*c);
     for (LINT r : c->lits) reduce_residual_of(r, c->lb);
     if (flag) add_constraint(*c, c->mv);
   }
-  cover_list.push_back(std::move(c));
+  state.covers.push_back(std::move(c));
 }
 
-void BinCD2::merge_covers(CoverBCD& c, bool flag) {
+void BinCD2::merge_covers(Cover& c, bool flag) {
   const LINT a = c.lb;
-  LINT g = cover_list.empty() ? 0 : cover_list.front()->mv - cover_list.front()->lb;
+  LINT g = state.covers.empty() ? 0 : state.covers.front()->mv - state.covers.front()->lb;
   LINT sum = 0;
-  std::vector<std::unique_ptr<CoverBCD>> kept;
-  for (std::unique_ptr<CoverBCD>& d : cover_list) {
-    if (touched_covers.count(d.get()) == 0) {
+  CoverList kept;
+  for (std::unique_ptr<Cover>& d : state.covers) {
+    if (state.touched.count(d.get()) == 0) {
       kept.push_back(std::move(d));
       continue;
     }
@@ -208,8 +207,8 @@ void BinCD2::merge_covers(CoverBCD& c, bool flag) {
     sum = sat_add(sum, d->lb);
     absorb(c, *d, flag);
   }
-  cover_list = std::move(kept);
-  touched_covers.clear();
+  state.covers = std::move(kept);
+  state.touched.clear();
   const LINT x = (a != 0 && sat_add(g, 1) >= a) ? a : sat_add(g, 1);
   c.lb = sss(c.weights, sat_add(x, sum) - 1, c.ub);
   set_midpoint(c);
@@ -260,10 +259,10 @@ IntVector BinCD2::probe_model() const {
 void BinCD2::refine_gub() {
   if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << gub << " -> " << rub << std::endl;
   IntVector new_lits, new_weights;
-  relax_probe_falsified(lit_to_clause, new_lits, new_weights);
+  relax_probe_falsified(state.relax_index, new_lits, new_weights);
   gub = rub;
-  if (!new_lits.empty() && !cover_list.empty())
-    append_to_cover(*cover_list.front(), new_lits, new_weights, lit_to_cover);
+  if (!new_lits.empty() && !state.covers.empty())
+    append_to_cover(*state.covers.front(), new_lits, new_weights, state.lit_cover);
   incumbent = probe_model();
   solution = incumbent;
   rebound_covers(incumbent);
@@ -273,7 +272,7 @@ void BinCD2::do_dyn_hardening() {
   // Residual weights exist only when the object filled them itself.
   if (residual_weights.empty()) return;
   ULINT h = 0;
-  std::set<CoverBCD*> noted;
+  std::set<Cover*> noted;
   std::set<LINT> drop_phases;
   for (ULINT i = 0; i < assumps.size() && i < soft_cls.size(); ++i) {
     if (i >= active.size() || !active[i] || assumps[i] >= 0 || i >= residual_weights.size() || i >= bvars.size())
@@ -282,8 +281,8 @@ void BinCD2::do_dyn_hardening() {
     IntVector& cl = soft_cls[i];
     if (!cl.empty() && cl.back() != bvars[i]) {
       const LINT r = cl.back();
-      auto it = lit_to_cover.find(static_cast<ULINT>(r));
-      if (it != lit_to_cover.end()) {
+      auto it = state.lit_cover.find(static_cast<ULINT>(r));
+      if (it != state.lit_cover.end()) {
         it->second->hardened.insert(r);
         noted.insert(it->second);
       }
@@ -298,7 +297,7 @@ void BinCD2::do_dyn_hardening() {
     active[i] = false;
     ++h;
   }
-  for (CoverBCD* c : noted) drop_hardened(*c);
+  for (Cover* c : noted) drop_hardened(*c);
   if (!drop_phases.empty()) {
     phase_lits.erase(std::remove_if(phase_lits.begin(), phase_lits.end(),
                                     [&drop_phases](LINT l) { return drop_phases.count(l) != 0; }),
@@ -314,9 +313,9 @@ void BinCD2::reset() {
 }
 
 void BinCD2::reset_stratified() {
-  if (opts.calc_bounds && !cover_list.empty()) {
+  if (opts.calc_bounds && !state.covers.empty()) {
     reset_hard_clauses();
-    for (auto& c : cover_list) c->clauses.clear();
+    for (auto& c : state.covers) c->clauses.clear();
   }
   disj_cores.clear();
   gub = -1;
@@ -324,8 +323,8 @@ void BinCD2::reset_stratified() {
   reinit_oracle();
 }
 
-void BinCD2::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap,
-                       std::vector<std::unique_ptr<CoverPRG>>& prg_covers, LINT ub_in, IntVector& model_in) {
+void BinCD2::set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap, CoverList& prg_covers,
+                       LINT ub_in, IntVector& model_in) {
   gub = ub_in == topw ? -1 : ub_in;
   incumbent = model_in;
   take_prg_covers(bvs, asms, bmap, rmap, prg_covers, true);

@@ -24,16 +24,16 @@ class BinCD2 : public BinCD {
   void do_dyn_hardening() override;
 
   ULINT update_ubs() override;
-  void update_cover(CoverBCD& c, bool flag) override;
+  void update_cover(Cover& c, bool flag) override;
   void update_covers(bool flag) override;
-  void merge_covers(CoverBCD& c, bool flag) override;
+  void merge_covers(Cover& c, bool flag) override;
   // Stop test (sums of lb and ub and gub agree), progress and hardening.
   bool keep_doing() override;
 
   // Takes over the covers of the progression per cover with their upper
   // bounds, the global upper bound and its model.
-  virtual void set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap,
-                         std::vector<std::unique_ptr<CoverPRG>>& prg_covers, LINT ub_in, IntVector& model_in);
+  virtual void set_data_(IntVector& bvs, IntVector& asms, IndexMap& bmap, IndexMap rmap, CoverList& prg_covers,
+                         LINT ub_in, IntVector& model_in);
   using BinCD::set_data_;
   // Takes the construction probe's model as the incumbent; its falsified
   // clauses that are not relaxed yet join the first cover.
@@ -51,8 +51,9 @@ class BinCD2 : public BinCD {
   std::vector<IntVector> pending_hard; // hardened since the last reset_hard_clauses
   bool refreshed = false;              // bounds renewed in this iteration
 
+  Cover* orphan_cover(LINT r, ULINT i) override;
+
  protected:
-  CoverBCD* orphan_cover(LINT r, ULINT i) override;
   // Lowers the positive residual weight of the clause of relaxation
   // variable r by d; nothing when there are no residual weights.
   void reduce_residual_of(LINT r, LINT d);

@@ -50,6 +50,37 @@ class MSU3 : public MSAlgoCG {
   // Encodes the constraint bounded by `cost` and copies it to the hard clauses.
   virtual void add_relax_constraint();
 
+  // ---- shared by the searches built on MSU3; the cover steps
+  // (ms_covers.hh) call these two ----
+
+  // Cuts the hard clauses back to their first nhard: every bound constraint
+  // behind them goes.
+  void truncate_hard();
+  // The relaxation step of the cover searches: every clause of `core` not
+  // relaxed yet gets a fresh relaxation variable r, entered in index and
+  // appended to lits with the clause's weight to ws; for a relaxed clause i,
+  // relaxed(r, i) gets its relaxation variable r. lits and ws are emptied
+  // first; true when no variable was made.
+  template <class Relaxed>
+  bool relax_core_into(IndexMap& index, IntVector& lits, IntVector& ws, Relaxed&& relaxed) {
+    lits.clear();
+    ws.clear();
+    for (ULINT i : core) {
+      if (i >= soft_cls.size() || i >= bvars.size() || i >= wghts.size()) continue;
+      IntVector& cl = soft_cls[i];
+      if (cl.empty()) continue;
+      if (cl.back() != bvars[i]) {
+        relaxed(cl.back(), i);
+        continue;
+      }
+      const LINT r = new_relaxation_var(i);
+      index[static_cast<ULINT>(r)] = i;
+      lits.push_back(r);
+      ws.push_back(wghts[i]);
+    }
+    return lits.empty();
+  }
+
   ClauseSet constraint_set;  // the current constraint; copies stand in hard_cls
   IntVector relax_weights;    // weight of the clause of each relaxation variable
   IntVector residual_weights; // per soft clause: margin for dynamic hardening
@@ -80,9 +111,6 @@ class MSU3 : public MSAlgoCG {
   // Bound constraints stand behind the permanent hard clauses (the first
   // nhard), each as one run of consecutive clauses.
 
-  // Cuts the hard clauses back to their first nhard: every bound constraint
-  // behind them goes.
-  void truncate_hard();
   // Erases from the hard clauses, behind the first nhard, the consecutive
   // copies of `run`, found by its first clause (nothing goes when it is not
   // there), and empties run.
@@ -92,29 +120,4 @@ class MSU3 : public MSAlgoCG {
   // of k / weight for a common weight, pseudo-Boolean otherwise, nothing for
   // weight 0. The clauses go to the end of the hard clauses and to run.
   void add_bound_run(IntVector& lits, IntVector& ws, LINT weight, LINT k, std::vector<IntVector>& run);
-
-  // The relaxation step of the cover searches: every clause of `core` not
-  // relaxed yet gets a fresh relaxation variable r, entered in index and
-  // appended to lits with the clause's weight to ws; for a relaxed clause i,
-  // relaxed(r, i) gets its relaxation variable r. lits and ws are emptied
-  // first; true when no variable was made.
-  template <class Relaxed>
-  bool relax_core_into(IndexMap& index, IntVector& lits, IntVector& ws, Relaxed&& relaxed) {
-    lits.clear();
-    ws.clear();
-    for (ULINT i : core) {
-      if (i >= soft_cls.size() || i >= bvars.size() || i >= wghts.size()) continue;
-      IntVector& cl = soft_cls[i];
-      if (cl.empty()) continue;
-      if (cl.back() != bvars[i]) {
-        relaxed(cl.back(), i);
-        continue;
-      }
-      const LINT r = new_relaxation_var(i);
-      index[static_cast<ULINT>(r)] = i;
-      lits.push_back(r);
-      ws.push_back(wghts[i]);
-    }
-    return lits.empty();
-  }
 };

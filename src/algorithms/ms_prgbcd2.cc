@@ -31,22 +31,18 @@ PRGBCD2::PRGBCD2(ClauseSet& hard, ClauseSet& soft, IntVector& weights, IDManager
 
 PRGBCD2::~PRGBCD2() = default;
 
-LINT PRGBCD2::get_cv() { return cover_sum(covers, &CoverPRG::cv); }
+LINT PRGBCD2::get_cv() { return cover_sum(state.covers, &Cover::cv); }
 
-LINT PRGBCD2::get_ub() { return cover_sum(covers, &CoverPRG::ub); }
-
-LINT PRGBCD2::get_lb() { return cover_sum(covers, &CoverPRG::lb); }
-
-ULINT PRGBCD2::get_corenum() { return cover_cores(covers); }
-
-std::unique_ptr<CoverPRG> PRGBCD2::make_cover(const IntVector& ls, const IntVector& ws, bool min_flag) {
-  return std::make_unique<CoverPRG>(ls, ws, lit_cover, min_flag, prog_base, prog_geom, ub == topw ? -1 : ub);
+std::unique_ptr<Cover> PRGBCD2::make_cover(const IntVector& ls, const IntVector& ws, bool min_flag) {
+  return std::make_unique<Cover>(ls, ws, state.lit_cover, min_flag, prog_base, prog_geom, ub == topw ? -1 : ub);
 }
 
+Cover* PRGBCD2::orphan_cover(LINT r, ULINT i) { return CoverSteps::own_prg_cover(*this, state, r, i); }
+
 bool PRGBCD2::solve_normal() {
-  return CoverSteps::solve_normal(*this, covers, [this] {
+  return CoverSteps::solve_normal(*this, state, [this] {
     // Without a model the covers have no upper bound yet.
-    if (!bounds_model) return false;
+    if (!state.bounds_model) return false;
     lb = get_lb();
     if (rub < ub) refine_ub();
     if (verbose) {
@@ -59,7 +55,7 @@ bool PRGBCD2::solve_normal() {
   });
 }
 
-bool PRGBCD2::find_disjoint() { return CoverSteps::find_disjoint(*this); }
+bool PRGBCD2::find_disjoint() { return CoverSteps::find_disjoint</*constrained=*/true>(*this, state); }
 
 void PRGBCD2::process_disj_cores() { CoverSteps::process_disj_cores(*this); }
 
@@ -67,31 +63,32 @@ ULINT PRGBCD2::update_ubs() {
   solution = oracle->solver->get_model();
   const ULINT f = rvars.empty() ? ~ULINT{0} : static_cast<ULINT>(rvars[0] < 0 ? -rvars[0] : rvars[0]);
   LINT s = 0;
-  if (ub == topw || covers.empty()) {
+  if (ub == topw || state.covers.empty()) {
     for (ULINT i = 0; i < soft_cls.size() && i < wghts.size(); ++i) {
       if (!cgutil::own_literals_satisfied(solution, soft_cls[i], f)) s = sat_add(s, wghts[i]);
     }
   } else {
     for (LINT r : rvars) {
       if (lit_value(solution, r) < 1) continue;
-      auto it = relax_index.find(static_cast<ULINT>(r));
-      if (it == relax_index.end() || it->second >= soft_cls.size()) continue;
+      auto it = state.relax_index.find(static_cast<ULINT>(r));
+      if (it == state.relax_index.end() || it->second >= soft_cls.size()) continue;
       if (!cgutil::own_literals_satisfied(solution, soft_cls[it->second], f)) s = sat_add(s, wghts[it->second]);
     }
   }
   ub = s;
-  CoverSteps::reencode_covers(*this, true);
-  return covers.size();
+  CoverSteps::reencode_covers(*this, state, true);
+  return state.covers.size();
 }
 
 void PRGBCD2::refine_ub() {
   if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << ub << " -> " << rub << std::endl;
   IntVector new_lits, new_weights;
-  relax_probe_falsified(relax_index, new_lits, new_weights);
+  relax_probe_falsified(state.relax_index, new_lits, new_weights);
   ub = rub;
-  if (!new_lits.empty() && !covers.empty()) append_to_cover(*covers.front(), new_lits, new_weights, lit_cover);
+  if (!new_lits.empty() && !state.covers.empty())
+    append_to_cover(*state.covers.front(), new_lits, new_weights, state.lit_cover);
   solution = probe_model();
-  CoverSteps::reencode_covers(*this, true);
+  CoverSteps::reencode_covers(*this, state, true);
 }
 
 bool PRGBCD2::keep_doing() {
@@ -109,7 +106,7 @@ bool PRGBCD2::solve_loop(bool bound) {
       // Without covers nothing is relaxed: the model falsifies nothing
       // switched on. (Covers of an earlier level can stand there at the
       // first answer of a level; they need the hand-over test too.)
-      if (covers.empty()) {
+      if (state.covers.empty()) {
         cost = lb;
         return true;
       }
@@ -120,7 +117,7 @@ bool PRGBCD2::solve_loop(bool bound) {
     unsat_calls += 1;
     if (!process_unsat_core(true)) return false;
     if (verbose) {
-      std::cout << "c (prg-bcd2) cores: " << get_corenum() << ";" << " disj: " << covers.size() << ";"
+      std::cout << "c (prg-bcd2) cores: " << get_corenum() << ";" << " disj: " << state.covers.size() << ";"
                 << " relv sz: " << rvars.size();
     }
     if (!keep_doing()) {
@@ -133,20 +130,18 @@ bool PRGBCD2::solve_loop(bool bound) {
 
 bool PRGBCD2::process_unsat_core(bool bound) {
   calc_unsat_core();
-  return CoverSteps::process_core(*this, touched, bound);
+  return CoverSteps::process_core(*this, state, bound);
 }
-
-bool PRGBCD2::relax_unsat_core_() { return CoverSteps::relax_prg_core(*this); }
 
 void PRGBCD2::update_covers(bool flag) {
-  if (core_lits.empty() && touched.empty()) return;
-  std::unique_ptr<CoverPRG> c = make_cover(core_lits, core_weights, true);
-  if (!touched.empty()) merge_covers(*c, flag);
+  if (state.core_lits.empty() && state.touched.empty()) return;
+  std::unique_ptr<Cover> c = make_cover(state.core_lits, state.core_weights, true);
+  if (!state.touched.empty()) merge_covers(*c, flag);
   else if (flag) add_constraint(*c);
-  covers.push_back(std::move(c));
+  state.covers.push_back(std::move(c));
 }
 
-void PRGBCD2::next_above(CoverPRG& c, LINT v) {
+void PRGBCD2::next_above(Cover& c, LINT v) {
   // A start of 0 (a cover of weight-0 clauses) would never move the value.
   const LINT start = std::max<LINT>(c.start, 1);
   if (c.geom) {
@@ -163,11 +158,11 @@ void PRGBCD2::next_above(CoverPRG& c, LINT v) {
   }
 }
 
-void PRGBCD2::cap(CoverPRG& c) {
+void PRGBCD2::cap(Cover& c) {
   if (c.ub < c.cv) c.cv = ub == topw ? c.ub - 1 : c.ub;
 }
 
-void PRGBCD2::update_cover(CoverPRG& c, bool bound) {
+void PRGBCD2::update_cover(Cover& c, bool bound) {
   c.lb = sss(c.weights, c.cv, c.ub);
   // The next progression value above lb (arithmetic: only when lb reached cv).
   next_above(c, c.lb);
@@ -178,15 +173,15 @@ void PRGBCD2::update_cover(CoverPRG& c, bool bound) {
   }
 }
 
-void PRGBCD2::merge_covers(CoverPRG& c, bool bound) {
+void PRGBCD2::merge_covers(Cover& c, bool bound) {
   const LINT a = c.cv;
-  LINT gap = covers.empty() ? 0 : covers.front()->cv - covers.front()->lb;
+  LINT gap = state.covers.empty() ? 0 : state.covers.front()->cv - state.covers.front()->lb;
   LINT sum = 0, total = 0;
-  merge_touched(covers, touched, [&](CoverPRG& d) {
+  merge_touched(state.covers, state.touched, [&](Cover& d) {
     sum = sat_add(sum, d.lb);
     total = sat_add(total, d.cv);
     gap = std::min(gap, d.cv - d.lb);
-    absorb_cover(c, d, lit_cover);
+    absorb_cover(c, d, state.lit_cover);
     c.cv = sat_add(c.cv, d.lb);
     if (bound) del_constraint(d.clauses);
   });
@@ -196,7 +191,7 @@ void PRGBCD2::merge_covers(CoverPRG& c, bool bound) {
   if (bound) add_constraint(c);
 }
 
-void PRGBCD2::update_cover_cv(CoverPRG& c, LINT t) {
+void PRGBCD2::update_cover_cv(Cover& c, LINT t) {
   const LINT l = c.lb;
   switch (merge_mode) {
     case 0:
@@ -221,15 +216,13 @@ void PRGBCD2::update_cover_cv(CoverPRG& c, LINT t) {
   }
 }
 
-void PRGBCD2::add_constraint(CoverPRG& c) { add_bound_run(c.lits, c.weights, c.weight, c.cv, c.clauses.clauses); }
-
-void PRGBCD2::del_constraint(ClauseSet& clauses) { erase_hard_run(clauses.clauses); }
+void PRGBCD2::add_constraint(Cover& c) { add_bound_run(c.lits, c.weights, c.weight, c.cv, c.clauses); }
 
 void PRGBCD2::refine_solution() {
-  for (auto& c : covers) del_constraint(c->clauses);
+  for (auto& c : state.covers) del_constraint(c->clauses);
   if (get_lb() == ub) {
     if (opts.complete_bmo || opts.stratified) {
-      for (auto& c : covers) {
+      for (auto& c : state.covers) {
         c->cv = c->lb;
         add_constraint(*c);
       }
@@ -240,16 +233,16 @@ void PRGBCD2::refine_solution() {
   if (verbose) std::cout << std::endl << "c starting supp solver; [" << get_lb() << ", " << ub << "]" << std::endl;
   IntVector given = rvars;
   supp_solver.reset(new BinCD2(hard_cls, soft_cls, wghts, id_mgr, opts, given));
-  IndexMap rmap = relax_index;
-  supp_solver->set_data_(bvars, assumps, ind2cl_map, rmap, covers, ub, solution);
-  CoverSteps::run_supporting(*this);
+  IndexMap rmap = state.relax_index;
+  supp_solver->set_data_(bvars, assumps, ind2cl_map, rmap, state.covers, ub, solution);
+  CoverSteps::run_supporting(*this, state);
   if (supp_solver->gub != -1) ub = supp_solver->gub;
 }
 
 void PRGBCD2::do_dyn_hardening() {
   if (residual_weights.empty()) return;
   ULINT h = 0;
-  std::set<CoverPRG*> noted;
+  std::set<Cover*> noted;
   for (ULINT j = 0; j < assumps.size() && j < soft_cls.size(); ++j) {
     if (j >= active.size() || !active[j] || assumps[j] >= 0 || j >= residual_weights.size() || j >= bvars.size())
       continue;
@@ -260,8 +253,8 @@ void PRGBCD2::do_dyn_hardening() {
     if (!cl.empty() && cl.back() != bvars[j]) {
       const LINT m = cl.back();
       hard_cls.create_unit_clause(-m);
-      auto it = lit_cover.find(static_cast<ULINT>(m));
-      if (it != lit_cover.end()) {
+      auto it = state.lit_cover.find(static_cast<ULINT>(m));
+      if (it != state.lit_cover.end()) {
         it->second->hardened.insert(m);
         noted.insert(it->second);
       }
@@ -269,12 +262,12 @@ void PRGBCD2::do_dyn_hardening() {
     active[j] = false;
     ++h;
   }
-  for (CoverPRG* c : noted) drop_hardened(*c);
+  for (Cover* c : noted) drop_hardened(*c);
   if (verbose && h > 0) std::cout << "c" << tag << "hardened: " << h << std::endl;
 }
 
 void PRGBCD2::reset() {
-  CoverSteps::drop_prg_covers(*this);
+  // BinCD's reset drops the covers.
   supp_solver.reset();
   BinCD2::reset();
   lb = 0;
@@ -287,11 +280,11 @@ void PRGBCD2::reset_stratified() {
   // no model yet: the level's models bound the covers anew.
   supp_solver.reset();
   ub = topw;
-  for (auto& c : covers) {
+  for (auto& c : state.covers) {
     c->ub = 1;
     for (LINT w : c->weights) c->ub = sat_add(c->ub, w);
   }
-  CoverSteps::reencode_covers(*this, false);
+  CoverSteps::reencode_covers(*this, state, false);
   disj_cores.clear();
   gub = -1;
   incumbent.clear();

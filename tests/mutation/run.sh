@@ -103,7 +103,9 @@ reader-vt-not-space~src/frontend/fmt_reader.cc~bool is_space(int c) { return c =
 reader-vt-not-space-e2e~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 11); }~ctest:^solve\.vt_ff_space
 reader-ff-not-space~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 12); }~test_frontend:Formats/ReadTest.*/vt_and_ff_are_white_space
 reader-ff-not-space-e2e~src/frontend/fmt_reader.cc~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13); }~bool is_space(int c) { return c == ' ' || (c >= 9 && c <= 13 && c != 12); }~ctest:^solve\.vt_ff_space
-covers-find-disjoint-reencode-dropped~src/algorithms/framework/ms_covers.hh~    reencode_covers(a, false);~~ctest:^e2e\.cover_search_progress$
+covers-find-disjoint-reencode-dropped~src/algorithms/framework/ms_covers.hh~      reencode_covers(a, s, false);~~ctest:^e2e\.cover_search_progress$
+covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~      a.unsat_calls += 1;~      a.sat_calls += 1;~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
+covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 LIST
 )
 

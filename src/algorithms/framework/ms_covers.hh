@@ -1,10 +1,10 @@
 #pragma once
 // Covers: groups of relaxation variables of overlapping cores, each with its
 // own bounds and at-most constraint. The binary searches per cover (BinCD,
-// BinCD2, cover record CoverBCD) and the progressions per cover (PRGBCD on
-// MSU3, PRGBCD2 on BinCD2, cover record CoverPRG) keep their covers alike:
-// both records have lits, weights, weight, lb, ub, ncores, clauses and
-// hardened. What they do to a cover in the same way is written once here.
+// BinCD2) and the progressions per cover (PRGBCD on MSU3, PRGBCD2 on BinCD2)
+// keep their covers in one record, Cover, and the containers of their search
+// in one record, CoverState. What they do to covers in the same way is
+// written once here.
 #include <iostream>
 #include <memory>
 #include <set>
@@ -15,6 +15,58 @@
 #include "clset/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
+// One cover of overlapping cores. The binary searches bound its constraint
+// by the midpoint mv, the progressions by the current value cv; each family
+// leaves the other's fields alone.
+struct Cover {
+  // An empty cover of the binary searches; their new_cover fills it.
+  Cover() = default;
+  // A cover of the progressions over ls with weights ws (at least as many),
+  // entered in lit_cover. ub is 1 plus the weights; with `min_flag` lb, cv
+  // and start are the smallest weight, else 0.
+  Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
+        LINT prog_base, bool prog_geom);
+  // As above under a global upper bound g: ub is 0 once g is not -1; without
+  // the minimum flag (or with no literal) start is 1.
+  Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
+        LINT prog_base, bool prog_geom, LINT g);
+
+  LINT lb = 0;              // BinCD: the cost exceeds it; the others: the cost reaches it
+  LINT ub = 0;              // upper bound of the cover's cost
+  LINT mv = 0;              // binary searches: the midpoint, bound of the constraint
+  LINT cv = 0;              // progressions: the current value, bound of the constraint
+  IntVector lits;           // relaxation variables
+  IntVector weights;        // weight of each entry of lits
+  LINT weight = -1;         // common weight of all entries, -1 when they differ or none
+  std::vector<IntVector> clauses;  // copies of the constraint's clauses in the hard set
+  std::set<LINT> hardened;  // hardened variables still to leave lits
+  ULINT ncores = 1;         // cores merged into the cover
+  bool biased = false;      // binary searches: biased midpoints
+  bool done = false;        // binary searches: lb + 1 reached ub
+  LINT start = 0;           // progressions: the arithmetic step and geometric offset
+  LINT step = 1;            // progressions: the geometric step
+  LINT base = 2;            // progressions: the geometric ratio
+  bool geom = false;        // progressions: geometric
+
+ private:
+  void init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover);
+};
+
+using CoverList = std::vector<std::unique_ptr<Cover>>;
+
+// The containers of a cover search: all that the steps below keep between
+// calls. Every relaxation variable of a processed core is in relax_index and
+// in the lits of exactly one cover, which lit_cover names.
+struct CoverState {
+  IntVector core_lits;                          // variables made for the current core
+  IntVector core_weights;                       // their clauses' weights, in step
+  std::set<Cover*> touched;                     // covers owning a relaxed clause of the core
+  CoverList covers;                             // the current covers, in creation order
+  std::unordered_map<ULINT, Cover*> lit_cover;  // relaxation variable -> its cover
+  IndexMap relax_index;                         // relaxation variable -> its soft clause
+  bool bounds_model = false;                    // the bounds phase's last call gave a model
+};
+
 // Common weight of a list: the first entry when all are equal, else -1 (and
 // -1 for an empty list).
 LINT common_weight(const IntVector& ws);
@@ -22,72 +74,33 @@ LINT common_weight(const IntVector& ws);
 // The weight of a cover's clauses that model m relaxes: a relaxation literal
 // is true and no literal before it in its clause is. index maps relaxation
 // variables to their soft clauses.
-template <class Cover>
-LINT relaxed_cover_cost(const Cover& c, const IntVector& m, const IndexMap& index, const ClauseSet& soft) {
-  LINT s = 0;
-  for (ULINT j = 0; j < c.lits.size(); ++j) {
-    const LINT r = c.lits[j];
-    if (cgutil::lit_value(m, r) <= 0) continue;
-    auto it = index.find(static_cast<ULINT>(r));
-    if (it == index.end() || it->second >= soft.size()) continue;
-    const ULINT v = static_cast<ULINT>(r < 0 ? -r : r);
-    bool sat = false;
-    for (LINT l : soft[it->second]) {
-      if (static_cast<ULINT>(l < 0 ? -l : l) == v) break;
-      if (cgutil::lit_value(m, l) > 0) {
-        sat = true;
-        break;
-      }
-    }
-    if (!sat) s = cgutil::sat_add(s, j < c.weights.size() ? c.weights[j] : 0);
-  }
-  return s;
-}
+LINT relaxed_cover_cost(const Cover& c, const IntVector& m, const IndexMap& index, const ClauseSet& soft);
 
 // Sum of one bound over a list of covers (saturating at the 64-bit limits).
-template <class Covers, class Cover>
-LINT cover_sum(const Covers& covers, LINT Cover::*field) {
-  LINT s = 0;
-  for (const auto& c : covers) s = cgutil::sat_add(s, (*c).*field);
-  return s;
-}
+LINT cover_sum(const CoverList& covers, LINT Cover::*field);
 
 // Number of cores merged into a list of covers.
-template <class Covers>
-ULINT cover_cores(const Covers& covers) {
-  ULINT n = 0;
-  for (const auto& c : covers) n += static_cast<ULINT>(c->ncores);
-  return n;
-}
+ULINT cover_cores(const CoverList& covers);
 
 // Appends lits with their weights to cover c and maps them to c. The common
 // weight is recomputed over the whole list: a cover of weight 0 that gains
 // heavier clauses must not keep 0, or its constraint would bound nothing.
-template <class Cover>
 void append_to_cover(Cover& c, const IntVector& lits, const IntVector& ws,
-                     std::unordered_map<ULINT, Cover*>& lit_map) {
-  for (ULINT j = 0; j < lits.size(); ++j) {
-    c.lits.push_back(lits[j]);
-    c.weights.push_back(j < ws.size() ? ws[j] : 0);
-    lit_map[static_cast<ULINT>(lits[j])] = &c;
-  }
-  c.weight = common_weight(c.weights);
-}
+                     std::unordered_map<ULINT, Cover*>& lit_cover);
 
 // Moves d's variables, its count of cores and its upper bound into c. The
 // caller settles c's lower bound (or value) and d's constraint.
-template <class Cover>
-void absorb_cover(Cover& c, const Cover& d, std::unordered_map<ULINT, Cover*>& lit_map) {
-  c.ncores += d.ncores;
-  append_to_cover(c, d.lits, d.weights, lit_map);
-  c.ub = cgutil::sat_add(c.ub, d.ub);
-}
+void absorb_cover(Cover& c, const Cover& d, std::unordered_map<ULINT, Cover*>& lit_cover);
+
+// Drops the variables of c's hardened set from lits, with their weights,
+// keeping the order of the rest, and empties the set.
+void drop_hardened(Cover& c);
 
 // Walks a cover list in order: a cover that is not touched keeps its place,
 // a touched one is handed to absorb and then destroyed.
-template <class Cover, class Absorb>
-void merge_touched(std::vector<std::unique_ptr<Cover>>& covers, const std::set<Cover*>& touched, Absorb&& absorb) {
-  std::vector<std::unique_ptr<Cover>> kept;
+template <class Absorb>
+void merge_touched(CoverList& covers, const std::set<Cover*>& touched, Absorb&& absorb) {
+  CoverList kept;
   for (std::unique_ptr<Cover>& d : covers) {
     if (touched.count(d.get()) == 0) kept.push_back(std::move(d));
     else absorb(*d);
@@ -95,38 +108,28 @@ void merge_touched(std::vector<std::unique_ptr<Cover>>& covers, const std::set<C
   covers = std::move(kept);
 }
 
-// Drops the variables of c's hardened set from lits, with their weights,
-// keeping the order of the rest, and empties the set.
-template <class Cover>
-void drop_hardened(Cover& c) {
-  IntVector ls, ws;
-  for (ULINT j = 0; j < c.lits.size(); ++j) {
-    if (c.hardened.count(c.lits[j]) != 0) continue;
-    ls.push_back(c.lits[j]);
-    ws.push_back(j < c.weights.size() ? c.weights[j] : 0);
-  }
-  c.lits = std::move(ls);
-  c.weights = std::move(ws);
-  c.hardened.clear();
-}
-
-// Steps of the cover searches written once over the algorithm's type. The
-// per-cover classes keep the members these use under the same names on
-// different bases (BinCD and PRGBCD on MSU3, PRGBCD2 on BinCD2); each
-// algorithm's member of the same name calls the step here.
+// Steps of the cover searches written once. Each takes the algorithm a and
+// its CoverState s: the containers are reached through s only. Of a they
+// use the public members of the core-guided base (flags, clause sets,
+// counters, oracle, model), the relaxation helpers relax_core_into and
+// truncate_hard of MSU3, and these operations of the cover searches:
+// find_disjoint, process_disj_cores, solve_loop, relax_unsat_core_,
+// update_cover, update_covers, orphan_cover, make_cover, add_constraint,
+// call_oracle, update_ubs; the progressions' steps also prog_base,
+// prog_geom and supp_solver.
 struct CoverSteps {
   // solve_normal of the cover searches: with the bounds phase on (and no
   // variables given) the disjoint cores become covers and `bounds` takes
   // the covers' bounds, telling whether they settle the cost; then the
   // search loop. False when the hard clauses are unsatisfiable.
-  template <class A, class Covers, class Bounds>
-  static bool solve_normal(A& a, const Covers& covers, Bounds&& bounds) {
+  template <class A, class Bounds>
+  static bool solve_normal(A& a, const CoverState& s, Bounds&& bounds) {
     if (!a.hard_sat) return false;
     if (a.use_bounds && !a.has_rvars) {
       if (!a.find_disjoint()) return false;
-      if (a.verbose) std::cout << "c" << a.tag << "disj cores: " << covers.size() << std::endl;
+      if (a.verbose) std::cout << "c" << a.tag << "disj cores: " << s.covers.size() << std::endl;
       // No core: the soft clauses are satisfiable together.
-      if (covers.empty()) return true;
+      if (s.covers.empty()) return true;
       if (bounds()) return true;
     }
     return a.solve_loop(true);
@@ -147,14 +150,35 @@ struct CoverSteps {
   // The current core: a core inside one cover that relaxed nothing new
   // steps that cover, any other core makes a new cover (merged with the
   // covers it touches). False for an empty core.
-  template <class A, class Touched>
-  static bool process_core(A& a, Touched& touched, bool bound) {
+  template <class A>
+  static bool process_core(A& a, CoverState& s, bool bound) {
     if (a.core.empty()) return false;
     a.nrelaxed += 1;
     const bool none_new = a.relax_unsat_core_();
-    if (none_new && touched.size() == 1) a.update_cover(**touched.begin(), bound);
+    if (none_new && s.touched.size() == 1) a.update_cover(**s.touched.begin(), bound);
     else a.update_covers(bound);
     return true;
+  }
+
+  // Relaxes `core`: new relaxation variables go to core_lits, the covers of
+  // relaxed clauses to touched. A relaxation variable whose cover is gone
+  // (covers are dropped at a multilevel reset) gets one of its own from
+  // orphan_cover. True when no relaxation variable was made.
+  template <class A>
+  static bool relax_core(A& a, CoverState& s) {
+    s.touched.clear();
+    return a.relax_core_into(s.relax_index, s.core_lits, s.core_weights, [&a, &s](LINT r, ULINT i) {
+      auto it = s.lit_cover.find(static_cast<ULINT>(r));
+      s.touched.insert(it != s.lit_cover.end() ? it->second : a.orphan_cover(r, i));
+    });
+  }
+
+  // Forgets every cover; relax_index stays, as the variables stay in their
+  // clauses.
+  static void drop_covers(CoverState& s) {
+    s.touched.clear();
+    s.covers.clear();
+    s.lit_cover.clear();
   }
 
   // ---- the progressions per cover (PRGBCD, PRGBCD2) ----
@@ -168,34 +192,23 @@ struct CoverSteps {
     if (a.prog_geom && a.prog_base < 2) tool_abort("--prog-base must be at least 2 with --prog-geom");
   }
 
-  // Relaxes `core`: new relaxation variables go to core_lits, the covers of
-  // relaxed clauses to touched. True when no relaxation variable was made.
+  // orphan_cover of the progressions: a cover of r alone, made with the
+  // minimum flag and appended to the list.
   template <class A>
-  static bool relax_prg_core(A& a) {
-    a.touched.clear();
-    a.relax_core_into(a.relax_index, a.core_lits, a.core_weights, [&a](LINT r, ULINT i) {
-      auto it = a.lit_cover.find(static_cast<ULINT>(r));
-      if (it != a.lit_cover.end()) {
-        a.touched.insert(it->second);
-        return;
-      }
-      // A relaxation variable whose cover is gone (covers are dropped at a
-      // multilevel reset) gets a cover of its own.
-      a.relax_index[static_cast<ULINT>(r)] = i;
-      a.covers.push_back(a.make_cover(IntVector{r}, IntVector{a.wghts[i]}, true));
-      a.touched.insert(a.covers.back().get());
-    });
-    return a.core_lits.empty();
+  static Cover* own_prg_cover(A& a, CoverState& s, LINT r, ULINT i) {
+    s.relax_index[static_cast<ULINT>(r)] = i;
+    s.covers.push_back(a.make_cover(IntVector{r}, IntVector{a.wghts[i]}, true));
+    return s.covers.back().get();
   }
 
   // Cuts the hard clauses back to their prefix and encodes every cover's
   // constraint anew; with `rebound` each cover's upper bound first becomes
   // its cost under the algorithm's model.
   template <class A>
-  static void reencode_covers(A& a, bool rebound) {
+  static void reencode_covers(A& a, CoverState& s, bool rebound) {
     a.truncate_hard();
-    for (auto& c : a.covers) {
-      if (rebound) c->ub = relaxed_cover_cost(*c, a.solution, a.relax_index, a.soft_cls);
+    for (auto& c : s.covers) {
+      if (rebound) c->ub = relaxed_cover_cost(*c, a.solution, s.relax_index, a.soft_cls);
       c->clauses.clear();
       a.add_constraint(*c);
     }
@@ -204,28 +217,37 @@ struct CoverSteps {
   // Bounds phase: the disjoint cores become covers and, when the hard
   // clauses with the covers' first constraints are satisfiable, the model
   // bounds them. False when the hard clauses are unsatisfiable.
-  template <class A>
-  static bool find_disjoint(A& a) {
+  // `constrained`: the covers of earlier weight levels keep their
+  // constraints (the progressions encode them anew between levels), which
+  // the clauses of this level can contradict. The binary searches drop them
+  // between levels, so with every core relaxed their call is satisfiable.
+  template <bool constrained, class A>
+  static bool find_disjoint(A& a, CoverState& s) {
+    s.bounds_model = false;
     // No soft clause to blame: the hard clauses alone are unsatisfiable (the
     // probe that would have told is off with --no-rub).
-    a.bounds_model = false;
     if (a.compute_disj_cores() == -1) return false;
     a.process_disj_cores();
-    if (a.covers.empty()) {
+    if (s.covers.empty()) {
       a.solution = a.oracle->solver->get_model();
       return true;
     }
-    a.reinit_oracle();
-    a.sat_calls += 1;
-    // The covers of earlier weight levels keep their constraints, which the
-    // clauses of this level can contradict: without a model no upper bound.
-    a.bounds_model = a.sat_call(a.assumps, -1) == SAT_True;
-    if (a.bounds_model) {
+    s.bounds_model = a.call_oracle();
+    if (s.bounds_model) {
+      a.sat_calls += 1;
       a.update_ubs();
       return true;
     }
-    // The new covers still need their constraints.
-    reencode_covers(a, false);
+    if constexpr (constrained) {
+      // No model, no upper bound; the call still counts as a satisfiable
+      // one, and the new covers still need their constraints.
+      a.sat_calls += 1;
+      reencode_covers(a, s, false);
+    } else {
+      // Not expected (see above); the covers keep their first bounds, still
+      // without constraints, and the search loop goes on.
+      a.unsat_calls += 1;
+    }
     return true;
   }
 
@@ -235,33 +257,25 @@ struct CoverSteps {
   // algorithm's, so that a next weight level bounds every relaxation
   // variable. They are settled: the value is the cost found.
   template <class A>
-  static void run_supporting(A& a) {
-    auto& s = *a.supp_solver;
-    s.solve();
-    a.cost = s.cost;
-    a.solution = s.solution;
-    if (a.solution.size() > s.nvars + 1) a.solution.resize(s.nvars + 1);
-    a.sat_calls += s.sat_calls;
-    a.unsat_calls += s.unsat_calls;
-    a.rvars = s.rvars;
-    a.phase_lits = s.phase_lits;
-    for (const auto& kv : s.lit_to_clause) a.relax_index[kv.first] = kv.second;
-    drop_prg_covers(a);
-    for (const auto& b : s.cover_list) {
-      a.covers.push_back(a.make_cover(b->lits, b->weights, true));
-      auto& c = *a.covers.back();
+  static void run_supporting(A& a, CoverState& s) {
+    auto& sup = *a.supp_solver;
+    sup.solve();
+    a.cost = sup.cost;
+    a.solution = sup.solution;
+    if (a.solution.size() > sup.nvars + 1) a.solution.resize(sup.nvars + 1);
+    a.sat_calls += sup.sat_calls;
+    a.unsat_calls += sup.unsat_calls;
+    a.rvars = sup.rvars;
+    a.phase_lits = sup.phase_lits;
+    for (const auto& kv : sup.state.relax_index) s.relax_index[kv.first] = kv.second;
+    drop_covers(s);
+    for (const auto& b : sup.state.covers) {
+      s.covers.push_back(a.make_cover(b->lits, b->weights, true));
+      Cover& c = *s.covers.back();
       c.lb = b->lb;
       c.ub = b->ub;
       c.cv = b->ub;
-      c.ncores = static_cast<LINT>(b->ncores);
+      c.ncores = b->ncores;
     }
-  }
-
-  // Forgets every cover.
-  template <class A>
-  static void drop_prg_covers(A& a) {
-    a.touched.clear();
-    a.covers.clear();
-    a.lit_cover.clear();
   }
 };

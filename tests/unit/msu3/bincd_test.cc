@@ -12,6 +12,7 @@
 #include "algorithms/ms_bincd.hh"
 #include "algorithms/ms_bincd2.hh"
 #include "algorithms/ms_prgbcd.hh"
+#include "algorithms/ms_prgbcd2.hh"
 #include "encodings/ms_pbenc.hh"
 
 namespace {
@@ -24,14 +25,14 @@ Clauses tail(const ClauseSet& cs, size_t from) { return Clauses(cs.begin() + sta
 // Every cover's constraint clauses, cover by cover.
 Clauses all_cover_clauses(const BinCD& a) {
   Clauses out;
-  for (const auto& c : a.cover_list) out.insert(out.end(), c->clauses.begin(), c->clauses.end());
+  for (const auto& c : a.state.covers) out.insert(out.end(), c->clauses.begin(), c->clauses.end());
   return out;
 }
 
 template <class Algo>
-CoverBCD& only_cover(Algo& a) {
-  EXPECT_EQ(a.cover_list.size(), 1u);
-  return *a.cover_list.front();
+Cover& only_cover(Algo& a) {
+  EXPECT_EQ(a.state.covers.size(), 1u);
+  return *a.state.covers.front();
 }
 
 // The midpoint rule of both classes.
@@ -55,7 +56,7 @@ TEST(BinCDSteps, Midpoints) {
     std::unique_ptr<BinCD> a = row.second ? std::unique_ptr<BinCD>(s.make<BinCD2>()) : s.make<BinCD>();
     a->unsat_steps = row.unsat_steps;
     a->sat_steps = row.sat_steps;
-    CoverBCD c;
+    Cover c;
     c.lb = row.lb;
     c.ub = row.ub;
     c.biased = row.biased;
@@ -73,7 +74,7 @@ TEST(BinCDSteps, FirstUnweightedCore) {
   a->core = {0, 1, 2};
   const LINT last_id = a->id_mgr.last();
   ASSERT_TRUE(a->process_unsat_core(true));
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.lb, 0);
   EXPECT_EQ(c.ub, 4);
   EXPECT_EQ(c.mv, 2);
@@ -96,7 +97,7 @@ TEST(BinCDSteps, CoreInsideOneCover) {
   a->process_unsat_core(true);
   a->core = {0, 2};
   ASSERT_TRUE(a->process_unsat_core(true));
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.lb, 2);
   EXPECT_EQ(c.mv, 3);
   EXPECT_EQ(c.ncores, 1u);
@@ -115,21 +116,21 @@ TEST(BinCDSteps, MergeOfTwoCovers) {
   a->process_unsat_core(true);
   a->core = {2, 3};
   a->process_unsat_core(true);
-  ASSERT_EQ(a->cover_list.size(), 2u);
-  a->cover_list[0]->lb = 1;
-  a->cover_list[1]->lb = 2;
-  ASSERT_EQ(a->cover_list[0]->ub, 3);
-  ASSERT_EQ(a->cover_list[1]->ub, 6);
+  ASSERT_EQ(a->state.covers.size(), 2u);
+  a->state.covers[0]->lb = 1;
+  a->state.covers[1]->lb = 2;
+  ASSERT_EQ(a->state.covers[0]->ub, 3);
+  ASSERT_EQ(a->state.covers[1]->ub, 6);
   a->core = {1, 3, 4};
   ASSERT_TRUE(a->process_unsat_core(true));
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.lb, 3);
   EXPECT_EQ(c.ub, 12);
   EXPECT_EQ(c.ncores, 3u);
   EXPECT_EQ(c.lits.size(), 5u);
   EXPECT_EQ(c.weights, (IntVector{2, 1, 1, 2, 3}));
   EXPECT_EQ(c.weight, -1);
-  for (LINT r : c.lits) EXPECT_EQ(a->lit_to_cover.at(static_cast<ULINT>(r)), &c);
+  for (LINT r : c.lits) EXPECT_EQ(a->state.lit_cover.at(static_cast<ULINT>(r)), &c);
   EXPECT_EQ(tail(a->hard_cls, a->nhard), c.clauses) << "the two old constraints left";
 }
 
@@ -150,7 +151,7 @@ TEST(BinCDSteps, ConstraintEncodings) {
     Scenario s(static_cast<LINT>(ws.size()), softs, ws);
     s.opts.pb_enc = "seqc";
     auto a = s.make<BinCD>();
-    CoverBCD c;
+    Cover c;
     c.lits = {100, 101, 102};
     c.lits.resize(ws.size());
     c.weights = ws;
@@ -195,14 +196,14 @@ TEST(BinCDSteps, BinCD2Merge) {
   a->process_unsat_core(true);
   a->core = {2, 3};
   a->process_unsat_core(true);
-  ASSERT_EQ(a->cover_list.size(), 2u);
-  CoverBCD& c0 = *a->cover_list[0];
-  CoverBCD& c1 = *a->cover_list[1];
+  ASSERT_EQ(a->state.covers.size(), 2u);
+  Cover& c0 = *a->state.covers[0];
+  Cover& c1 = *a->state.covers[1];
   c0.lb = 2, c0.mv = 4, c0.ub = 6;
   c1.lb = 5, c1.mv = 6, c1.ub = 10;
   a->core = {0, 2, 4};
   ASSERT_TRUE(a->process_unsat_core(true));
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.ub, 18);
   EXPECT_EQ(c.lb, 8);
   EXPECT_EQ(c.ncores, 3u);
@@ -219,7 +220,7 @@ TEST(BinCDSteps, BinCD2CoreAfterIncumbent) {
   a->gub = 7;
   a->core = {1, 2};
   a->process_unsat_core(true);
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.ub, 0);
   EXPECT_EQ(c.lb, 5);
   EXPECT_EQ(c.mv, 5);
@@ -253,7 +254,7 @@ TEST(BinCDSteps, DynamicHardening) {
   EXPECT_FALSE(a->active[0]);
   EXPECT_TRUE(a->active[1]);
   EXPECT_TRUE(a->active[2]);
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.lits, (IntVector{a->rvars[1]}));
   EXPECT_EQ(c.weights, (IntVector{2}));
   EXPECT_TRUE(c.hardened.empty());
@@ -294,7 +295,7 @@ TEST(BinCDSteps, RefineGlobalUb) {
   a->process_unsat_core(true);
   a->core = {0, 1};
   a->process_unsat_core(true);
-  ASSERT_EQ(a->cover_list.size(), 2u);
+  ASSERT_EQ(a->state.covers.size(), 2u);
   a->gub = 9;
   a->rub = 5;
   a->rub_model = {0, 1, -1, 1, -1};  // falsifies clauses 1, 3 and 4
@@ -303,13 +304,13 @@ TEST(BinCDSteps, RefineGlobalUb) {
   const std::string out = testing::internal::GetCapturedStdout();
   EXPECT_EQ(a->gub, 5);
   EXPECT_NE(out.find("c (bcd2) refining global ub: 9 -> 5"), std::string::npos) << out;
-  CoverBCD& first = *a->cover_list[0];
-  CoverBCD& second = *a->cover_list[1];
+  Cover& first = *a->state.covers[0];
+  Cover& second = *a->state.covers[1];
   ASSERT_EQ(first.lits.size(), 3u) << "clause 4 joined the first cover";
   EXPECT_EQ(first.weights, (IntVector{3, 3, 1}));
   EXPECT_EQ(first.weight, -1);
   EXPECT_EQ(second.lits.size(), 2u);
-  EXPECT_EQ(a->lit_to_cover.at(static_cast<ULINT>(first.lits[2])), &first);
+  EXPECT_EQ(a->state.lit_cover.at(static_cast<ULINT>(first.lits[2])), &first);
   EXPECT_EQ(a->soft_cls[4].back(), first.lits[2]);
   EXPECT_EQ(first.ub, 4);  // clauses 3 and 4
   EXPECT_EQ(second.ub, 2); // clause 1
@@ -341,7 +342,7 @@ TEST(BinCDSteps, BinCD2StopTest) {
   auto a = s.make<BinCD2>();
   a->core = {0, 1};
   a->process_unsat_core(false);
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   c.lb = 3, c.ub = 3, c.done = false;
   a->gub = 3;
   EXPECT_FALSE(a->keep_doing());
@@ -362,12 +363,12 @@ TEST(BinCDSteps, IdentifiersBeyond32Bits) {
   const LINT r = base + 3;
   EXPECT_EQ(a->rvars, (IntVector{r, r + 1}));
   EXPECT_EQ(a->soft_cls[1], (IntVector{2, base + 2, r + 1}));
-  EXPECT_EQ(a->lit_to_clause.at(static_cast<ULINT>(r + 1)), 1u);
+  EXPECT_EQ(a->state.relax_index.at(static_cast<ULINT>(r + 1)), 1u);
   a->update_covers(false);
   a->core = {0, 1};
   EXPECT_TRUE(a->relax_unsat_core_());
   EXPECT_EQ(a->rvars.size(), 2u);
-  EXPECT_EQ(a->touched_covers.size(), 1u);
+  EXPECT_EQ(a->state.touched.size(), 1u);
 }
 
 // A cover whose weights are all 0 needs no clauses; one that absorbs heavier
@@ -378,7 +379,7 @@ TEST(BinCDSteps, ZeroWeightCover) {
   auto a = s.make<BinCD>();
   a->core = {0, 1};
   a->process_unsat_core(true);
-  CoverBCD& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   EXPECT_EQ(c.weight, 0);
   EXPECT_TRUE(c.clauses.empty());
   a->add_constraint(c, 3);
@@ -386,7 +387,7 @@ TEST(BinCDSteps, ZeroWeightCover) {
   EXPECT_EQ(a->hard_cls.size(), 0u);
   a->core = {0, 2};
   a->process_unsat_core(true);
-  CoverBCD& m = only_cover(*a);
+  Cover& m = only_cover(*a);
   EXPECT_EQ(m.weight, -1);
   EXPECT_FALSE(m.clauses.empty());
 }
@@ -402,18 +403,18 @@ TEST(BinCDSteps, VariableWithoutCover) {
     a->core = {0, 1};
     a->process_unsat_core(true);
     const LINT r0 = a->soft_cls[0].back();
-    a->cover_list.clear();
-    a->lit_to_cover.clear();
+    a->state.covers.clear();
+    a->state.lit_cover.clear();
     a->hard_cls.clauses.resize(a->nhard);
     a->core = {0, 2};
     ASSERT_TRUE(a->process_unsat_core(true));
-    CoverBCD& c = only_cover(*a);
+    Cover& c = only_cover(*a);
     EXPECT_EQ(c.lits.size(), 2u);
-    EXPECT_EQ(a->lit_to_cover.at(static_cast<ULINT>(r0)), &c);
+    EXPECT_EQ(a->state.lit_cover.at(static_cast<ULINT>(r0)), &c);
     EXPECT_EQ(tail(a->hard_cls, a->nhard), c.clauses);
     // Alone in a core: the own cover is updated like any cover.
-    a->cover_list.clear();
-    a->lit_to_cover.clear();
+    a->state.covers.clear();
+    a->state.lit_cover.clear();
     a->hard_cls.clauses.resize(a->nhard);
     a->core = {1};
     ASSERT_TRUE(a->process_unsat_core(true));
@@ -455,25 +456,25 @@ TEST(BinCDSteps, HandOverGoesStraightToTheLoop) {
     owner->relax_unsat_core_();
     owner->core = {3, 4};
     owner->relax_unsat_core_();
-    std::vector<std::unique_ptr<CoverPRG>> covers;
-    std::unordered_map<ULINT, CoverPRG*> lit_cover;
+    CoverList covers;
+    std::unordered_map<ULINT, Cover*> lit_cover;
     const IntVector& rv = owner->rvars;
-    covers.emplace_back(new CoverPRG({rv[0], rv[1], rv[2]}, {2, 3, 4}, lit_cover, false, 2, false, -1));
-    covers.emplace_back(new CoverPRG({rv[3], rv[4]}, {1, 5}, lit_cover, false, 2, false, -1));
+    covers.emplace_back(new Cover({rv[0], rv[1], rv[2]}, {2, 3, 4}, lit_cover, false, 2, false, -1));
+    covers.emplace_back(new Cover({rv[3], rv[4]}, {1, 5}, lit_cover, false, 2, false, -1));
     IntVector given = owner->rvars;
     std::unique_ptr<BinCD> supp;
     if (variant == 0) {
       supp.reset(new BinCD(s.hard, s.soft, s.weights, *s.ids, s.opts, given));
-      supp->set_data_(owner->bvars, owner->assumps, owner->ind2cl_map, owner->lit_to_clause, covers);
+      supp->set_data_(owner->bvars, owner->assumps, owner->ind2cl_map, owner->state.relax_index, covers);
     } else {
       auto* b2 = new BinCD2(s.hard, s.soft, s.weights, *s.ids, s.opts, given);
       supp.reset(b2);
       IntVector none;
-      b2->set_data_(owner->bvars, owner->assumps, owner->ind2cl_map, owner->lit_to_clause, covers, b2->topw, none);
+      b2->set_data_(owner->bvars, owner->assumps, owner->ind2cl_map, owner->state.relax_index, covers, b2->topw, none);
       EXPECT_EQ(b2->gub, -1);
       EXPECT_TRUE(b2->residual_weights.empty());
     }
-    ASSERT_EQ(supp->cover_list.size(), 2u);
+    ASSERT_EQ(supp->state.covers.size(), 2u);
     EXPECT_EQ(tail(s.hard, supp->nhard), all_cover_clauses(*supp));
     testing::internal::CaptureStdout();
     ASSERT_TRUE(supp->solve());
@@ -482,6 +483,45 @@ TEST(BinCDSteps, HandOverGoesStraightToTheLoop) {
     // Optimum: clause 2 or one of 0/1 (cost 2), and clause 3 (cost 1).
     EXPECT_EQ(supp->cost, 3) << "variant " << variant;
   }
+}
+
+// The bounds phase's call after the disjoint cores, made unsatisfiable by
+// hard units against every relaxation variable: the binary searches count
+// an unsatisfiable call and leave the covers without constraints; the
+// progressions count a satisfiable one, have no model and encode the covers'
+// constraints.
+template <class Base>
+struct ContradictedBounds : Base {
+  using Base::Base;
+  void process_disj_cores() override {
+    Base::process_disj_cores();
+    for (LINT r : this->rvars) this->hard_cls.create_clause({-r});
+  }
+};
+
+template <class Algo>
+void check_unsat_bounds_call(bool progression) {
+  Scenario s(2, {{1}, {-1}});
+  s.opts.calc_bounds = true;
+  s.opts.no_rub = true;
+  auto a = s.make<ContradictedBounds<Algo>>();
+  ASSERT_TRUE(a->find_disjoint());
+  ASSERT_EQ(a->state.covers.size(), 1u);
+  EXPECT_FALSE(a->state.bounds_model);
+  // compute_disj_cores: one core, then one satisfiable call.
+  EXPECT_EQ(a->sat_calls, progression ? 2u : 1u);
+  EXPECT_EQ(a->unsat_calls, progression ? 1u : 2u);
+  const Cover& c = *a->state.covers.front();
+  EXPECT_EQ(c.clauses.empty(), !progression);
+  EXPECT_EQ(tail(a->hard_cls, a->nhard).size(), progression ? c.clauses.size() : 2u);
+}
+
+TEST(BinCDSteps, BoundsCallUnsatisfiable) {
+  FakeOracleScope scope;
+  check_unsat_bounds_call<BinCD>(false);
+  check_unsat_bounds_call<BinCD2>(false);
+  check_unsat_bounds_call<PRGBCD>(true);
+  check_unsat_bounds_call<PRGBCD2>(true);
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ using mctest::Scenario;
 Clauses tail(const ClauseSet& cs, size_t from) { return Clauses(cs.begin() + static_cast<long>(from), cs.end()); }
 
 template <class Algo>
-CoverPRG& only_cover(Algo& a) {
-  EXPECT_EQ(a.covers.size(), 1u);
-  return *a.covers.front();
+Cover& only_cover(Algo& a) {
+  EXPECT_EQ(a.state.covers.size(), 1u);
+  return *a.state.covers.front();
 }
 
 // Cores inside one cover step its value: unit weights 1, 2, 3, ... and
@@ -60,7 +60,7 @@ TEST(PrgbcdSteps, ProgressionValues) {
       got.push_back(only_cover(*a).cv);
     }
     EXPECT_EQ(got, row.cvs) << (row.geom ? "geometric" : "arithmetic");
-    EXPECT_EQ(tail(a->hard_cls, a->nhard), only_cover(*a).clauses.clauses);
+    EXPECT_EQ(tail(a->hard_cls, a->nhard), only_cover(*a).clauses);
   }
 }
 
@@ -76,24 +76,24 @@ TEST(PrgbcdSteps, MergeOfTwoCovers) {
   a->core = {2, 3};
   a->relax_unsat_core_();
   a->update_covers(true);
-  ASSERT_EQ(a->covers.size(), 2u);
-  a->covers[0]->lb = 2;
-  a->covers[1]->lb = 3;
-  const IntVector first = a->covers[0]->lits, second = a->covers[1]->lits;
+  ASSERT_EQ(a->state.covers.size(), 2u);
+  a->state.covers[0]->lb = 2;
+  a->state.covers[1]->lb = 3;
+  const IntVector first = a->state.covers[0]->lits, second = a->state.covers[1]->lits;
   a->core = {4, 3, 0};
   a->relax_unsat_core_();
-  ASSERT_EQ(a->touched.size(), 2u);
-  std::unique_ptr<CoverPRG> c(new CoverPRG(a->core_lits, a->core_weights, a->lit_cover, false, 2, false));
+  ASSERT_EQ(a->state.touched.size(), 2u);
+  std::unique_ptr<Cover> c(new Cover(a->state.core_lits, a->state.core_weights, a->state.lit_cover, false, 2, false));
   a->merge_covers(*c, true);
-  EXPECT_TRUE(a->covers.empty());
-  EXPECT_EQ(c->ncores, 3);
+  EXPECT_TRUE(a->state.covers.empty());
+  EXPECT_EQ(c->ncores, 3u);
   EXPECT_EQ(c->cv, 5);
   EXPECT_EQ(c->lb, 5);
   IntVector want{a->soft_cls[4].back()};
   want.insert(want.end(), first.begin(), first.end());
   want.insert(want.end(), second.begin(), second.end());
   EXPECT_EQ(c->lits, want);
-  EXPECT_EQ(tail(a->hard_cls, a->nhard), c->clauses.clauses) << "the old constraints left";
+  EXPECT_EQ(tail(a->hard_cls, a->nhard), c->clauses) << "the old constraints left";
 }
 
 // A common weight bounds the count; differing weights take the
@@ -113,10 +113,10 @@ TEST(PrgbcdSteps, ConstraintEncodings) {
     s.opts.pb_enc = "seqc";
     auto a = s.make<PRGBCD>();
     auto b = s.make<PRGBCD2>();
-    std::unordered_map<ULINT, CoverPRG*> lc;
+    std::unordered_map<ULINT, Cover*> lc;
     IntVector lits{100, 101, 102};
     lits.resize(ws.size());
-    CoverPRG c(lits, ws, lc, false, 2, false);
+    Cover c(lits, ws, lc, false, 2, false);
     c.cv = row.cv;
     for (int which = 0; which < 2; ++which) {
       c.clauses.clear();
@@ -127,7 +127,7 @@ TEST(PrgbcdSteps, ConstraintEncodings) {
       ClauseSet want;
       if (row.card_bound >= 0) a->encode_atmost(replay, want, lits, row.card_bound);
       else encode_atmost_pb(replay, want, lits, ws, row.cv, static_cast<PB_CNF_Encodings>(6));
-      EXPECT_EQ(c.clauses.clauses, want.clauses) << which;
+      EXPECT_EQ(c.clauses, want.clauses) << which;
     }
   }
 }
@@ -176,7 +176,7 @@ TEST(PrgbcdSteps, Prgbcd2SubsetSumStep) {
     a->core = {0, 1};
     a->relax_unsat_core_();
     a->update_covers(true);
-    CoverPRG& c = only_cover(*a);
+    Cover& c = only_cover(*a);
     EXPECT_EQ(c.cv, 3);
     EXPECT_EQ(c.ub, 9);
     a->update_cover(c, true);
@@ -189,7 +189,7 @@ TEST(PrgbcdSteps, Prgbcd2SubsetSumStep) {
   a->core = {0, 1};
   a->relax_unsat_core_();
   a->update_covers(true);
-  CoverPRG& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   a->update_cover(c, true);
   EXPECT_EQ(c.lb, 2) << "unweighted: cv + 1";
   EXPECT_EQ(c.cv, 3) << "cv + 2, not above ub";
@@ -207,7 +207,7 @@ TEST(PrgbcdSteps, Prgbcd2Cap) {
     a->core = {0, 1};
     a->relax_unsat_core_();
     a->update_covers(true);
-    CoverPRG& c = only_cover(*a);
+    Cover& c = only_cover(*a);
     EXPECT_EQ(c.ub, model ? 0 : 6);
     c.ub = 4;
     c.cv = 3;
@@ -231,8 +231,8 @@ TEST(PrgbcdSteps, Prgbcd2MergeModes) {
     s.opts.prog_geom = true;
     s.opts.prog_merge = row.mode;
     auto a = s.make<PRGBCD2>();
-    std::unordered_map<ULINT, CoverPRG*> lc;
-    CoverPRG c({100, 101, 102, 103}, {2, 3, 5, 7}, lc, false, 2, true, -1);
+    std::unordered_map<ULINT, Cover*> lc;
+    Cover c({100, 101, 102, 103}, {2, 3, 5, 7}, lc, false, 2, true, -1);
     c.lb = 4;
     c.ub = 100;
     a->update_cover_cv(c, row.t);
@@ -275,7 +275,7 @@ TEST(PrgbcdSteps, IdentifiersBeyond32Bits) {
     else b->update_covers(false);
     m.core = {0, 1};
     EXPECT_TRUE(relax());
-    EXPECT_EQ(a ? a->touched.size() : b->touched.size(), 1u);
+    EXPECT_EQ(a ? a->state.touched.size() : b->state.touched.size(), 1u);
     EXPECT_EQ(m.rvars.size(), 2u);
   }
 }
@@ -296,9 +296,9 @@ TEST(PrgbcdSteps, VariableWithoutCover) {
       a->core = {0, 2};
       a->relax_unsat_core_();
       a->update_covers(true);
-      CoverPRG& c = only_cover(*a);
+      Cover& c = only_cover(*a);
       EXPECT_EQ(c.lits.size(), 2u);
-      EXPECT_EQ(a->lit_cover.at(static_cast<ULINT>(a->soft_cls[0].back())), &c);
+      EXPECT_EQ(a->state.lit_cover.at(static_cast<ULINT>(a->soft_cls[0].back())), &c);
     } else {
       auto a = s.make<PRGBCD2>();
       a->core = {0, 1};
@@ -308,9 +308,9 @@ TEST(PrgbcdSteps, VariableWithoutCover) {
       a->core = {0, 2};
       a->relax_unsat_core_();
       a->update_covers(true);
-      CoverPRG& c = only_cover(*a);
+      Cover& c = only_cover(*a);
       EXPECT_EQ(c.lits.size(), 2u);
-      EXPECT_EQ(a->lit_cover.at(static_cast<ULINT>(a->soft_cls[0].back())), &c);
+      EXPECT_EQ(a->state.lit_cover.at(static_cast<ULINT>(a->soft_cls[0].back())), &c);
     }
   }
 }
@@ -321,8 +321,8 @@ TEST(PrgbcdSteps, ZeroWeightCover) {
   Scenario s(3, {{1}, {2}, {3}}, {0, 0, 5});
   auto a = s.make<PRGBCD>();
   auto b = s.make<PRGBCD2>();
-  std::unordered_map<ULINT, CoverPRG*> lc;
-  CoverPRG c({100, 101}, {0, 0}, lc, true, 2, false);
+  std::unordered_map<ULINT, Cover*> lc;
+  Cover c({100, 101}, {0, 0}, lc, true, 2, false);
   EXPECT_EQ(c.weight, 0);
   c.cv = 3;
   a->add_constraint(c);
@@ -338,9 +338,9 @@ TEST(PrgbcdSteps, ZeroWeightCover) {
 // geometric ratio below 2.
 TEST(PrgbcdSteps, Rejected) {
   FakeOracleScope scope;
-  std::unordered_map<ULINT, CoverPRG*> lc;
-  EXPECT_TOOL_ABORT((CoverPRG({1, 2}, {3}, lc, true, 2, false)), "internal error: cover with fewer weights than literals");
-  EXPECT_TOOL_ABORT((CoverPRG({1, 2}, {3}, lc, true, 2, false, -1)),
+  std::unordered_map<ULINT, Cover*> lc;
+  EXPECT_TOOL_ABORT((Cover({1, 2}, {3}, lc, true, 2, false)), "internal error: cover with fewer weights than literals");
+  EXPECT_TOOL_ABORT((Cover({1, 2}, {3}, lc, true, 2, false, -1)),
                     "internal error: cover with fewer weights than literals");
   {
     Scenario s(1, {{1}});
@@ -362,7 +362,7 @@ TEST(PrgbcdSteps, Rejected) {
   a->core = {0, 1};
   a->relax_unsat_core_();
   a->update_covers(false);
-  CoverPRG& c = only_cover(*a);
+  Cover& c = only_cover(*a);
   c.ub = kMaxLINT;
   for (int k = 0; k < 6; ++k) {
     const LINT before = c.cv;
