@@ -97,6 +97,8 @@ prgit-geometric-bound-one-higher~src/algorithms/ms_prgit.cc~lb = cgutil::sat_add
 reader-ff-ends-input~src/frontend/fmt_reader.cc~return c == StreamBuffer::kEnd; }~return c == StreamBuffer::kEnd || c == 255; }~test_frontend
 ubcsat-reader-near-drops-token~ubcsat/ubcsat-reader.cc~std::string near = token + sLine;~std::string near = sLine;~test_ubcsat
 sls-improved-start-dropped~src/oracles/adapters/ubcsat12_sls_wrapper.cc~if (bSolutionFound || _final_quality < _init_quality) {~if (bSolutionFound) {~test_sls_oracle
+lgl-unhide-stamp-unit-first-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_); i-- > 1;)~test_lingeling:Unhiding.*
+lgl-unhide-stamp-unit-last-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_) - 1; i-- > 0;)~test_lingeling:Unhiding.*
 LIST
 )
 
