@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
-#include <vector>
 
 namespace LingelingALA {
 

@@ -4,6 +4,7 @@
 #include "engines/lingeling/lglib_private.hh"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -556,6 +557,97 @@ struct RedCand {
   int act, size, cls, pos;
 };
 
+// One scratch array per glue class, each released on every way out.
+template <typename T, size_t... K>
+std::array<ScopedArr<T>, sizeof...(K)> lglperglue(LGL* lgl, std::index_sequence<K...>) {
+  return {((void)K, ScopedArr<T>(lgl))...};
+}
+
+// Deletes the redundant large clauses of the classes in 'window' that are
+// neither reasons nor kept: of the candidates of the classes in 'cand', in
+// the order of their activity, the first 'target' go.
+void lglreducewindow(LGL* lgl, const bool* window, const bool* cand, int target) {
+  Stats* s = lgl->stats;
+  // Per class in the window and per slot of 6 words: the new position of the
+  // clause starting in the slot (-1 = deleted) and whether it is kept.
+  auto maps = lglperglue<int>(lgl, std::make_index_sequence<MAXGLUE + 1>());
+  auto keep = lglperglue<char>(lgl, std::make_index_sequence<MAXGLUE + 1>());
+  bool any = false;
+  for (int k = 1; k < MAXGLUE; k++) {
+    if (!window[k]) continue;
+    any = true;
+    Stk* stk = &lgl->red[k];
+    lglshrstk(lgl, stk, lglcntstk(stk));
+    const size_t slots = (size_t)(lglcntstk(stk) + 5) / 6;
+    maps[k].resize(slots);
+    for (int& m : maps[k]) m = -1;
+    keep[k].resize(slots);
+  }
+  if (!any) return;
+  // Reasons survive.
+  for (int* p = lgl->trail.start; p < lgl->trail.top; p++) {
+    const TD* td = lgltd(lgl, *p);
+    int r0 = td->rsn[0];
+    if (!td->level || (r0 & MASKCS) != LRGCS || !(r0 & REDCS)) continue;
+    int k = td->rsn[1] & MAXGLUE;
+    if (window[k]) keep[k][(td->rsn[1] >> 4) / 6] = 1;
+  }
+  ScopedArr<RedCand> cands(lgl);
+  for (int k = 1; k < MAXGLUE; k++) {
+    if (!cand[k]) continue;
+    Stk* stk = &lgl->red[k];
+    for (int i = 0; i < lglcntstk(stk); i++) {
+      int word = stk->start[i];
+      if (!lglisheader(word)) continue;
+      int size = 0;
+      while (stk->start[i + 1 + size]) size++;
+      cands.push({word - HEADER, size, k, i + 1});
+      i += size + 1;
+    }
+  }
+  std::sort(cands.begin(), cands.end(), [](const RedCand& a, const RedCand& b) {
+    if (a.act != b.act) return a.act < b.act;
+    if (a.size != b.size) return a.size > b.size;
+    if (a.cls != b.cls) return a.cls > b.cls;
+    return a.pos < b.pos;
+  });
+  for (size_t i = (size_t)std::max(target, 0); i < cands.count(); i++)
+    keep[cands[i].cls][cands[i].pos / 6] = 1;
+  int64_t deleted = 0;
+  for (int k = 1; k < MAXGLUE; k++) {
+    if (!window[k]) continue;
+    Stk* stk = &lgl->red[k];
+    int *q = stk->start, n = lglcntstk(stk);
+    int64_t del = 0;
+    for (int i = 0; i < n; i++) {
+      int word = stk->start[i];
+      if (!lglisheader(word)) continue;
+      int size = 0;
+      while (stk->start[i + 1 + size]) size++;
+      size_t slot = (size_t)(i + 1) / 6;
+      if (keep[k][slot]) {
+        *q++ = word;
+        maps[k][slot] = (int)(q - stk->start);
+        memmove(q, stk->start + i + 1, (size_t)size * sizeof(int));
+        q += size;
+        *q++ = 0;
+      } else {
+        del++;
+      }
+      i += size + 1;
+    }
+    stk->top = q;
+    s->lir[k].clauses -= del;
+    s->lir[k].reduced += del;
+    deleted += del;
+    lglshrstk(lgl, stk, lglcntstk(stk));
+  }
+  s->red.lrg -= (int)deleted;
+  int* mapped[MAXGLUE + 1];
+  for (int k = 0; k <= MAXGLUE; k++) mapped[k] = maps[k].data();
+  lglremapred(lgl, window, mapped);
+}
+
 }  // namespace
 
 void lglreduce(LGL* lgl) {
@@ -605,88 +697,7 @@ void lglreduce(LGL* lgl) {
       window[k] = cand[k] = true;
     }
   }
-  // Per class in the window and per slot of 6 words: the new position of the
-  // clause starting in the slot (-1 = deleted) and whether it is kept.
-  int* maps[MAXGLUE + 1] = {};
-  char* keep[MAXGLUE + 1] = {};
-  size_t slots[MAXGLUE + 1] = {};
-  bool any = false;
-  for (int k = 1; k < MAXGLUE; k++) {
-    if (!window[k]) continue;
-    any = true;
-    Stk* stk = &lgl->red[k];
-    lglshrstk(lgl, stk, lglcntstk(stk));
-    slots[k] = (size_t)(lglcntstk(stk) + 5) / 6;
-    maps[k] = (int*)lglnew(lgl, slots[k] * sizeof(int));
-    for (size_t i = 0; i < slots[k]; i++) maps[k][i] = -1;
-    keep[k] = (char*)lglnew(lgl, slots[k]);
-  }
-  if (any) {
-    // Reasons survive.
-    for (int* p = lgl->trail.start; p < lgl->trail.top; p++) {
-      const TD* td = lgltd(lgl, *p);
-      int r0 = td->rsn[0];
-      if (!td->level || (r0 & MASKCS) != LRGCS || !(r0 & REDCS)) continue;
-      int k = td->rsn[1] & MAXGLUE;
-      if (window[k]) keep[k][(td->rsn[1] >> 4) / 6] = 1;
-    }
-    ScopedArr<RedCand> cands(lgl);
-    for (int k = 1; k < MAXGLUE; k++) {
-      if (!cand[k]) continue;
-      Stk* stk = &lgl->red[k];
-      for (int i = 0; i < lglcntstk(stk); i++) {
-        int word = stk->start[i];
-        if (!lglisheader(word)) continue;
-        int size = 0;
-        while (stk->start[i + 1 + size]) size++;
-        cands.push({word - HEADER, size, k, i + 1});
-        i += size + 1;
-      }
-    }
-    std::sort(cands.begin(), cands.end(), [](const RedCand& a, const RedCand& b) {
-      if (a.act != b.act) return a.act < b.act;
-      if (a.size != b.size) return a.size > b.size;
-      if (a.cls != b.cls) return a.cls > b.cls;
-      return a.pos < b.pos;
-    });
-    for (size_t i = (size_t)std::max(target, 0); i < cands.count(); i++)
-      keep[cands[i].cls][cands[i].pos / 6] = 1;
-    int64_t deleted = 0;
-    for (int k = 1; k < MAXGLUE; k++) {
-      if (!window[k]) continue;
-      Stk* stk = &lgl->red[k];
-      int *q = stk->start, n = lglcntstk(stk);
-      int64_t del = 0;
-      for (int i = 0; i < n; i++) {
-        int word = stk->start[i];
-        if (!lglisheader(word)) continue;
-        int size = 0;
-        while (stk->start[i + 1 + size]) size++;
-        size_t slot = (size_t)(i + 1) / 6;
-        if (keep[k][slot]) {
-          *q++ = word;
-          maps[k][slot] = (int)(q - stk->start);
-          memmove(q, stk->start + i + 1, (size_t)size * sizeof(int));
-          q += size;
-          *q++ = 0;
-        } else {
-          del++;
-        }
-        i += size + 1;
-      }
-      stk->top = q;
-      s->lir[k].clauses -= del;
-      s->lir[k].reduced += del;
-      deleted += del;
-      lglshrstk(lgl, stk, lglcntstk(stk));
-    }
-    s->red.lrg -= (int)deleted;
-    lglremapred(lgl, window, maps);
-  }
-  for (int k = 1; k < MAXGLUE; k++) {
-    lgldel(lgl, maps[k], slots[k] * sizeof(int));
-    lgldel(lgl, keep[k], slots[k]);
-  }
+  lglreducewindow(lgl, window, cand, target);
   // The next limit.
   if (o->redfixed.val) {
     lglrep(lgl, 1, '-');

@@ -72,10 +72,10 @@ struct Wtk {
 };
 static_assert(sizeof(Wtk) == 8, "work-stack items take 8 bytes");
 
-// Extended stamping: observed time, position of the pending items, and
-// whether the literal still roots its component.
+// Extended stamping: observed time, and whether the literal still roots its
+// component.
 struct DFOPF {
-  int observed, pos, rootflag;
+  int observed, rootflag;
 };
 
 // The state of one unhiding run, allocated through the memory manager.
@@ -224,7 +224,6 @@ void Unhide::stamp(int root) {
         first = false;
       }
       pushwtk(LEAVE, m, 0, 0);
-      ex(m).pos = (int)work_.count() - 1;
       ex(m).rootflag = 1;
       lglpushstk(lgl, &comp_, m);
       HTS* hts = lglhts(lgl, -m);
@@ -287,7 +286,6 @@ void Unhide::stamp(int root) {
         other = *--comp_.top;
         df(other).discovered = df(m).discovered;
         df(other).finished = stamp_;
-        ex(other).pos = -1;
         ex(other).rootflag = 0;
         size++;
       } while (other != m);
@@ -308,7 +306,6 @@ bool Unhide::stamping() {
   dfpr_.resize(2 * (size_t)lgl->nvars);
   ext_.clear();
   ext_.resize(2 * (size_t)lgl->nvars);
-  for (DFOPF& e : ext_) e.pos = -1;
   stamp_ = visited_ = 0;
   unsigned n = 2 * (unsigned)lgl->nvars - 4, start, step;
   lglrandomwalk(lgl, n, &start, &step);

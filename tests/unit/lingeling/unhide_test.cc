@@ -181,6 +181,28 @@ TEST(Unhiding, Fixtures) {
   }
 }
 
+TEST(Unhiding, LiteralFailedByStampingBecomesAUnit) {
+  // d implies b and c, which exclude each other: d fails. The tree of a is
+  // stamped first and takes -b and -d, so that stamping the tree of d finds
+  // the failure once, and no other step of unhiding derives -d: the unit
+  // comes from the failed literals collected while stamping.
+  const Formula f = {{-a, -b}, {-b, -c}, {b, -d}, {c, -d}};
+  Inst r(4, f);
+  lglsetopt(r.lgl, "unhdextstamp", 1);
+  const std::vector<uint32_t> before = models(f, 4);
+  EXPECT_EQ(lglunhide(r.lgl), 1);
+  EXPECT_EQ(r.lgl->stats->unhd.failed.stamp, 1);
+  EXPECT_EQ(made_fixed(r.lgl, -d), 1);
+  EXPECT_EQ(models(clauses_of(r.lgl, false), 4), before);
+  expect_clean(r.lgl);
+  ASSERT_EQ(lglsat(r.lgl), 10);
+  for (const Clause& cl : f) {
+    bool sat = false;
+    for (int lit : cl) sat = sat || lglderef(r.lgl, lit < 0 ? lit + 1 : lit - 1) > 0;
+    EXPECT_TRUE(sat) << ::testing::PrintToString(cl);
+  }
+}
+
 TEST(Unhiding, RoundLimitZeroPrintsTheSummary) {
   Inst r(3, {{-a, b}, {-a, -b}}, 1);
   lglsetopt(r.lgl, "unhdroundlim", 0);
