@@ -97,6 +97,14 @@ prgit-geometric-bound-one-higher~src/algorithms/ms_prgit.cc~lb = cgutil::sat_add
 reader-ff-ends-input~src/frontend/fmt_reader.cc~return c == StreamBuffer::kEnd; }~return c == StreamBuffer::kEnd || c == 255; }~test_frontend
 ubcsat-reader-near-drops-token~ubcsat/ubcsat-reader.cc~std::string near = token + sLine;~std::string near = sLine;~test_ubcsat
 sls-improved-start-dropped~src/oracles/adapters/ubcsat12_sls_wrapper.cc~if (bSolutionFound || _final_quality < _init_quality) {~if (bSolutionFound) {~test_sls_oracle
+frontend-write-check-removed~src/frontend/main.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);~std::exit(EXIT_SUCCESS);~ctest:^e2e\.write_faults$
+ubcsat-write-check-removed~ubcsat/ubcsat-io.cc~if (fflush(file) == 0 && !ferror(file)) return;~return;~ctest:^ubcsat_cli\.write_
+satbench-write-check-removed~src/../bench/satdriver/satbench.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;~return;~ctest:^satbench\.help_and_io_faults$
+satbench-model-check-off~src/../bench/satdriver/satbench.cc~if (!clause_sat) {~if (false) {~ctest:^satbench\.every_name$
+satbench-model-fault-status-2~src/../bench/satdriver/satbench.cc~fault("the model does not satisfy~fail("the model does not satisfy~ctest:^satbench\.every_name$
+satbench-name-untested~src/../bench/satdriver/satbench.cc~    {"picosat935-ni", run_picosat935_ni},~    {"picosat935-ni", run_picosat935_ni}, {"unchecked", [](const Cnf&, bool) { return 0; }},~ctest:^satbench\.every_name$
+satbench-parse-status-2~src/../bench/satdriver/satbench.cc~    std::exit(3);~    std::exit(2);~ctest:^satbench\.help_and_io_faults$
+satbench-name-after-file~src/../bench/satdriver/satbench.cc~if (chosen == nullptr) adapter = std::make_unique<FactorySolver>(engine);~if (chosen == nullptr) { read_cnf(file); adapter = std::make_unique<FactorySolver>(engine); }~ctest:^satbench\.help_and_io_faults$
 LIST
 )
 
