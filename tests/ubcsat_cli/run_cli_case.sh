@@ -4,9 +4,8 @@
 # An argument <FILE gives the program FILE as standard input, an argument
 # >FILE sends its standard output to FILE and >&- closes it (the expected
 # standard output is then empty); an expected output @FILE:PATH@ is the file
-# PATH of the data directory. Lines of the
-# statistics whose values are times, and the time of a ParamILS line, are
-# compared with the value masked as T.
+# PATH of the data directory. Lines of the statistics whose values are times,
+# and the time of a ParamILS line, are compared with the value masked as T.
 set -u
 bin=$1 data=$2 table=$3 name=$4
 strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
