@@ -2,16 +2,20 @@
 // Loads the formula into the chosen engine, solves it and prints
 // "s SATISFIABLE" or "s UNSATISFIABLE" (or "s UNKNOWN"), then
 // "c time <seconds>" (parse + solve, CPU time) on standard output.
-// Satisfiable answers are checked against the input clauses. A file that
-// cannot be read to its end ends the run with "ERROR: cannot read FILE: ..."
-// and status 5, and so does a result that cannot be written.
+// Every model is checked against the input clauses: one that falsifies a
+// clause ends the run with "ERROR: the model does not satisfy the formula:
+// ..." and status 5, before any answer line. A file that cannot be read to
+// its end ends the run with "ERROR: cannot read FILE: ..." and status 5, and
+// so does a result that cannot be written; malformed input ends it with
+// "PARSE ERROR! ..." on standard error and status 3. The engine name is
+// checked before the file is read.
 //
 // Engine names:
 // - every solver name of the oracle factory ("glucose" by default,
 //   "glucose-i", "iminisat", "minisat", ...): the engine is driven through
 //   its adapter as the algorithms drive it (clauses, one call without a
 //   conflict limit). A name the factory does not know ends with its
-//   "ERROR: ..." line and status 5.
+//   "ERROR: ..." line and status 5, before the file is read.
 // - the engine-direct modes "glucose-direct", "glucose-i-direct",
 //   "iminisat-direct" (every variable is decided true first, as the
 //   "iminisat" oracle sets it up) and "iminisat-ps" (the engine's own saved
@@ -74,9 +78,17 @@ double cpu_seconds() {
     std::exit(2);
 }
 
-// A fault of input or output: an "ERROR: " line on standard output (standard
-// error when standard output is what failed) and status 5.
-[[noreturn]] void io_fault(const std::string& msg, FILE* to = stdout) {
+// Malformed input: the parser's message on standard error and status 3, as
+// the solver's own reader ends.
+[[noreturn]] void parse_fault(const std::string& msg) {
+    std::fprintf(stderr, "PARSE ERROR! %s\n", msg.c_str());
+    std::exit(3);
+}
+
+// A run that failed (input that cannot be read, a wrong model, a result that
+// cannot be written): an "ERROR: " line on standard output (standard error
+// when standard output is what failed) and status 5.
+[[noreturn]] void fault(const std::string& msg, FILE* to = stdout) {
     std::fprintf(to, "ERROR: %s\n", msg.c_str());
     std::fflush(to);
     std::_Exit(5);
@@ -92,7 +104,7 @@ void flush_output() {
     errno = 0;
     if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
     const int saved = errno;
-    io_fault(std::string("cannot write the result: ") + (saved != 0 ? std::strerror(saved) : "output error"), stderr);
+    fault(std::string("cannot write the result: ") + (saved != 0 ? std::strerror(saved) : "output error"), stderr);
 }
 
 // Minimal buffered DIMACS reader over zlib. Only the end of the data ends
@@ -135,7 +147,7 @@ private:
         } else if (why.compare(0, name.size() + 2, name + ": ") == 0) {
             why.erase(0, name.size() + 2);  // zlib puts the file name in front
         }
-        io_fault("cannot read " + name + ": " + why);
+        fault("cannot read " + name + ": " + why);
     }
 };
 
@@ -158,7 +170,7 @@ Cnf read_cnf(const char* name) {
                 c = r.get();
             }
             int v = 0, n = 0;
-            if (std::sscanf(line.c_str(), "p cnf %d %d", &v, &n) != 2 || v < 0) fail("bad header: " + line);
+            if (std::sscanf(line.c_str(), "p cnf %d %d", &v, &n) != 2 || v < 0) parse_fault("bad header: " + line);
             cnf.nvars = v;
             header = true;
             continue;
@@ -168,11 +180,11 @@ Cnf read_cnf(const char* name) {
             neg = true;
             c = r.get();
         }
-        if (c < '0' || c > '9') fail("unexpected character in input");
+        if (c < '0' || c > '9') parse_fault("unexpected character in input");
         long x = 0;
         while (c >= '0' && c <= '9') {
             x = x * 10 + (c - '0');
-            if (x > (1L << 30)) fail("literal too large");
+            if (x > (1L << 30)) parse_fault("literal too large");
             c = r.get();
         }
         if (x > cnf.nvars) cnf.nvars = (int)x;
@@ -182,16 +194,29 @@ Cnf read_cnf(const char* name) {
     return cnf;
 }
 
-// Checks a model against every clause; value(v) tells whether variable v
-// (counted from 1) is true.
+// The test build tv_satbench_negated reads every model negated, so that its
+// test can hand this check a wrong model from every engine.
+#ifdef TV_SATBENCH_NEGATED_MODEL
+constexpr bool kNegateModel = true;
+#else
+constexpr bool kNegateModel = false;
+#endif
+
+// The one check of every model, whatever engine found it: value(v) tells
+// whether variable v (counted from 1) is true. A clause that the model
+// falsifies ends the run before any answer is printed.
 template <class Value>
 void check_model(const Cnf& cnf, Value value) {
     bool clause_sat = false;
+    size_t clause = 0;
     for (int l : cnf.lits) {
         if (l == 0) {
-            if (!clause_sat) fail("model does not satisfy a clause");
+            ++clause;
+            if (!clause_sat) {
+                fault("the model does not satisfy the formula: clause " + std::to_string(clause) + " is false");
+            }
             clause_sat = false;
-        } else if (value(std::abs(l)) == (l > 0)) {
+        } else if ((value(std::abs(l)) != kNegateModel) == (l > 0)) {
             clause_sat = true;
         }
     }
@@ -342,15 +367,24 @@ int run_minisat_hmuc(const Cnf& cnf, bool quiet) {
     }
 }
 
-// Through the oracle factory and the adapter of `name`: the input variables
-// keep their numbers, each clause goes in with an identifier of 0 (final), and
-// one call runs without assumptions or conflict limit. The factory ends the
-// run (status 5) for a name it does not know.
-int run_adapter(const Cnf& cnf, bool quiet, const std::string& name) {
-    IDManager ids(cnf.nvars);
-    SATSolverLLFactory factory(ids);
-    OracleConfig config(2, name);
-    SATSolverLowLevelWrapper& s = factory.instance_ref(config);
+// The adapter of a solver name of the oracle factory, built before the file
+// is read: the factory ends the run (its "ERROR: " line, status 5) for a name
+// it does not know.
+struct FactorySolver {
+    std::string name;  // the configuration borrows it
+    IDManager ids;
+    SATSolverLLFactory factory{ids};
+    OracleConfig config{2, name};
+    SATSolverLowLevelWrapper& solver;
+    explicit FactorySolver(const char* engine) : name(engine), solver(factory.instance_ref(config)) {}
+};
+
+// Through the adapter: the input variables keep their numbers, each clause
+// goes in with an identifier of 0 (final), and one call runs without
+// assumptions or conflict limit.
+int run_adapter(const Cnf& cnf, bool quiet, FactorySolver& fs) {
+    fs.ids.last_id = cnf.nvars;
+    SATSolverLowLevelWrapper& s = fs.solver;
     IntVector clause;
     for (int l : cnf.lits) {
         if (l != 0) {
@@ -434,25 +468,11 @@ int run_lgl_with(const Cnf& cnf, bool q, bool simplify) {
     if (!simplify) lglsetopt(lgl, "simplify", 0);
     for (int l : cnf.lits) lgladd(lgl, l);
     int res = lglsat(lgl);
-    if (res == 10) {
-        bool clause_sat = false;
-        for (int l : cnf.lits) {
-            if (l == 0) {
-                if (!clause_sat) fail("model does not satisfy a clause");
-                clause_sat = false;
-            } else if (lglderef(lgl, l) > 0) {
-                clause_sat = true;
-            }
-        }
-        std::printf("s SATISFIABLE\n");
-    } else if (res == 20) {
-        std::printf("s UNSATISFIABLE\n");
-    } else {
-        std::printf("s UNKNOWN\n");
-    }
+    if (res == 10) check_model(cnf, [&](int v) { return lglderef(lgl, v) > 0; });
+    int code = report(res == 10, res == 20);
     if (!q) std::printf("c conflicts %lld\n", (long long)lglgetconfs(lgl));
     lglrelease(lgl);
-    return res;
+    return code;
 }
 int run_lgl(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, true); }
 int run_lgl_nosimp(const Cnf& cnf, bool q) { return run_lgl_with(cnf, q, false); }
@@ -598,8 +618,13 @@ int main(int argc, char** argv) {
         if (std::strcmp(e.name, engine) == 0) chosen = &e;
 
     double start = cpu_seconds();
+    // The name first: one that no engine answers to ends the run before the
+    // file is read.
+    std::unique_ptr<FactorySolver> adapter;
+    if (chosen == nullptr) adapter = std::make_unique<FactorySolver>(engine);
     Cnf cnf = read_cnf(file);
-    int code = chosen != nullptr ? chosen->run(cnf, quiet) : run_adapter(cnf, quiet, engine);
+    int code = chosen != nullptr ? chosen->run(cnf, quiet) : run_adapter(cnf, quiet, *adapter);
+    adapter.reset();
     std::printf("c time %.3f\n", cpu_seconds() - start);
     flush_output();
     return code;

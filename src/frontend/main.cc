@@ -1,6 +1,8 @@
 // trelvan: core-guided MaxSAT solver, program entry.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
@@ -15,6 +17,24 @@
 #ifndef TV_FORCE_COMP_MODE
 #define TV_FORCE_COMP_MODE 1
 #endif
+
+namespace {
+
+// The output is the answer: a run whose output could not all be written (a
+// full device, a closed standard output) has failed, whatever it printed.
+// Both streams are flushed; a failure ends the run with its reason on
+// standard error and status 5. Standard output is line-buffered, so the
+// writes failed while the lines were printed, the last of them just before
+// this check: errno still holds their reason.
+[[noreturn]] void exit_after_output() {
+  std::cout.flush();
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);
+  const int reason = errno;
+  std::fprintf(stderr, "ERROR: cannot write the result: %s\n", reason != 0 ? std::strerror(reason) : "output error");
+  std::exit(5);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Whole lines reach the output before a time-out ends the process.
@@ -36,7 +56,7 @@ int main(int argc, char** argv) {
     } else {
       opts.print(std::cout, argv[0]);
     }
-    std::exit(EXIT_SUCCESS);
+    exit_after_output();
   }
 
   if (opts.timeout != 0) {
@@ -53,5 +73,5 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {  // the engines' out-of-memory exceptions too
     abort_out_of_memory();
   }
-  std::exit(EXIT_SUCCESS);
+  exit_after_output();
 }

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# tv_satbench's help, read faults and write faults, through the binary:
-# -h prints the usage and ends with status 0; a file that cannot be read to
-# its end (a directory, a cut gzip stream) ends with an "ERROR: " line that
-# names it and status 5, never with an answer; a result that cannot be
-# written (standard output on /dev/full) ends with status 5.
+# tv_satbench's help, read faults, write faults, malformed input and usage
+# errors, through the binary: -h prints the usage and ends with status 0; a
+# file that cannot be read to its end (a directory, a cut gzip stream) ends
+# with an "ERROR: " line that names it and status 5, never with an answer; a
+# result that cannot be written (standard output on /dev/full, or closed)
+# ends with status 5; malformed input ends with the parser's message and
+# status 3; an unknown engine name ends with status 5 before the file is
+# read; usage errors and a file that cannot be opened end with status 2.
 #   satbench_io.sh TV_SATBENCH DATA_DIR
 set -u
 bin=$1 data=$2
@@ -44,5 +47,42 @@ for args in "-e pbcore $data/bench/3sat_100_200_11.cnf" "-q $data/e2e/php_4_3.cn
   if [ $rc != 5 ] || [ "$(cat "$tmp/err")" != "ERROR: cannot write the result: No space left on device" ]; then
     echo "$args on /dev/full: status $rc"; cat "$tmp/err"; ok=0
   fi
+  rc=0
+  # shellcheck disable=SC2086
+  "$bin" $args >&- 2>"$tmp/err" || rc=$?
+  if [ $rc != 5 ] || [ "$(cat "$tmp/err")" != "ERROR: cannot write the result: Bad file descriptor" ]; then
+    echo "$args on a closed output: status $rc"; cat "$tmp/err"; ok=0
+  fi
 done
+
+# Endings by status, standard output and standard error: arguments (FILE
+# stands for a malformed file, NONE for a missing one) | status | output | error
+printf 'p cnf 2 1\n1 a 0\n' >"$tmp/letter.cnf"
+printf 'p cnf x 1\n1 0\n' >"$tmp/header.cnf"
+printf 'p cnf 1 1\n1073741825 0\n' >"$tmp/large.cnf"
+unknown="ERROR: Invalid SAT solver selection in factory: unsupported solver"
+hmuc="ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)"
+usage="tv_satbench: usage: tv_satbench [-h] [-q] [-e NAME] FILE"
+while IFS='|' read -r args want want_out want_err; do
+  read -r -a argv <<<"${args//NONE/$tmp/none.cnf}"
+  read -r want <<<"$want"
+  want_out=$(eval "echo $want_out") want_err=$(eval "echo $want_err")
+  argv=("${argv[@]/#FILE/$tmp/}")
+  rc=0
+  "$bin" "${argv[@]}" >"$tmp/out" 2>"$tmp/err" || rc=$?
+  if [ $rc != "$want" ] || [ "$(cat "$tmp/out")" != "$want_out" ] || [ "$(cat "$tmp/err")" != "$want_err" ]; then
+    echo "tv_satbench ${argv[*]}: status $rc, expected $want"; cat "$tmp/out" "$tmp/err"; ok=0
+  fi
+done <<'ROWS'
+FILEletter.cnf                    | 3 | "" | "PARSE ERROR! unexpected character in input"
+-e lgl FILEheader.cnf             | 3 | "" | "PARSE ERROR! bad header: p cnf x 1"
+-e pbcore FILElarge.cnf           | 3 | "" | "PARSE ERROR! literal too large"
+-e no-such-solver NONE            | 5 | "$unknown" | ""
+-e no-such-solver FILEletter.cnf  | 5 | "$unknown" | ""
+-e minisat-hmuc NONE              | 5 | "$hmuc" | ""
+NONE                              | 2 | "" | "tv_satbench: cannot open $tmp/none.cnf"
+-e lgl NONE                       | 2 | "" | "tv_satbench: cannot open $tmp/none.cnf"
+-q                                | 2 | "" | "$usage"
+FILEletter.cnf FILEheader.cnf     | 2 | "" | "$usage"
+ROWS
 [ $ok = 1 ]

@@ -3,18 +3,32 @@
 # engine-direct mode: a satisfiable and an unsatisfiable formula must get
 # their answers (status 10 and 20); the incremental "minisat-hmuc" oracle,
 # which cannot take assumptions, must end with its own message and status 5.
-#   satbench_names.sh TV_SATBENCH DATA_DIR
+# Every name's model goes through the model check: the test build that reads
+# every model negated must be refused on a formula of unit clauses, with the
+# check's "ERROR: " line last, status 5 and no answer line.
+# The engine-direct names are those that `tv_satbench -h` lists, the factory's
+# names those of the tv_algorun table (which lists every one of them), so a
+# new name is tested here without being written down twice.
+#   satbench_names.sh TV_SATBENCH TV_SATBENCH_NEGATED DATA_DIR ALGORUN_CASES
 set -u
-bin=$1 data=$2
-names=(minisat minisats minisat-hmuc picosat picosat935 minisat-abbr minisat-gh minisat-ghs
-       glucose glucoses glucose-i glucoses-i iminisat iminisats lingeling
-       glucose-direct glucose-i-direct iminisat-direct iminisat-ps
-       minisat-gh-direct minisat-gh-ps minisat-direct minisats-direct minisat-abbr-direct
-       minisat-hmuc-direct lgl lgl-nosimp
-       pbcore satelite picosat-tr-direct picosat-ni picosat935-ni)
+bin=$1 negated=$2 data=$3 algorun_cases=$4
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+"$bin" -h >"$tmp/help" || { echo "tv_satbench -h failed"; exit 1; }
+# The names follow the "-e NAME" line, indented, up to the next option.
+read -r -a direct <<<"$(awk '/^  -e NAME/ { on = 1; next } /^  -/ { on = 0 } on' "$tmp/help" | tr -s ' \n' '  ')"
+read -r -a factory <<<"$(sed -n 's/^s_[a-z0-9_]* *| *[a-z]* *| *-s \([a-z0-9-]*\).*/\1/p' "$algorun_cases" | tr '\n' ' ')"
+if [ ${#direct[@]} = 0 ] || [ ${#factory[@]} = 0 ]; then
+  echo "no names found: ${#direct[@]} in tv_satbench -h, ${#factory[@]} in $algorun_cases"
+  exit 1
+fi
+
+printf 'p cnf 2 2\n1 0\n-2 0\n' >"$tmp/units.cnf"
 hmuc_fatal="ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)"
+refused="ERROR: the model does not satisfy the formula: clause 1 is false"
 ok=1
-for n in "${names[@]}"; do
+for n in "${factory[@]}" "${direct[@]}"; do
   for pair in "bench/3sat_100_200_11.cnf 10 SATISFIABLE" "e2e/php_4_3.cnf 20 UNSATISFIABLE"; do
     read -r f want answer <<<"$pair"
     out=$("$bin" -e "$n" "$data/$f" 2>&1)
@@ -25,6 +39,12 @@ for n in "${names[@]}"; do
       echo "$n on $f: status $rc, expected $want"; echo "$out" | head -5; ok=0
     fi
   done
+  [ "$n" = minisat-hmuc ] && continue
+  out=$("$negated" -e "$n" "$tmp/units.cnf" 2>&1)
+  rc=$?
+  # An adapter's own warning may come first.
+  [ $rc = 5 ] && [ "$(tail -n 1 <<<"$out")" = "$refused" ] && ! grep -q '^s ' <<<"$out" ||
+    { echo "$n with a negated model: status $rc"; echo "$out" | head -5; ok=0; }
 done
 out=$("$bin" -e no-such-solver "$data/e2e/ok.cnf" 2>&1)
 rc=$?

@@ -108,6 +108,14 @@ covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~    
 covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 lgl-unhide-stamp-unit-first-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_); i-- > 1;)~test_lingeling:Unhiding.*
 lgl-unhide-stamp-unit-last-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_) - 1; i-- > 0;)~test_lingeling:Unhiding.*
+frontend-write-check-removed~src/frontend/main.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);~std::exit(EXIT_SUCCESS);~ctest:^e2e\.write_faults$
+ubcsat-write-check-removed~ubcsat/ubcsat-io.cc~if (fflush(file) == 0 && !ferror(file)) return;~return;~ctest:^ubcsat_cli\.write_
+satbench-write-check-removed~src/../bench/satdriver/satbench.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;~return;~ctest:^satbench\.help_and_io_faults$
+satbench-model-check-off~src/../bench/satdriver/satbench.cc~if (!clause_sat) {~if (false) {~ctest:^satbench\.every_name$
+satbench-model-fault-status-2~src/../bench/satdriver/satbench.cc~fault("the model does not satisfy~fail("the model does not satisfy~ctest:^satbench\.every_name$
+satbench-name-untested~src/../bench/satdriver/satbench.cc~    {"picosat935-ni", run_picosat935_ni},~    {"picosat935-ni", run_picosat935_ni}, {"unchecked", [](const Cnf&, bool) { return 0; }},~ctest:^satbench\.every_name$
+satbench-parse-status-2~src/../bench/satdriver/satbench.cc~    std::exit(3);~    std::exit(2);~ctest:^satbench\.help_and_io_faults$
+satbench-name-after-file~src/../bench/satdriver/satbench.cc~if (chosen == nullptr) adapter = std::make_unique<FactorySolver>(engine);~if (chosen == nullptr) { read_cnf(file); adapter = std::make_unique<FactorySolver>(engine); }~ctest:^satbench\.help_and_io_faults$
 LIST
 )
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs one case of the case table from the data directory and compares exit
 # status, standard output and standard error: run_cli_case.sh BIN DATA TABLE NAME
-# An argument <FILE gives the program FILE as standard input; an expected
-# output @FILE:PATH@ is the file PATH of the data directory. Lines of the
-# statistics whose values are times, and the time of a ParamILS line, are
-# compared with the value masked as T.
+# An argument <FILE gives the program FILE as standard input, an argument
+# >FILE sends its standard output to FILE and >&- closes it (the expected
+# standard output is then empty); an expected output @FILE:PATH@ is the file
+# PATH of the data directory. Lines of the statistics whose values are times,
+# and the time of a ParamILS line, are compared with the value masked as T.
 set -u
 bin=$1 data=$2 table=$3 name=$4
 strip() { sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' <<<"$1"; }
@@ -43,14 +44,23 @@ if [[ $args =~ ^@ARGS:([0-9]+)@$ ]]; then
   argv=()
   for ((k = 0; k < BASH_REMATCH[1]; k++)); do argv+=(x); done
 fi
-input=/dev/null
+input=/dev/null output=$tmp/raw
 args_kept=()
 for a in "${argv[@]}"; do
-  if [[ $a == \<* ]]; then input=${a#<}; else args_kept+=("$a"); fi
+  case $a in
+    \<*) input=${a#<} ;;
+    \>*) output=${a#>} ;;
+    *) args_kept+=("$a") ;;
+  esac
 done
 cd "$data" || exit 2
-"$bin" "${args_kept[@]}" <"$input" >"$tmp/raw" 2>"$tmp/err"
+if [ "$output" = "&-" ]; then
+  "$bin" "${args_kept[@]}" <"$input" >&- 2>"$tmp/err"
+else
+  "$bin" "${args_kept[@]}" <"$input" >"$output" 2>"$tmp/err"
+fi
 rc=$?
+[ "$output" = "$tmp/raw" ] || : >"$tmp/raw"
 sed -E -e 's/^((TotalCPUTimeElapsed|FlipsPerSecond|CPUTime_[A-Za-z0-9.\/]+|MeasuredCPUTime_[A-Za-z0-9.\/]+)( = |,)).*/\1T/' \
   -e 's/^(Result for ParamILS: [A-Z]+, )[^,]*/\1T/' "$tmp/raw" >"$tmp/out"
 

@@ -2,6 +2,7 @@
 // random source and the random-data file.
 #include "engines/ubcsat/ubcsat-io.hh"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -78,6 +79,27 @@ void ErrorExit(ExitMessageTo to, const char* format, ...) {
     }
     AbnormalExit();
     exit(1);
+}
+
+void CheckReportsWritten() {
+    FILE* failed = nullptr;
+    int reason = 0;
+    // A write that failed before the flush (more output than the buffer
+    // holds) left its reason in errno; the output written since went to the
+    // same failed file, so errno still holds it.
+    auto check = [&](FILE* file) {
+        if (failed != nullptr || file == nullptr || file == stderr) return;
+        if (fflush(file) == 0 && !ferror(file)) return;
+        failed = file;
+        reason = errno;
+    };
+    check(stdout);
+    for (uint32_t j = 0; j < iNumReports; j++) {
+        if (aReports[j].bActive) check(aReports[j].fileOutput);
+    }
+    if (failed == nullptr) return;
+    ErrorExit(ExitMessageTo::Stderr, "ERROR: cannot write the result: %s\n",
+              reason != 0 ? strerror(reason) : "output error");
 }
 
 void FileAbort() {

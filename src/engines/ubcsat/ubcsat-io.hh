@@ -27,6 +27,12 @@ enum class ExitMessageTo { ErrorReport, Stdout, Stderr };
 // and exits with status 1.
 [[noreturn]] void ErrorExit(ExitMessageTo to, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
+// The reports are the command line's result: flushes standard output and the
+// file of every active report (standard error, which carries the diagnostics,
+// aside) and ends through the error exit, "ERROR: cannot write the result: "
+// and the reason on standard error, when one of them could not be written.
+void CheckReportsWritten();
+
 // Reads the next line into a buffer of MAXPARMLINELEN bytes; false at the end
 // of the file. A line that fills the buffer ends the process with the limit
 // message.

@@ -38,6 +38,7 @@ int ubcsatmain(int argc, char* argv[]) {
     RandomSeed(iSeed);
 
     RunEventLoop(true);
+    CheckReportsWritten();
     CleanExit();
     return 0;
 }

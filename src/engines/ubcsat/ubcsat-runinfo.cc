@@ -213,7 +213,7 @@ void ReportSatCompetitionPrint() {
     CompetitionHeader(r);
     if (!bSolutionFound) {
         ReportPrint(r, "s UNKNOWN\n");
-        Flush(r);
+        CheckReportsWritten();
         exit(0);
     }
     ReportPrint(r, "s SATISFIABLE\n");
@@ -223,7 +223,7 @@ void ReportSatCompetitionPrint() {
         if (v % 10 == 0) ReportPrint(r, "\nv ");
     }
     ReportPrint(r, " 0\n");
-    Flush(r);
+    CheckReportsWritten();
     exit(10);
 }
 
@@ -273,7 +273,7 @@ void ReportMaxSatCompetitionPrintFinal() {
     typeREPORT* r = pRepMAXSATComp;
     ReporMaxSatCompetitionPrintValues();
     ReportPrint(r, "s UNKNOWN\n");
-    Flush(r);
+    CheckReportsWritten();
     exit(0);
 }
 
