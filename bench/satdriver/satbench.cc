@@ -7,8 +7,10 @@
 // ..." and status 5, before any answer line. A file that cannot be read to
 // its end ends the run with "ERROR: cannot read FILE: ..." and status 5, and
 // so does a result that cannot be written; malformed input ends it with
-// "PARSE ERROR! ..." on standard error and status 3. The engine name is
-// checked before the file is read.
+// "PARSE ERROR! ..." on standard error and status 3, and an engine that
+// runs out of memory or gives a core that fails its check ends it with an
+// "ERROR: " line and status 5; status 2 is left to usage errors and a file
+// that cannot be opened. The engine name is checked before the file is read.
 //
 // Engine names:
 // - every solver name of the oracle factory ("glucose" by default,
@@ -272,12 +274,12 @@ Glucose30i::Lit mk_glucose_i(int v, bool neg) { return Glucose30i::mkLit(v, neg)
 int run_glucose(const Cnf& cnf, bool q) {
     return Glucose::guardOutOfMemory(
         [&] { return run<Glucose::Solver, Glucose::vec<Glucose::Lit>>(cnf, q, mk_glucose); },
-        [](const char* m) { fail(m); });
+        [](const char* m) { fault(m); });
 }
 int run_glucose_i(const Cnf& cnf, bool q) {
     return Glucose30i::guardOutOfMemory(
         [&] { return run<Glucose30i::Solver, Glucose30i::vec<Glucose30i::Lit>>(cnf, q, mk_glucose_i); },
-        [](const char* m) { fail(m); });
+        [](const char* m) { fault(m); });
 }
 
 IMinisat::Lit mk_iminisat(int v, bool neg) { return IMinisat::mkLit(v, neg); }
@@ -286,7 +288,7 @@ int run_iminisat_with(const Cnf& cnf, bool q, IMinisat::lbool polarity) {
     try {
         return run<IMinisat::Solver, IMinisat::vec<IMinisat::Lit>>(cnf, q, mk_iminisat);
     } catch (const IMinisat::OutOfMemoryException&) {
-        fail("iminisat: out of memory");
+        fault("iminisat: out of memory");
     }
 }
 int run_iminisat(const Cnf& cnf, bool q) { return run_iminisat_with(cnf, q, IMinisat::l_False); }
@@ -298,7 +300,7 @@ int run_minisatgh_with(const Cnf& cnf, bool q, MinisatGH::lbool polarity) {
     try {
         return run<MinisatGH::Solver, MinisatGH::vec<MinisatGH::Lit>>(cnf, q, mk_minisatgh);
     } catch (const MinisatGH::OutOfMemoryException&) {
-        fail("minisat-gh: out of memory");
+        fault("minisat-gh: out of memory");
     }
 }
 int run_minisatgh(const Cnf& cnf, bool q) { return run_minisatgh_with(cnf, q, MinisatGH::l_False); }
@@ -311,7 +313,7 @@ int run_minisat(const Cnf& cnf, bool q) {
     try {
         return run<S, Minisat::vec<Minisat::Lit>>(cnf, q, mk_minisat);
     } catch (const Minisat::OutOfMemoryException&) {
-        fail("minisat: out of memory");
+        fault("minisat: out of memory");
     }
 }
 
@@ -320,7 +322,7 @@ int run_minisat_abbr(const Cnf& cnf, bool q) {
     try {
         return run<MinisatAbbr::Solver, MinisatAbbr::vec<MinisatAbbr::Lit>>(cnf, q, mk_minisat_abbr);
     } catch (const MinisatAbbr::OutOfMemoryException&) {
-        fail("minisat-abbr: out of memory");
+        fault("minisat-abbr: out of memory");
     }
 }
 
@@ -363,7 +365,7 @@ int run_minisat_hmuc(const Cnf& cnf, bool quiet) {
         }
         return code;
     } catch (const MinisatHMUC::OutOfMemoryException&) {
-        fail("minisat-hmuc: out of memory");
+        fault("minisat-hmuc: out of memory");
     }
 }
 
@@ -432,7 +434,7 @@ int run_adapter_ni(const Cnf& cnf, bool quiet, const std::string& name) {
             continue;
         }
         objs.push_back(std::make_unique<BasicClause>(clause, (LINT)objs.size()));
-        if (s->add_clause(objs.back().get()) != (int)objs.size() - 1) fail("unexpected clause index");
+        if (s->add_clause(objs.back().get()) != (int)objs.size() - 1) fault("unexpected clause index");
         clause.clear();
     }
     s->init_run();
@@ -445,8 +447,8 @@ int run_adapter_ni(const Cnf& cnf, bool quiet, const std::string& name) {
     if (res == SAT_False) {
         const std::vector<BasicClause*>& core = s->get_unsat_core();
         core_size = core.size();
-        const std::string fault = check_clausal_core(core, objs);
-        if (!fault.empty()) fail(fault);
+        const std::string why = check_clausal_core(core, objs);
+        if (!why.empty()) fault(why);
     }
     int code = report(res == SAT_True, res == SAT_False);
     if (!quiet) {
@@ -499,7 +501,7 @@ int run_pbcore(const Cnf& cnf, bool quiet) {
         delete s.minisat;
         return code;
     } catch (const pbtrans::OutOfMemoryException&) {
-        fail("pbcore: out of memory");
+        fault("pbcore: out of memory");
     }
 }
 
@@ -537,7 +539,7 @@ int run_satelite(const Cnf& cnf, bool quiet) {
         if (!quiet) std::printf("c conflicts %lld\n", (long long)s.conflicts);
         return code;
     } catch (const pbtrans::OutOfMemoryException&) {
-        fail("satelite: out of memory");
+        fault("satelite: out of memory");
     }
 }
 
@@ -567,26 +569,36 @@ const Engine engines[] = {
 
 const char* const kUsage = "usage: tv_satbench [-h] [-q] [-e NAME] FILE";
 
+// A list of names in lines of at most 79 columns, indented under the text
+// of the options.
+void print_names(const std::vector<const char*>& names) {
+    size_t column = 10;
+    std::printf("          ");
+    for (const char* n : names) {
+        const size_t width = std::strlen(n) + 1;
+        if (column + width > 79) {
+            std::printf("\n          ");
+            column = 10;
+        }
+        std::printf(" %s", n);
+        column += width;
+    }
+    std::printf("\n");
+}
+
 void print_help() {
     std::printf("%s\n", kUsage);
     std::printf(
         "Solves the DIMACS CNF formula in FILE (plain or gzip) with one SAT engine,\n"
         "checks a model against the formula and ends with status 10 (satisfiable),\n"
         "20 (unsatisfiable) or 0 (no answer).\n"
-        "  -e NAME  a solver name of the oracle factory (default glucose), or one of\n"
-        "          ");
-    size_t column = 10;
-    for (const Engine& e : engines) {
-        const size_t width = std::strlen(e.name) + 1;
-        if (column + width > 79) {
-            std::printf("\n          ");
-            column = 10;
-        }
-        std::printf(" %s", e.name);
-        column += width;
-    }
+        "  -e NAME  a solver name of the oracle factory (default glucose), one of\n");
+    print_names(SATSolverLLFactory::solver_names());
+    std::printf("           or an engine-direct mode, one of\n");
+    std::vector<const char*> direct;
+    for (const Engine& e : engines) direct.push_back(e.name);
+    print_names(direct);
     std::printf(
-        "\n"
         "  -q       no statistics lines\n"
         "  -h       this text\n");
 }

@@ -43,6 +43,12 @@ const SolverEntry kSolvers[] = {
 
 }  // namespace
 
+std::vector<const char*> SATSolverLLFactory::solver_names() {
+  std::vector<const char*> names;
+  for (const SolverEntry& e : kSolvers) names.push_back(e.name);
+  return names;
+}
+
 SATSolverLowLevelWrapper* SATSolverLLFactory::instance_ptr(SATSolverConfig& config) {
   if (instance != nullptr) return instance;
   if (!config.get_incr_mode()) tool_abort("Invalid non-incremental SAT solver selection in factory");

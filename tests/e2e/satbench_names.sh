@@ -6,21 +6,26 @@
 # Every name's model goes through the model check: the test build that reads
 # every model negated must be refused on a formula of unit clauses, with the
 # check's "ERROR: " line last, status 5 and no answer line.
-# The engine-direct names are those that `tv_satbench -h` lists, the factory's
-# names those of the tv_algorun table (which lists every one of them), so a
-# new name is tested here without being written down twice.
-#   satbench_names.sh TV_SATBENCH TV_SATBENCH_NEGATED DATA_DIR ALGORUN_CASES
+# Both lists of names are those that `tv_satbench -h` prints (the factory's
+# from its own table), so a new name is tested here without being written
+# down twice.
+#   satbench_names.sh TV_SATBENCH TV_SATBENCH_NEGATED DATA_DIR
 set -u
-bin=$1 negated=$2 data=$3 algorun_cases=$4
+bin=$1 negated=$2 data=$3
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
 "$bin" -h >"$tmp/help" || { echo "tv_satbench -h failed"; exit 1; }
-# The names follow the "-e NAME" line, indented, up to the next option.
-read -r -a direct <<<"$(awk '/^  -e NAME/ { on = 1; next } /^  -/ { on = 0 } on' "$tmp/help" | tr -s ' \n' '  ')"
-read -r -a factory <<<"$(sed -n 's/^s_[a-z0-9_]* *| *[a-z]* *| *-s \([a-z0-9-]*\).*/\1/p' "$algorun_cases" | tr '\n' ' ')"
+# The factory's names follow the "-e NAME" line, the engine-direct modes the
+# line "or an engine-direct mode", both indented, up to the next option.
+names() {
+  awk -v want="$1" '/^  -e NAME/ { on = "factory"; next } /^  -/ { on = "" }
+    /or an engine-direct mode/ { on = "direct"; next } on == want' "$tmp/help" | tr -s ' \n' '  '
+}
+read -r -a factory <<<"$(names factory)"
+read -r -a direct <<<"$(names direct)"
 if [ ${#direct[@]} = 0 ] || [ ${#factory[@]} = 0 ]; then
-  echo "no names found: ${#direct[@]} in tv_satbench -h, ${#factory[@]} in $algorun_cases"
+  echo "no names found in tv_satbench -h: ${#factory[@]} of the factory, ${#direct[@]} engine-direct"
   exit 1
 fi
 
