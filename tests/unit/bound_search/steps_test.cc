@@ -21,6 +21,7 @@
 #include "algorithms/ms_prgit.hh"
 #include "frontend/solve.hh"
 #include "support/fatal_exit.hh"
+#include "support/stdout_capture.hh"
 #include "unit/corecg/cg_fixture.hh"
 
 namespace {
@@ -52,9 +53,9 @@ TEST(BoundSearchSteps, LsusMovesOverSubsetSums) {
   // The all-satisfied call and the bounds 1, 2, 3, 5 are refuted.
   for (int i = 0; i < 5; ++i) RecordingOracle::script().push_back({false, false, {a.rvars[0]}});
   RecordingOracle::script().push_back({true, false, {}});
-  testing::internal::CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  const std::string out = testing::internal::GetCapturedStdout();
+  const std::string out = captured.text();
   EXPECT_EQ(lines_of(out), (std::vector<std::string>{"c (ls-us) curr cost: 1;", "c (ls-us) curr cost: 2;",
                                                      "c (ls-us) curr cost: 3;", "c (ls-us) curr cost: 5;",
                                                      "c (ls-us) curr cost: 6;"}));
@@ -84,9 +85,9 @@ TEST(BoundSearchSteps, LssuLinesAndCost) {
   f.add_soft({2}, 1);
   f.opts.verb = 1;
   LSSU a(f.hard, f.soft, f.weights, *f.ids, f.opts, none_vec());
-  testing::internal::CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(a.solve());
-  const std::vector<std::string> out = lines_of(testing::internal::GetCapturedStdout());
+  const std::vector<std::string> out = lines_of(captured.text());
   ASSERT_GE(out.size(), 2u);
   EXPECT_EQ(out[0], "c (ls-su) curr cost: 4;");
   EXPECT_EQ(out.back(), "c (ls-su) curr cost: 0;");
@@ -338,9 +339,9 @@ TEST(PrefSteps, SorterOverOneInput) {
   f.opts.card_enc = "sortn";
   IntVector none;
   Pref a(f.hard, f.soft, f.weights, *f.ids, f.opts, none);
-  testing::internal::CaptureStdout();
+  StdoutCapture quiet;
   ASSERT_TRUE(a.solve());
-  testing::internal::GetCapturedStdout();
+  quiet.text();
   EXPECT_EQ(a.cost, 1);
 }
 
@@ -474,9 +475,9 @@ TEST(PrefCSteps, CoreAboveTheKnownCoresKeepsTheCost) {
     f.opts.algorithm = name;
     f.opts.card_enc = "tot";
     std::unique_ptr<MSAlgo> a(init_oracle(f.hard, f.soft, f.weights, *f.ids, f.opts));
-    testing::internal::CaptureStdout();
+    StdoutCapture quiet;
     ASSERT_TRUE(a->solve());
-    testing::internal::GetCapturedStdout();
+    quiet.text();
     EXPECT_EQ(a->cost, 1);
     EXPECT_EQ(brute_cost({}, {{1}, {-1}, {2}}, {1, 1, 1}, model_bits(a->solution, 2)), 1);
   }
@@ -684,9 +685,9 @@ TEST(KvorRefinement, WholeRunsReachTheOptimum) {
     k.f.opts.card_enc = "itot";
     k.f.opts.verb = 0;
     std::unique_ptr<MSAlgo> a(init_oracle(k.f.hard, k.f.soft, k.f.weights, *k.f.ids, k.f.opts));
-    testing::internal::CaptureStdout();
+    StdoutCapture quiet;
     ASSERT_TRUE(a->solve());
-    testing::internal::GetCapturedStdout();
+    quiet.text();
     EXPECT_EQ(a->cost, 1) << name;
     EXPECT_EQ(brute_cost({{2, 3}}, {{1}, {2}, {3}, {4}, {-1}}, {1, 1, 1, 1, 1}, model_bits(a->solution, 4)), 1)
         << name;

@@ -2,12 +2,11 @@
 // Helpers of the core-guided base tests: a small formula holder, a concrete
 // algorithm on the base (a fresh relaxation variable per core clause, exactly
 // one relaxed clause per core), oracles that record or script their answers,
-// a brute-force optimum for small formulas, and a scoped capture of standard
-// output.
+// and a brute-force optimum for small formulas. The scoped capture of standard
+// output they use comes from support/stdout_capture.hh.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <algorithm>
 #include <functional>
@@ -19,31 +18,7 @@
 
 #include "algorithms/framework/ms_basecg.hh"
 #include "support/fake_oracle.hh"
-
-// Captures standard output from its construction. text() ends the capture and
-// gives what was printed. A test that returns early (a failed ASSERT) ends it
-// in the destructor, so the next test can capture again instead of aborting
-// the binary; the text is then printed, as it holds the failure's message.
-class StdoutCapture {
- public:
-  StdoutCapture() { testing::internal::CaptureStdout(); }
-  ~StdoutCapture() {
-    if (open_) std::fputs(text().c_str(), stdout);
-  }
-  StdoutCapture(const StdoutCapture&) = delete;
-  StdoutCapture& operator=(const StdoutCapture&) = delete;
-  const std::string& text() {
-    if (open_) {
-      open_ = false;
-      text_ = testing::internal::GetCapturedStdout();
-    }
-    return text_;
-  }
-
- private:
-  bool open_ = true;
-  std::string text_;
-};
+#include "support/stdout_capture.hh"
 
 // Formula and run context owned by a test.
 struct Formula {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "duzedu_support.hh"
+#include "support/stdout_capture.hh"
 
 namespace {
 
@@ -110,9 +111,9 @@ TEST(Duzedu, UnitCoreHardensClauseWithoutSum) {
   o.no_rub = true;
   Solver run(f, o);
   const LINT b = run.alg->bvars[0];
-  testing::internal::CaptureStdout();
+  StdoutCapture quiet;
   ASSERT_TRUE(run.alg->solve());
-  testing::internal::GetCapturedStdout();
+  quiet.text();
   EXPECT_EQ(run.alg->cost, 4);
   EXPECT_EQ(run.alg->n_sums, 0u);
   EXPECT_FALSE(run.alg->active[0]);
@@ -134,9 +135,9 @@ TEST(Duzedu, SqueezeForcingEveryOutput) {
   o.squeeze = true;
   o.no_rub = true;
   Solver run(f, o);
-  testing::internal::CaptureStdout();
+  StdoutCapture quiet;
   ASSERT_TRUE(run.alg->solve());
-  testing::internal::GetCapturedStdout();
+  quiet.text();
   EXPECT_EQ(run.alg->cost, 2);  // core minimum once, then once per forced output
   EXPECT_TRUE(run.alg->sum_assumps.empty());
   EXPECT_TRUE(run.has_hard({run.alg->bvars[0]}));
@@ -150,9 +151,9 @@ TEST(Duzedu, HeavierCoreClauseJoinsThroughCopy) {
   f.soft = {{1}, {-1}};
   f.weights = {3, 5};
   Solver run(f, Options());
-  testing::internal::CaptureStdout();
+  StdoutCapture quiet;
   ASSERT_TRUE(run.alg->solve());
-  testing::internal::GetCapturedStdout();
+  quiet.text();
   MSUDUZEDU& a = *run.alg;
   EXPECT_EQ(a.cost, 3);
   EXPECT_EQ(a.wghts, (IntVector{3, 2}));  // the heavier clause stays on, lighter

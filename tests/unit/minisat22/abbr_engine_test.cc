@@ -11,6 +11,7 @@
 
 #include "engines/minisat-abbr/SimpSolver.hh"
 #include "engines/minisat-abbr/Solver.hh"
+#include "support/stdout_capture.hh"
 #include "unit/iminisat/cnf_util.hh"
 
 using namespace MinisatAbbr;
@@ -445,10 +446,10 @@ TEST(MinisatAbbrSimpSolver, EliminationTraceAboveVerbosityFive) {
   s.setFrozen(c, true);
   add(s, {mkLit(a), mkLit(b)});
   add(s, {mkLit(a, true), mkLit(c)});
-  testing::internal::CaptureStdout();
+  StdoutCapture captured;
   ASSERT_TRUE(s.eliminate(false));
   // Among the other progress lines of that verbosity.
-  EXPECT_NE(testing::internal::GetCapturedStdout().find(
+  EXPECT_NE(captured.text().find(
                 "\rAttempting to eliminate: 0 ...  eliminated, dropped 2 clauses: 0 1 0\n-0 2 0\n|"),
             std::string::npos);
 }

@@ -14,6 +14,7 @@
 #include "algorithms/ms_prgbcd.hh"
 #include "algorithms/ms_prgbcd2.hh"
 #include "encodings/ms_pbenc.hh"
+#include "support/stdout_capture.hh"
 
 namespace {
 
@@ -476,9 +477,9 @@ TEST(BinCDSteps, HandOverGoesStraightToTheLoop) {
     }
     ASSERT_EQ(supp->state.covers.size(), 2u);
     EXPECT_EQ(tail(s.hard, supp->nhard), all_cover_clauses(*supp));
-    testing::internal::CaptureStdout();
+    StdoutCapture captured;
     ASSERT_TRUE(supp->solve());
-    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string out = captured.text();
     EXPECT_EQ(out.find("disj cores"), std::string::npos) << out;
     // Optimum: clause 2 or one of 0/1 (cost 2), and clause 3 (cost 1).
     EXPECT_EQ(supp->cost, 3) << "variant " << variant;
