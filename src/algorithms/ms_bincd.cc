@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <iostream>
 
-#include "clset/tool_abort.hh"
 #include "oracles/solver_config.hh"
 
 using cgutil::sat_add;
@@ -81,17 +80,8 @@ void BinCD::update_cover(Cover& c, bool flag) {
 }
 
 std::unique_ptr<Cover> BinCD::new_cover(const IntVector& lits, const IntVector& ws) {
-  if (ws.size() < lits.size()) tool_abort("internal error: cover with fewer weights than literals");
-  auto c = std::make_unique<Cover>();
-  c->lits = lits;
-  c->weights.assign(ws.begin(), ws.begin() + static_cast<long>(lits.size()));
-  c->ncores = 1;
+  auto c = std::make_unique<Cover>(lits, ws, state.lit_cover);
   c->biased = biased;
-  c->done = false;
-  c->ub = 1;
-  for (LINT w : c->weights) c->ub = sat_add(c->ub, w);
-  c->weight = common_weight(c->weights);
-  for (LINT r : c->lits) state.lit_cover[static_cast<ULINT>(r)] = c.get();
   return c;
 }
 

@@ -71,7 +71,7 @@ class BinCD : public MSU3 {
   // BinCD2 sets the midpoint of a finished cover to lb instead of ub.
   bool done_at_lb = false;
   // New cover over lits and their weights (at least as many), mapped in
-  // lit_cover, without bounds.
+  // lit_cover; ub is its top, lb and the midpoint are still to set.
   std::unique_ptr<Cover> new_cover(const IntVector& lits, const IntVector& ws);
   // Moves d's variables, counts and bounds into c; removes d's constraint
   // when flag is set. d is not destroyed here.

@@ -280,10 +280,7 @@ void PRGBCD2::reset_stratified() {
   // no model yet: the level's models bound the covers anew.
   supp_solver.reset();
   ub = topw;
-  for (auto& c : state.covers) {
-    c->ub = 1;
-    for (LINT w : c->weights) c->ub = sat_add(c->ub, w);
-  }
+  for (auto& c : state.covers) c->ub = c->top();
   CoverSteps::reencode_covers(*this, state, false);
   disj_cores.clear();
   gub = -1;

@@ -5,49 +5,48 @@
 
 using cgutil::sat_add;
 
-Cover::Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
-             LINT prog_base, bool prog_geom)
-    : base(prog_base), geom(prog_geom) {
-  init(ls, ws, lit_cover);
-  ub = 1;
-  for (LINT w : weights) ub = sat_add(ub, w);
-  if (min_flag) {
-    LINT m = kMaxLINT;
-    for (LINT w : weights) m = std::min(m, w);
-    lb = cv = start = m;
-  } else {
-    lb = cv = start = 0;
-  }
+namespace {
+
+LINT min_weight(const IntVector& ws) {
+  LINT m = kMaxLINT;
+  for (LINT w : ws) m = std::min(m, w);
+  return m;
 }
 
-Cover::Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
-             LINT prog_base, bool prog_geom, LINT g)
-    : base(prog_base), geom(prog_geom) {
-  init(ls, ws, lit_cover);
-  ub = 0;
-  if (g == -1) {
-    ub = 1;
-    for (LINT w : weights) ub = sat_add(ub, w);
-  }
-  if (min_flag && !lits.empty()) {
-    LINT m = kMaxLINT;
-    for (LINT w : weights) m = std::min(m, w);
-    lb = cv = start = m;
-  } else {
-    lb = cv = 0;
-    start = 1;
-  }
-}
+}  // namespace
 
-void Cover::init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover) {
+Cover::Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover) {
   // One weight per literal is needed; a shorter list is a caller's error.
   if (ws.size() < ls.size()) tool_abort("internal error: cover with fewer weights than literals");
   lits = ls;
   weights.assign(ws.begin(), ws.begin() + static_cast<long>(ls.size()));
   for (LINT l : lits) lit_cover[static_cast<ULINT>(l)] = this;
   weight = common_weight(weights);
-  ncores = 1;
-  step = 1;
+  ub = top();
+}
+
+Cover::Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
+             LINT prog_base, bool prog_geom)
+    : Cover(ls, ws, lit_cover) {
+  base = prog_base;
+  geom = prog_geom;
+  if (min_flag) lb = cv = start = min_weight(weights);
+}
+
+Cover::Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
+             LINT prog_base, bool prog_geom, LINT g)
+    : Cover(ls, ws, lit_cover) {
+  base = prog_base;
+  geom = prog_geom;
+  if (g != -1) ub = 0;
+  if (min_flag && !lits.empty()) lb = cv = start = min_weight(weights);
+  else start = 1;
+}
+
+LINT Cover::top() const {
+  LINT t = 1;
+  for (LINT w : weights) t = sat_add(t, w);
+  return t;
 }
 
 LINT common_weight(const IntVector& ws) {

@@ -19,17 +19,22 @@
 // by the midpoint mv, the progressions by the current value cv; each family
 // leaves the other's fields alone.
 struct Cover {
-  // An empty cover of the binary searches; their new_cover fills it.
+  // An empty cover, no literal and all bounds 0.
   Cover() = default;
-  // A cover of the progressions over ls with weights ws (at least as many),
-  // entered in lit_cover. ub is 1 plus the weights; with `min_flag` lb, cv
-  // and start are the smallest weight, else 0.
+  // A cover over ls with weights ws (at least as many), entered in
+  // lit_cover: ub is top(), the other bounds 0.
+  Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover);
+  // A cover of the progressions: as above; with `min_flag` lb, cv and start
+  // are the smallest weight, else 0.
   Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
         LINT prog_base, bool prog_geom);
   // As above under a global upper bound g: ub is 0 once g is not -1; without
   // the minimum flag (or with no literal) start is 1.
   Cover(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover, bool min_flag,
         LINT prog_base, bool prog_geom, LINT g);
+
+  // 1 plus the weights: above every cost of the cover.
+  LINT top() const;
 
   LINT lb = 0;              // BinCD: the cost exceeds it; the others: the cost reaches it
   LINT ub = 0;              // upper bound of the cover's cost
@@ -47,9 +52,6 @@ struct Cover {
   LINT step = 1;            // progressions: the geometric step
   LINT base = 2;            // progressions: the geometric ratio
   bool geom = false;        // progressions: geometric
-
- private:
-  void init(const IntVector& ls, const IntVector& ws, std::unordered_map<ULINT, Cover*>& lit_cover);
 };
 
 using CoverList = std::vector<std::unique_ptr<Cover>>;
