@@ -36,6 +36,10 @@ LINT BinC::compute_bounds() {
     compute_global_ub();
     take_global_ub();
   }
+  // After a weight level, cost is the level's optimum and lb may still be a
+  // probe refuted below it: the residual weights follow lb up to cost, or a
+  // clause would be hardened on a bound that counts that step twice.
+  if (dyn_hard_on && lb < cost) reduce_residuals(cost - lb);
   lb = cost = sat_add(cost, a);
   if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
   const bool no_core = disj_cores.size() == ncores_before;
