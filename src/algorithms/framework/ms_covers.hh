@@ -99,15 +99,17 @@ void absorb_cover(Cover& c, const Cover& d, std::unordered_map<ULINT, Cover*>& l
 void drop_hardened(Cover& c);
 
 // Walks a cover list in order: a cover that is not touched keeps its place,
-// a touched one is handed to absorb and then destroyed.
+// a touched one is handed to absorb and then destroyed. touched is emptied,
+// as it named the destroyed covers.
 template <class Absorb>
-void merge_touched(CoverList& covers, const std::set<Cover*>& touched, Absorb&& absorb) {
+void merge_touched(CoverList& covers, std::set<Cover*>& touched, Absorb&& absorb) {
   CoverList kept;
   for (std::unique_ptr<Cover>& d : covers) {
     if (touched.count(d.get()) == 0) kept.push_back(std::move(d));
     else absorb(*d);
   }
   covers = std::move(kept);
+  touched.clear();
 }
 
 // Steps of the cover searches written once. Each takes the algorithm a and
