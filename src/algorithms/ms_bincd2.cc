@@ -250,14 +250,8 @@ IntVector BinCD2::probe_model() const {
 }
 
 void BinCD2::refine_gub() {
-  if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << gub << " -> " << rub << std::endl;
-  IntVector new_lits, new_weights;
-  relax_probe_falsified(state.relax_index, new_lits, new_weights);
-  gub = rub;
-  if (!new_lits.empty() && !state.covers.empty())
-    append_to_cover(*state.covers.front(), new_lits, new_weights, state.lit_cover);
-  incumbent = probe_model();
-  solution = incumbent;
+  CoverSteps::refine_from_probe(*this, state, gub);
+  incumbent = solution;
   rebound_covers(incumbent);
 }
 

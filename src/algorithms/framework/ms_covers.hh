@@ -120,7 +120,8 @@ void merge_touched(CoverList& covers, std::set<Cover*>& touched, Absorb&& absorb
 // find_disjoint, process_disj_cores, solve_loop, relax_unsat_core_,
 // update_cover, update_covers, orphan_cover, make_cover, add_constraint,
 // call_oracle, update_ubs; the progressions' steps also prog_base,
-// prog_geom and supp_solver.
+// prog_geom and supp_solver; the probe refinement (BinCD2, PRGBCD2) also
+// relax_probe_falsified and probe_model.
 struct CoverSteps {
   // solve_normal of the cover searches: with the bounds phase on (and no
   // variables given) the disjoint cores become covers and `bounds` takes
@@ -183,6 +184,22 @@ struct CoverSteps {
     s.touched.clear();
     s.covers.clear();
     s.lit_cover.clear();
+  }
+
+  // Refinement of the global upper bound from the construction probe
+  // (BinCD2, PRGBCD2): the soft clauses that the probe's model falsifies and
+  // that are not relaxed yet get relaxation variables, which join the first
+  // cover; `bound` becomes the probe's cost and the probe's model the
+  // algorithm's solution. The caller then bounds the covers by that model.
+  template <class A>
+  static void refine_from_probe(A& a, CoverState& s, LINT& bound) {
+    if (a.verbose) std::cout << "c" << a.tag << "refining global ub:" << " " << bound << " -> " << a.rub << std::endl;
+    IntVector new_lits, new_weights;
+    a.relax_probe_falsified(s.relax_index, new_lits, new_weights);
+    bound = a.rub;
+    if (!new_lits.empty() && !s.covers.empty())
+      append_to_cover(*s.covers.front(), new_lits, new_weights, s.lit_cover);
+    a.solution = a.probe_model();
   }
 
   // ---- the progressions per cover (PRGBCD, PRGBCD2) ----
