@@ -57,8 +57,17 @@ struct Cover {
 using CoverList = std::vector<std::unique_ptr<Cover>>;
 
 // The containers of a cover search: all that the steps below keep between
-// calls. Every relaxation variable of a processed core is in relax_index and
-// in the lits of exactly one cover, which lit_cover names.
+// calls. relax_index maps the search's relaxation variables to their soft
+// clauses; nothing leaves it, not even at the multilevel reset. A variable
+// is in the lits of at most one cover, and lit_cover names that cover for
+// every variable in a cover's lits. A relaxation variable may be in no
+// cover's lits, though:
+// - the multilevel reset (drop_covers) empties covers and lit_cover; a
+//   variable stays without a cover until a core holds its clause again and
+//   orphan_cover gives it one of its own;
+// - drop_hardened takes a hardened variable out of its cover's lits but
+//   leaves its lit_cover entry, which names that cover, or a destroyed one
+//   once that cover has been merged.
 struct CoverState {
   IntVector core_lits;                          // variables made for the current core
   IntVector core_weights;                       // their clauses' weights, in step
