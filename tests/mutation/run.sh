@@ -106,6 +106,7 @@ reader-ff-not-space-e2e~src/frontend/fmt_reader.cc~bool is_space(int c) { return
 covers-find-disjoint-reencode-dropped~src/algorithms/framework/ms_covers.hh~      reencode_covers(a, s, false);~~ctest:^e2e\.cover_search_progress$
 covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~      a.unsat_calls += 1;~      a.sat_calls += 1;~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
+covers-supporting-cores-not-copied~src/algorithms/framework/ms_covers.hh~      c.ncores = b->ncores;~~test_msu3:PrgbcdSteps.GeometricThenSupportingSolver
 lgl-unhide-stamp-unit-first-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_); i-- > 1;)~test_lingeling:Unhiding.*
 lgl-unhide-stamp-unit-last-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_) - 1; i-- > 0;)~test_lingeling:Unhiding.*
 frontend-write-check-removed~src/frontend/main.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);~std::exit(EXIT_SUCCESS);~ctest:^e2e\.write_faults$
