@@ -50,6 +50,7 @@
 #include <vector>
 
 #include "clset/basic_clause.hh"
+#include "clset/output_check.hh"
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/lingeling/lglib.hh"
@@ -87,12 +88,11 @@ double cpu_seconds() {
     std::exit(3);
 }
 
-// A run that failed (input that cannot be read, a wrong model, a result that
-// cannot be written): an "ERROR: " line on standard output (standard error
-// when standard output is what failed) and status 5.
-[[noreturn]] void fault(const std::string& msg, FILE* to = stdout) {
-    std::fprintf(to, "ERROR: %s\n", msg.c_str());
-    std::fflush(to);
+// A run that failed (input that cannot be read, a wrong model, a core that
+// fails its check): an "ERROR: " line on standard output and status 5.
+[[noreturn]] void fault(const std::string& msg) {
+    std::fprintf(stdout, "ERROR: %s\n", msg.c_str());
+    std::fflush(stdout);
     std::_Exit(5);
 }
 
@@ -100,14 +100,6 @@ struct Cnf {
     int nvars = 0;
     std::vector<int> lits;  // clauses, each closed by 0
 };
-
-// The answer is the output: one that cannot be written is no answer.
-void flush_output() {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
-    const int saved = errno;
-    fault(std::string("cannot write the result: ") + (saved != 0 ? std::strerror(saved) : "output error"), stderr);
-}
 
 // Minimal buffered DIMACS reader over zlib. Only the end of the data ends
 // the input: a failed read (a directory, a damaged gzip stream) is a fault.
@@ -612,7 +604,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-h") == 0) {
             print_help();
-            flush_output();
+            exit_if_output_failed();
             return 0;
         }
         if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc)
@@ -638,6 +630,6 @@ int main(int argc, char** argv) {
     int code = chosen != nullptr ? chosen->run(cnf, quiet) : run_adapter(cnf, quiet, *adapter);
     adapter.reset();
     std::printf("c time %.3f\n", cpu_seconds() - start);
-    flush_output();
+    exit_if_output_failed();
     return code;
 }

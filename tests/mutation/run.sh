@@ -108,9 +108,12 @@ covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~    
 covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 lgl-unhide-stamp-unit-first-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_); i-- > 1;)~test_lingeling:Unhiding.*
 lgl-unhide-stamp-unit-last-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_) - 1; i-- > 0;)~test_lingeling:Unhiding.*
-frontend-write-check-removed~src/frontend/main.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);~std::exit(EXIT_SUCCESS);~ctest:^e2e\.write_faults$
+frontend-write-check-removed~src/frontend/main.cc~  exit_if_output_failed(std::cout.good());~~ctest:^e2e\.write_faults$
+output-check-removed~src/clset/output_check.cc~if (flushed && !std::ferror(stdout) && others_good) {~if (true) {~ctest:^e2e\.write_faults$
+output-check-flush-reason-dropped~src/clset/output_check.cc~const int reason = !flushed ? flush_errno : found;~const int reason = found;~ctest:^satbench\.help_and_io_faults$
+output-check-earlier-reason-dropped~src/clset/output_check.cc~const int reason = !flushed ? flush_errno : found;~const int reason = !flushed ? flush_errno : 0;~ctest:^e2e\.write_faults$
 ubcsat-write-check-removed~ubcsat/ubcsat-io.cc~if (fflush(file) == 0 && !ferror(file)) return;~return;~ctest:^ubcsat_cli\.write_
-satbench-write-check-removed~src/../bench/satdriver/satbench.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;~return;~ctest:^satbench\.help_and_io_faults$
+satbench-write-check-removed~src/../bench/satdriver/satbench.cc~exit_if_output_failed();~;~ctest:^satbench\.help_and_io_faults$
 satbench-model-check-off~src/../bench/satdriver/satbench.cc~if (!clause_sat) {~if (false) {~ctest:^satbench\.every_name$
 satbench-model-fault-status-2~src/../bench/satdriver/satbench.cc~fault("the model does not satisfy~fail("the model does not satisfy~ctest:^satbench\.every_name$
 satbench-name-untested~src/../bench/satdriver/satbench.cc~    {"picosat935-ni", run_picosat935_ni},~    {"picosat935-ni", run_picosat935_ni}, {"unchecked", [](const Cnf&, bool) { return 0; }},~ctest:^satbench\.every_name$
