@@ -145,11 +145,17 @@ Cnf read_cnf(const char* name) {
 }
 
 // The test build tv_satbench_negated reads every model negated, so that its
-// test can hand this check a wrong model from every engine.
+// test can hand this check a wrong model from every engine, and hands the
+// clausal-core check an empty core, which is satisfiable.
 #ifdef TV_SATBENCH_NEGATED_MODEL
 constexpr bool kNegateModel = true;
 #else
 constexpr bool kNegateModel = false;
+#endif
+#ifdef TV_SATBENCH_EMPTY_CORE
+constexpr bool kEmptyCore = true;
+#else
+constexpr bool kEmptyCore = false;
 #endif
 
 // The one check of every model, whatever engine found it: value(v) tells
@@ -395,7 +401,7 @@ int run_adapter_ni(const Cnf& cnf, bool quiet, const std::string& name) {
     if (res == SAT_False) {
         const std::vector<BasicClause*>& core = s->get_unsat_core();
         core_size = core.size();
-        const std::string why = check_clausal_core(core, objs);
+        const std::string why = check_clausal_core(kEmptyCore ? std::vector<BasicClause*>() : core, objs);
         if (!why.empty()) fault(why);
     }
     int code = report(res == SAT_True, res == SAT_False);

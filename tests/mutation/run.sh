@@ -119,6 +119,8 @@ satbench-model-fault-status-2~src/../bench/satdriver/satbench.cc~fault("the mode
 satbench-name-untested~src/../bench/satdriver/satbench.cc~    {"picosat935-ni", run_picosat935_ni},~    {"picosat935-ni", run_picosat935_ni}, {"unchecked", [](const Cnf&, bool) { return 0; }},~ctest:^satbench\.every_name$
 satbench-parse-status-2~src/../bench/satdriver/satbench.cc~    std::exit(3);~    std::exit(2);~ctest:^satbench\.help_and_io_faults$
 satbench-name-after-file~src/../bench/satdriver/satbench.cc~if (chosen == nullptr) adapter = std::make_unique<FactorySolver>(engine);~if (chosen == nullptr) { read_cnf(file); adapter = std::make_unique<FactorySolver>(engine); }~ctest:^satbench\.help_and_io_faults$
+satbench-model-check-skips-last-clause~src/../bench/satdriver/satbench.cc~if (!clause_sat) {~if (!clause_sat && clause < static_cast<size_t>(std::count(cnf.lits.begin(), cnf.lits.end(), 0))) {~ctest:^satbench\.every_name$
+satbench-core-check-ignored~src/../bench/satdriver/satbench.cc~        if (!why.empty()) fault(why);~~ctest:^satbench\.every_name$
 satbench-reads-wcnf-weighted~src/../bench/satdriver/satbench.cc~read_formula_from(in, store, true,~read_formula_from(in, store, false,~ctest:^satbench\.help_and_io_faults$
 satbench-variable-count-unchecked~src/../bench/satdriver/satbench.cc~if (store.declared_vars < 0 || store.declared_vars >= kMaxLiteralMagnitude) {~if (false) {~ctest:^satbench\.help_and_io_faults$
 reader-cut-clause-closed~src/frontend/fmt_reader.cc~  if (c == StreamBuffer::kEnd) unexpected_char(255);~  if (c == StreamBuffer::kEnd) return 0;~ctest:^satbench\.help_and_io_faults$
