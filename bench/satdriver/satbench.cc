@@ -11,10 +11,12 @@
 // 5), as do a WCNF formula and a variable count of the format line that no
 // literal can reach (status 3). A file that cannot be read to its end ends
 // the run with "ERROR: cannot read FILE: ..." and status 5, and so do a
-// result that cannot be written (on standard error), an engine that runs out
-// of memory and a core that fails its check. Status 2 is left to usage
-// errors and a file that cannot be opened. The engine name is checked before
-// the file is read.
+// result that cannot be written (on standard error) and a core that fails
+// its check. An engine that runs out of memory ends the run its own way:
+// with an "ERROR: " line and status 5, or, the PicoSAT and Lingeling builds,
+// with their own message (an abort, status 134 in the shell, or status 1).
+// Status 2 is left to usage errors and a file that cannot be opened. The
+// engine name is checked before the file is read.
 //
 // Engine names:
 // - every solver name of the oracle factory ("glucose" by default,
