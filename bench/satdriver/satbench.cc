@@ -4,13 +4,19 @@
 // "c time <seconds>" (parse + solve, CPU time) on standard output.
 // Every model is checked against the input clauses: one that falsifies a
 // clause ends the run with "ERROR: the model does not satisfy the formula:
-// ..." and status 5, before any answer line. A file that cannot be read to
-// its end ends the run with "ERROR: cannot read FILE: ..." and status 5, and
-// so does a result that cannot be written; malformed input ends it with
-// "PARSE ERROR! ..." on standard error and status 3, and an engine that
-// runs out of memory or gives a core that fails its check ends it with an
-// "ERROR: " line and status 5; status 2 is left to usage errors and a file
-// that cannot be opened. The engine name is checked before the file is read.
+// ..." and status 5, before any answer line. The file is read by trelvan's
+// own reader, so input that trelvan rejects ends the run with trelvan's
+// message and status (malformed input "PARSE ERROR! ..." on standard error
+// and status 3, an empty file "ERROR: Invalid file format. ..." and status
+// 5), as do a WCNF formula and a variable count of the format line that no
+// literal can reach (status 3). A file that cannot be read to its end ends
+// the run with "ERROR: cannot read FILE: ..." and status 5, and so do a
+// result that cannot be written (on standard error) and a core that fails
+// its check. An engine that runs out of memory ends the run its own way:
+// with an "ERROR: " line and status 5, or, the PicoSAT and Lingeling builds,
+// with their own message (an abort, status 134 in the shell, or status 1).
+// Status 2 is left to usage errors and a file that cannot be opened. The
+// engine name is checked before the file is read.
 //
 // Engine names:
 // - every solver name of the oracle factory ("glucose" by default,
@@ -41,7 +47,6 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,6 +55,7 @@
 #include <vector>
 
 #include "clset/basic_clause.hh"
+#include "clset/output_check.hh"
 #include "engines/glucose/Glucose.hh"
 #include "engines/glucose/Glucose30i.hh"
 #include "engines/lingeling/lglib.hh"
@@ -63,6 +69,7 @@
 #include "engines/minisat-abbr/Solver.hh"
 #include "engines/minisat-hmuc/SimpSolver.hh"
 #include "engines/minisat/SimpSolver.hh"
+#include "frontend/fmt_reader.hh"
 #include "pbtranslator/minisat.hh"
 #include "pbtranslator/sat_elite.hh"
 
@@ -80,19 +87,11 @@ double cpu_seconds() {
     std::exit(2);
 }
 
-// Malformed input: the parser's message on standard error and status 3, as
-// the solver's own reader ends.
-[[noreturn]] void parse_fault(const std::string& msg) {
-    std::fprintf(stderr, "PARSE ERROR! %s\n", msg.c_str());
-    std::exit(3);
-}
-
-// A run that failed (input that cannot be read, a wrong model, a result that
-// cannot be written): an "ERROR: " line on standard output (standard error
-// when standard output is what failed) and status 5.
-[[noreturn]] void fault(const std::string& msg, FILE* to = stdout) {
-    std::fprintf(to, "ERROR: %s\n", msg.c_str());
-    std::fflush(to);
+// A run that failed (input that cannot be read, a wrong model, a core that
+// fails its check): an "ERROR: " line on standard output and status 5.
+[[noreturn]] void fault(const std::string& msg) {
+    std::fprintf(stdout, "ERROR: %s\n", msg.c_str());
+    std::fflush(stdout);
     std::_Exit(5);
 }
 
@@ -101,107 +100,64 @@ struct Cnf {
     std::vector<int> lits;  // clauses, each closed by 0
 };
 
-// The answer is the output: one that cannot be written is no answer.
-void flush_output() {
-    errno = 0;
-    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
-    const int saved = errno;
-    fault(std::string("cannot write the result: ") + (saved != 0 ? std::strerror(saved) : "output error"), stderr);
+// A file that cannot be read to its end (a directory, a damaged or cut gzip
+// stream) is a fault, never the end of the formula.
+[[noreturn]] void read_fault(gzFile in, const std::string& name, int read_errno) {
+    int code = 0;
+    std::string why = gzerror(in, &code);
+    if (code == Z_ERRNO) {
+        why = std::strerror(read_errno);
+    } else if (why.compare(0, name.size() + 2, name + ": ") == 0) {
+        why.erase(0, name.size() + 2);  // zlib puts the file name in front
+    }
+    fault("cannot read " + name + ": " + why);
 }
 
-// Minimal buffered DIMACS reader over zlib. Only the end of the data ends
-// the input: a failed read (a directory, a damaged gzip stream) is a fault.
-class Reader {
-    gzFile in;
-    std::string name;
-    std::vector<char> buf;
-    int pos = 0, len = 0;
-
-public:
-    explicit Reader(const char* file) : in(gzopen(file, "rb")), name(file), buf(1 << 16) {
-        if (in == nullptr) fail(std::string("cannot open ") + file);
-    }
-    ~Reader() { gzclose(in); }
-    int get() {
-        if (pos == len) {
-            len = gzread(in, buf.data(), (unsigned)buf.size());
-            pos = 0;
-            if (len < 0) read_fault();
-            if (len == 0) {
-                // zlib ends a cut gzip stream like a whole one and keeps the
-                // fault for gzerror.
-                int code = Z_OK;
-                gzerror(in, &code);
-                if (code != Z_OK) read_fault();
-                return EOF;
-            }
-        }
-        return (unsigned char)buf[pos++];
-    }
-
-private:
-    [[noreturn]] void read_fault() {
-        const int saved = errno;
-        int code = 0;
-        std::string why = gzerror(in, &code);
-        if (code == Z_ERRNO) {
-            why = std::strerror(saved);
-        } else if (why.compare(0, name.size() + 2, name + ": ") == 0) {
-            why.erase(0, name.size() + 2);  // zlib puts the file name in front
-        }
-        fault("cannot read " + name + ": " + why);
-    }
-};
-
+// The formula through the solver's own reader: what trelvan rejects ends here
+// with trelvan's message and status, a WCNF formula included ("PARSE ERROR!
+// Unexpected format: wcnf", status 3). The variables are those of the format
+// line, or up to the largest in a clause when that is larger; each of them is
+// made in the engine, so a count it cannot name is malformed input.
 Cnf read_cnf(const char* name) {
-    Reader r(name);
-    Cnf cnf;
-    bool header = false;
-    int c = r.get();
-    for (;;) {
-        while (c == ' ' || c == '\t' || c == '\n' || c == '\r') c = r.get();
-        if (c == EOF) break;
-        if (c == 'c' || (c == 'p' && header)) {
-            while (c != '\n' && c != EOF) c = r.get();
-            continue;
-        }
-        if (c == 'p') {
-            std::string line;
-            while (c != '\n' && c != EOF) {
-                line += (char)c;
-                c = r.get();
-            }
-            int v = 0, n = 0;
-            if (std::sscanf(line.c_str(), "p cnf %d %d", &v, &n) != 2 || v < 0) parse_fault("bad header: " + line);
-            cnf.nvars = v;
-            header = true;
-            continue;
-        }
-        bool neg = false;
-        if (c == '-') {
-            neg = true;
-            c = r.get();
-        }
-        if (c < '0' || c > '9') parse_fault("unexpected character in input");
-        long x = 0;
-        while (c >= '0' && c <= '9') {
-            x = x * 10 + (c - '0');
-            if (x > (1L << 30)) parse_fault("literal too large");
-            c = r.get();
-        }
-        if (x > cnf.nvars) cnf.nvars = (int)x;
-        cnf.lits.push_back(neg ? -(int)x : (int)x);
+    gzFile in = gzopen(name, "rb");
+    if (in == nullptr) fail(std::string("cannot open ") + name);
+    const std::string file = name;
+    SimpleClauseSet store;
+    read_formula_from(in, store, true, [&file](gzFile gz, int read_errno) { read_fault(gz, file, read_errno); });
+    gzclose(in);
+    if (store.declared_vars < 0 || store.declared_vars >= kMaxLiteralMagnitude) {
+        std::fprintf(stderr, "PARSE ERROR! Variable count out of range: %lld\n", store.declared_vars);
+        std::exit(3);
     }
-    if (!cnf.lits.empty() && cnf.lits.back() != 0) cnf.lits.push_back(0);
+    Cnf cnf;
+    cnf.nvars = static_cast<int>(store.declared_vars);
+    size_t size = 0;
+    for (const ClauseData& cl : store.clauses) size += cl.lits.size() + 1;
+    cnf.lits.reserve(size);
+    for (ClauseData& cl : store.clauses) {
+        for (LINT l : cl.lits) {
+            const int lit = static_cast<int>(l);  // the reader keeps literals below 2^30
+            if (std::abs(lit) > cnf.nvars) cnf.nvars = std::abs(lit);
+            cnf.lits.push_back(lit);
+        }
+        cnf.lits.push_back(0);
+        IntVector().swap(cl.lits);
+    }
     return cnf;
 }
 
 // The test build tv_satbench_negated reads every model negated, so that its
-// test can hand this check a wrong model from every engine.
+// test can hand this check a wrong model from every engine, and hands the
+// clausal-core check an empty core, which is satisfiable.
 #ifdef TV_SATBENCH_NEGATED_MODEL
 constexpr bool kNegateModel = true;
 #else
 constexpr bool kNegateModel = false;
+#endif
+#ifdef TV_SATBENCH_EMPTY_CORE
+constexpr bool kEmptyCore = true;
+#else
+constexpr bool kEmptyCore = false;
 #endif
 
 // The one check of every model, whatever engine found it: value(v) tells
@@ -447,7 +403,7 @@ int run_adapter_ni(const Cnf& cnf, bool quiet, const std::string& name) {
     if (res == SAT_False) {
         const std::vector<BasicClause*>& core = s->get_unsat_core();
         core_size = core.size();
-        const std::string why = check_clausal_core(core, objs);
+        const std::string why = check_clausal_core(kEmptyCore ? std::vector<BasicClause*>() : core, objs);
         if (!why.empty()) fault(why);
     }
     int code = report(res == SAT_True, res == SAT_False);
@@ -612,7 +568,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         if (std::strcmp(argv[i], "-h") == 0) {
             print_help();
-            flush_output();
+            exit_if_output_failed();
             return 0;
         }
         if (std::strcmp(argv[i], "-e") == 0 && i + 1 < argc)
@@ -638,6 +594,6 @@ int main(int argc, char** argv) {
     int code = chosen != nullptr ? chosen->run(cnf, quiet) : run_adapter(cnf, quiet, *adapter);
     adapter.reset();
     std::printf("c time %.3f\n", cpu_seconds() - start);
-    flush_output();
+    exit_if_output_failed();
     return code;
 }

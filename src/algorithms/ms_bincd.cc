@@ -108,7 +108,6 @@ void BinCD::absorb(Cover& c, Cover& d, bool flag) {
 
 void BinCD::merge_covers(Cover& c, bool flag) {
   merge_touched(state.covers, state.touched, [&](Cover& d) { absorb(c, d, flag); });
-  state.touched.clear();
   set_midpoint(c);
   if (flag) add_constraint(c, c.mv);
 }

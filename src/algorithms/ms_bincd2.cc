@@ -197,18 +197,11 @@ void BinCD2::merge_covers(Cover& c, bool flag) {
   const LINT a = c.lb;
   LINT g = state.covers.empty() ? 0 : state.covers.front()->mv - state.covers.front()->lb;
   LINT sum = 0;
-  CoverList kept;
-  for (std::unique_ptr<Cover>& d : state.covers) {
-    if (state.touched.count(d.get()) == 0) {
-      kept.push_back(std::move(d));
-      continue;
-    }
-    g = std::min(g, d->mv - d->lb);
-    sum = sat_add(sum, d->lb);
-    absorb(c, *d, flag);
-  }
-  state.covers = std::move(kept);
-  state.touched.clear();
+  merge_touched(state.covers, state.touched, [&](Cover& d) {
+    g = std::min(g, d.mv - d.lb);
+    sum = sat_add(sum, d.lb);
+    absorb(c, d, flag);
+  });
   const LINT x = (a != 0 && sat_add(g, 1) >= a) ? a : sat_add(g, 1);
   c.lb = sss(c.weights, sat_add(x, sum) - 1, c.ub);
   set_midpoint(c);
@@ -257,14 +250,8 @@ IntVector BinCD2::probe_model() const {
 }
 
 void BinCD2::refine_gub() {
-  if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << gub << " -> " << rub << std::endl;
-  IntVector new_lits, new_weights;
-  relax_probe_falsified(state.relax_index, new_lits, new_weights);
-  gub = rub;
-  if (!new_lits.empty() && !state.covers.empty())
-    append_to_cover(*state.covers.front(), new_lits, new_weights, state.lit_cover);
-  incumbent = probe_model();
-  solution = incumbent;
+  CoverSteps::refine_from_probe(*this, state, gub);
+  incumbent = solution;
   rebound_covers(incumbent);
 }
 

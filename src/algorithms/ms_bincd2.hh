@@ -45,6 +45,13 @@ class BinCD2 : public BinCD {
   // Cuts the hard clauses back to the permanent prefix, which the clauses
   // hardened since the last call then join.
   void reset_hard_clauses();
+  // Every soft clause that the construction probe's model falsifies and
+  // that is not relaxed yet gets a fresh relaxation variable, entered in
+  // index and appended to lits with the clause's weight to ws.
+  void relax_probe_falsified(IndexMap& index, IntVector& lits, IntVector& ws);
+  // The probe's model over the input variables, blocking variables false
+  // and relaxation variables true.
+  IntVector probe_model() const;
 
   LINT gub = -1;                       // cost of incumbent; -1 while none
   IntVector incumbent;                 // the model of cost gub
@@ -59,13 +66,6 @@ class BinCD2 : public BinCD {
   void reduce_residual_of(LINT r, LINT d);
   // The hard set's prefix keeps the clauses hardened since the last cut.
   void cut_hard() override;
-  // Every soft clause that the construction probe's model falsifies and
-  // that is not relaxed yet gets a fresh relaxation variable, entered in
-  // index and appended to lits with the clause's weight to ws.
-  void relax_probe_falsified(IndexMap& index, IntVector& lits, IntVector& ws);
-  // The probe's model over the input variables, blocking variables false
-  // and relaxation variables true.
-  IntVector probe_model() const;
   // Weight of the soft clauses the incumbent falsifies.
   LINT incumbent_cost() const;
 };

@@ -81,13 +81,7 @@ ULINT PRGBCD2::update_ubs() {
 }
 
 void PRGBCD2::refine_ub() {
-  if (verbose) std::cout << "c" << tag << "refining global ub:" << " " << ub << " -> " << rub << std::endl;
-  IntVector new_lits, new_weights;
-  relax_probe_falsified(state.relax_index, new_lits, new_weights);
-  ub = rub;
-  if (!new_lits.empty() && !state.covers.empty())
-    append_to_cover(*state.covers.front(), new_lits, new_weights, state.lit_cover);
-  solution = probe_model();
+  CoverSteps::refine_from_probe(*this, state, ub);
   CoverSteps::reencode_covers(*this, state, true);
 }
 

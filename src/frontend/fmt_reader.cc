@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -50,9 +51,11 @@ void StreamBuffer::refill() {
     return;
   }
   int n = gzread(in_, buf.get(), static_cast<unsigned>(capacity_));
+  const int read_errno = errno;
   if (n < 0) {
     // A damaged compressed stream or a failing read must not pass for the end
     // of the formula: clauses would be lost silently.
+    if (on_fault_) on_fault_(in_, read_errno);
     int errnum = 0;
     const char* msg = gzerror(in_, &errnum);
     parse_error(std::string("Unable to read input: ") + (msg && *msg ? msg : "read error"));
@@ -61,7 +64,10 @@ void StreamBuffer::refill() {
     // The end of a gzip stream that was cut off is reported only here.
     int errnum = Z_OK;
     gzerror(in_, &errnum);
-    if (errnum == Z_BUF_ERROR) parse_error("Unable to read input: unexpected end of compressed data");
+    if (errnum == Z_BUF_ERROR) {
+      if (on_fault_) on_fault_(in_, read_errno);
+      parse_error("Unable to read input: unexpected end of compressed data");
+    }
   }
   size = n;
 }
@@ -154,8 +160,9 @@ constexpr size_t kMaxFormatWord = 4;
 // and the bytes the pass has read beyond the word, and the handle goes on from
 // there. So the first pass never holds more than its small buffer, whatever
 // the input, and a stream need not be stored to be read twice.
-std::string read_format_word(gzFile gz, std::string& replay) {
+std::string read_format_word(gzFile gz, std::string& replay, const ReadFaultHandler& on_fault) {
   SmallStreamBuffer in(gz);
+  in.set_read_fault(on_fault);
   std::string word;
   for (;;) {
     FMTUtils::skipWhitespace(in);
@@ -182,8 +189,10 @@ std::string read_format_word(gzFile gz, std::string& replay) {
 }
 
 // Second pass: the whole formula with the grammar of its format.
-void read_formula(gzFile gz, std::string replay, bool weighted, SimpleClauseSet& store) {
+void read_formula(gzFile gz, std::string replay, bool weighted, SimpleClauseSet& store,
+                  const ReadFaultHandler& on_fault) {
   StreamBuffer in(gz, std::move(replay));
+  in.set_read_fault(on_fault);
   VarIDManager* vmgr = VarIDManager::instance();
   ULINT max_var = weighted ? 0 : 1;
   bool format_seen = false;
@@ -208,6 +217,7 @@ void read_formula(gzFile gz, std::string replay, bool weighted, SimpleClauseSet&
       while (!is_line_end(in.peek())) {
         LINT v = FMTUtils::parseLongInt(in);
         ++count;
+        if (count == 1) store.declared_vars = v;
         if (count == 3 && weighted) {
           if (v < 0) parse_error("Negative top weight: " + std::to_string(v));
           store.top = v;
@@ -251,12 +261,16 @@ void read_formula(gzFile gz, std::string replay, bool weighted, SimpleClauseSet&
 
 }  // namespace
 
+void read_formula_from(gzFile gz, SimpleClauseSet& store, bool cnf_only, const ReadFaultHandler& on_fault) {
+  std::string replay;
+  std::string format = read_format_word(gz, replay, on_fault);
+  if (format != "cnf" && format != "wcnf") tool_abort("Invalid file format. Should be <cnf|wcnf>");
+  read_formula(gz, std::move(replay), format == "wcnf" && !cnf_only, store, on_fault);
+}
+
 void load_file(Options& opts, SimpleClauseSet& store) {
   const std::string* name = opts.input_files.empty() ? nullptr : &opts.input_files.front();
   gzFile gz = open_input(name);
-  std::string replay;
-  std::string format = read_format_word(gz, replay);
-  if (format != "cnf" && format != "wcnf") tool_abort("Invalid file format. Should be <cnf|wcnf>");
-  read_formula(gz, std::move(replay), format == "wcnf", store);
+  read_formula_from(gz, store, false, {});
   gzclose(gz);
 }

@@ -3,6 +3,7 @@
 // or standard input, into the input store.
 #include <zlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,12 @@
 #include "clset/basic_types.hh"
 #include "clset/options.hh"
 #include "frontend/simple_clset.hh"
+
+// What ends the run when the input cannot be read to its end (a failed read, a
+// cut gzip stream): called with the handle and the errno of the failed read, and
+// must not return. Without one the reader ends the run with "PARSE ERROR! Unable
+// to read input: ..." and status 3.
+using ReadFaultHandler = std::function<void(gzFile in, int read_errno)>;
 
 // Buffered reader over one gz handle (not owned). The buffer is refilled whole by
 // one gzread when it has been consumed.
@@ -24,6 +31,9 @@ class StreamBuffer {
   virtual ~StreamBuffer() = default;
   StreamBuffer(const StreamBuffer&) = delete;
   StreamBuffer& operator=(const StreamBuffer&) = delete;
+
+  // Who ends the run when a read fails; none: the reader's own ending.
+  void set_read_fault(ReadFaultHandler on_fault) { on_fault_ = std::move(on_fault); }
 
   // (Re)allocates the buffer with this class's capacity.
   virtual void resize_buffer() { allocate(kCapacity); }
@@ -65,6 +75,7 @@ class StreamBuffer {
   void refill();
 
   gzFile in_;
+  ReadFaultHandler on_fault_;
   std::string prefix_;     // bytes delivered ahead of the handle's
   size_t prefix_pos_ = 0;  // how many of them were delivered
   std::unique_ptr<unsigned char[]> buf;
@@ -105,3 +116,9 @@ constexpr LINT kMaxLiteralMagnitude = LINT{1} << 30;
 // `store` and raises the largest input variable of the VarIDManager singleton.
 // Ends the process on any input error.
 void load_file(Options& opts, SimpleClauseSet& store);
+
+// The formula of the open handle `gz` (left open) into `store`, with the
+// grammar, messages and statuses of load_file. With `cnf_only` a WCNF format
+// line is malformed input ("Unexpected format: wcnf"). A read that fails ends
+// the run through `on_fault` when one is given.
+void read_formula_from(gzFile gz, SimpleClauseSet& store, bool cnf_only, const ReadFaultHandler& on_fault);

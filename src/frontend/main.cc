@@ -1,13 +1,12 @@
 // trelvan: core-guided MaxSAT solver, program entry.
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <iostream>
 #include <new>
 
 #include "clset/options.hh"
+#include "clset/output_check.hh"
 #include "clset/tool_abort.hh"
 #include "frontend/trelvan.hh"
 
@@ -21,17 +20,13 @@
 namespace {
 
 // The output is the answer: a run whose output could not all be written (a
-// full device, a closed standard output) has failed, whatever it printed.
-// Both streams are flushed; a failure ends the run with its reason on
-// standard error and status 5. Standard output is line-buffered, so the
-// writes failed while the lines were printed, the last of them just before
-// this check: errno still holds their reason.
+// full device, a closed standard output) ends with its reason on standard
+// error and status 5 (exit_if_output_failed), else with status 0. std::cout
+// writes through stdout's buffer; its own state is checked as well.
 [[noreturn]] void exit_after_output() {
   std::cout.flush();
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);
-  const int reason = errno;
-  std::fprintf(stderr, "ERROR: cannot write the result: %s\n", reason != 0 ? std::strerror(reason) : "output error");
-  std::exit(5);
+  exit_if_output_failed(std::cout.good());
+  std::exit(EXIT_SUCCESS);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@ struct ClauseData {
 class SimpleClauseSet {
  public:
   std::vector<ClauseData> clauses;
-  LINT top = 1;          // top weight; CNF keeps 1
-  bool has_top = false;  // a WCNF format line was read
+  LINT declared_vars = 0;  // the variable count of the format line
+  LINT top = 1;            // top weight; CNF keeps 1
+  bool has_top = false;    // a WCNF format line was read
 };

@@ -4,9 +4,12 @@
 # file that cannot be read to its end (a directory, a cut gzip stream) ends
 # with an "ERROR: " line that names it and status 5, never with an answer; a
 # result that cannot be written (standard output on /dev/full, or closed)
-# ends with status 5; malformed input ends with the parser's message and
-# status 3; an unknown engine name ends with status 5 before the file is
-# read; usage errors and a file that cannot be opened end with status 2.
+# ends with status 5; input that trelvan rejects ends with trelvan's message
+# and status (its reader reads it: a clause cut off by the end of the file,
+# an empty file, text ahead of the format line), and so do a WCNF formula and
+# a variable count out of range; an unknown engine name ends with status 5
+# before the file is read; usage errors and a file that cannot be opened end
+# with status 2.
 #   satbench_io.sh TV_SATBENCH DATA_DIR
 set -u
 bin=$1 data=$2
@@ -60,6 +63,15 @@ done
 printf 'p cnf 2 1\n1 a 0\n' >"$tmp/letter.cnf"
 printf 'p cnf x 1\n1 0\n' >"$tmp/header.cnf"
 printf 'p cnf 1 1\n1073741825 0\n' >"$tmp/large.cnf"
+printf 'p cnf 1 1\n1073741824 0\n' >"$tmp/limit.cnf"
+printf 'p cnf 2 1\n1 2' >"$tmp/cut.cnf"
+: >"$tmp/empty.cnf"
+printf 'c no format line\n1 0\n' >"$tmp/noformat.cnf"
+printf 'p wcnf 1 1 2\n1 1 0\n' >"$tmp/weighted.cnf"
+printf 'p cnf 4294967297 0\n' >"$tmp/count.cnf"
+printf 'p cnf -1 0\n' >"$tmp/negcount.cnf"
+ff=$'\xff'  # the end of the input, as the reader names it
+format="ERROR: Invalid file format. Should be <cnf|wcnf>"
 unknown="ERROR: Invalid SAT solver selection in factory: unsupported solver"
 hmuc="ERROR: minisat-hmuc incremental wrapper is broken (assumptions are not supported in the solver)"
 usage="tv_satbench: usage: tv_satbench [-h] [-q] [-e NAME] FILE"
@@ -74,9 +86,16 @@ while IFS='|' read -r args want want_out want_err; do
     echo "tv_satbench ${argv[*]}: status $rc, expected $want"; cat "$tmp/out" "$tmp/err"; ok=0
   fi
 done <<'ROWS'
-FILEletter.cnf                    | 3 | "" | "PARSE ERROR! unexpected character in input"
--e lgl FILEheader.cnf             | 3 | "" | "PARSE ERROR! bad header: p cnf x 1"
--e pbcore FILElarge.cnf           | 3 | "" | "PARSE ERROR! literal too large"
+FILEletter.cnf                    | 3 | "" | "PARSE ERROR! Unexpected char: a"
+-e lgl FILEheader.cnf             | 3 | "" | "PARSE ERROR! Unexpected char: x"
+-e pbcore FILElarge.cnf           | 3 | "" | "PARSE ERROR! Literal out of range: 1073741825"
+-e lgl FILElimit.cnf              | 3 | "" | "PARSE ERROR! Literal out of range: 1073741824"
+-e picosat-ni FILEcut.cnf         | 3 | "" | "PARSE ERROR! Unexpected char: $ff"
+-e minisat-direct FILEempty.cnf   | 5 | "$format" | ""
+FILEnoformat.cnf                  | 1 | "File without format line" | ""
+FILEweighted.cnf                  | 3 | "" | "PARSE ERROR! Unexpected format: wcnf"
+FILEcount.cnf                     | 3 | "" | "PARSE ERROR! Variable count out of range: 4294967297"
+FILEnegcount.cnf                  | 3 | "" | "PARSE ERROR! Variable count out of range: -1"
 -e no-such-solver NONE            | 5 | "$unknown" | ""
 -e no-such-solver FILEletter.cnf  | 5 | "$unknown" | ""
 -e minisat-hmuc NONE              | 5 | "$hmuc" | ""

@@ -5,7 +5,10 @@
 # which cannot take assumptions, must end with its own message and status 5.
 # Every name's model goes through the model check: the test build that reads
 # every model negated must be refused on a formula of unit clauses, with the
-# check's "ERROR: " line last, status 5 and no answer line.
+# check's "ERROR: " line last, status 5 and no answer line. The check reaches
+# the last clause (a negated model that falsifies only that one), and a
+# clausal core that fails its check (the test build's empty core) ends the
+# run of the names that check cores.
 # Both lists of names are those that `tv_satbench -h` prints (the factory's
 # from its own table), so a new name is tested here without being written
 # down twice.
@@ -50,6 +53,18 @@ for n in "${factory[@]}" "${direct[@]}"; do
   # An adapter's own warning may come first.
   [ $rc = 5 ] && [ "$(tail -n 1 <<<"$out")" = "$refused" ] && ! grep -q '^s ' <<<"$out" ||
     { echo "$n with a negated model: status $rc"; echo "$out" | head -5; ok=0; }
+done
+# Only variables 1 and 2 true satisfy this; negated, only the last clause is false.
+printf 'p cnf 2 2\n1 -2 0\n2 0\n' >"$tmp/last.cnf"
+out=$("$negated" "$tmp/last.cnf" 2>&1)
+rc=$?
+[ $rc = 5 ] && [ "$out" = "ERROR: the model does not satisfy the formula: clause 2 is false" ] ||
+  { echo "a negated model false on the last clause only: status $rc"; echo "$out" | head -5; ok=0; }
+for n in picosat-ni picosat935-ni; do
+  out=$("$negated" -e "$n" "$data/e2e/php_4_3.cnf" 2>&1)
+  rc=$?
+  [ $rc = 5 ] && [ "$out" = "ERROR: the unsatisfiable core is satisfiable" ] ||
+    { echo "$n with an empty core: status $rc"; echo "$out" | head -5; ok=0; }
 done
 out=$("$bin" -e no-such-solver "$data/e2e/ok.cnf" 2>&1)
 rc=$?

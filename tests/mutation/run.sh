@@ -106,16 +106,25 @@ reader-ff-not-space-e2e~src/frontend/fmt_reader.cc~bool is_space(int c) { return
 covers-find-disjoint-reencode-dropped~src/algorithms/framework/ms_covers.hh~      reencode_covers(a, s, false);~~ctest:^e2e\.cover_search_progress$
 covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~      a.unsat_calls += 1;~      a.sat_calls += 1;~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
+covers-supporting-cores-not-copied~src/algorithms/framework/ms_covers.hh~      c.ncores = b->ncores;~~test_msu3:PrgbcdSteps.GeometricThenSupportingSolver
 lgl-unhide-stamp-unit-first-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_); i-- > 1;)~test_lingeling:Unhiding.*
 lgl-unhide-stamp-unit-last-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_) - 1; i-- > 0;)~test_lingeling:Unhiding.*
-frontend-write-check-removed~src/frontend/main.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout.good()) std::exit(EXIT_SUCCESS);~std::exit(EXIT_SUCCESS);~ctest:^e2e\.write_faults$
+frontend-write-check-removed~src/frontend/main.cc~  exit_if_output_failed(std::cout.good());~~ctest:^e2e\.write_faults$
+output-check-removed~src/clset/output_check.cc~if (flushed && !std::ferror(stdout) && others_good) {~if (true) {~ctest:^e2e\.write_faults$
+output-check-flush-reason-dropped~src/clset/output_check.cc~const int reason = !flushed ? flush_errno : found;~const int reason = found;~ctest:^satbench\.help_and_io_faults$
+output-check-earlier-reason-dropped~src/clset/output_check.cc~const int reason = !flushed ? flush_errno : found;~const int reason = !flushed ? flush_errno : 0;~ctest:^e2e\.write_faults$
 ubcsat-write-check-removed~ubcsat/ubcsat-io.cc~if (fflush(file) == 0 && !ferror(file)) return;~return;~ctest:^ubcsat_cli\.write_
-satbench-write-check-removed~src/../bench/satdriver/satbench.cc~if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;~return;~ctest:^satbench\.help_and_io_faults$
+satbench-write-check-removed~src/../bench/satdriver/satbench.cc~exit_if_output_failed();~;~ctest:^satbench\.help_and_io_faults$
 satbench-model-check-off~src/../bench/satdriver/satbench.cc~if (!clause_sat) {~if (false) {~ctest:^satbench\.every_name$
 satbench-model-fault-status-2~src/../bench/satdriver/satbench.cc~fault("the model does not satisfy~fail("the model does not satisfy~ctest:^satbench\.every_name$
 satbench-name-untested~src/../bench/satdriver/satbench.cc~    {"picosat935-ni", run_picosat935_ni},~    {"picosat935-ni", run_picosat935_ni}, {"unchecked", [](const Cnf&, bool) { return 0; }},~ctest:^satbench\.every_name$
 satbench-parse-status-2~src/../bench/satdriver/satbench.cc~    std::exit(3);~    std::exit(2);~ctest:^satbench\.help_and_io_faults$
 satbench-name-after-file~src/../bench/satdriver/satbench.cc~if (chosen == nullptr) adapter = std::make_unique<FactorySolver>(engine);~if (chosen == nullptr) { read_cnf(file); adapter = std::make_unique<FactorySolver>(engine); }~ctest:^satbench\.help_and_io_faults$
+satbench-model-check-skips-last-clause~src/../bench/satdriver/satbench.cc~if (!clause_sat) {~if (!clause_sat && clause < static_cast<size_t>(std::count(cnf.lits.begin(), cnf.lits.end(), 0))) {~ctest:^satbench\.every_name$
+satbench-core-check-ignored~src/../bench/satdriver/satbench.cc~        if (!why.empty()) fault(why);~~ctest:^satbench\.every_name$
+satbench-reads-wcnf-weighted~src/../bench/satdriver/satbench.cc~read_formula_from(in, store, true,~read_formula_from(in, store, false,~ctest:^satbench\.help_and_io_faults$
+satbench-variable-count-unchecked~src/../bench/satdriver/satbench.cc~if (store.declared_vars < 0 || store.declared_vars >= kMaxLiteralMagnitude) {~if (false) {~ctest:^satbench\.help_and_io_faults$
+reader-cut-clause-closed~src/frontend/fmt_reader.cc~  if (c == StreamBuffer::kEnd) unexpected_char(255);~  if (c == StreamBuffer::kEnd) return 0;~ctest:^satbench\.help_and_io_faults$
 LIST
 )
 

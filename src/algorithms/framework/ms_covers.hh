@@ -57,8 +57,17 @@ struct Cover {
 using CoverList = std::vector<std::unique_ptr<Cover>>;
 
 // The containers of a cover search: all that the steps below keep between
-// calls. Every relaxation variable of a processed core is in relax_index and
-// in the lits of exactly one cover, which lit_cover names.
+// calls. relax_index maps the search's relaxation variables to their soft
+// clauses; nothing leaves it, not even at the multilevel reset. A variable
+// is in the lits of at most one cover, and lit_cover names that cover for
+// every variable in a cover's lits. A relaxation variable may be in no
+// cover's lits, though:
+// - the multilevel reset (drop_covers) empties covers and lit_cover; a
+//   variable stays without a cover until a core holds its clause again and
+//   orphan_cover gives it one of its own;
+// - drop_hardened takes a hardened variable out of its cover's lits but
+//   leaves its lit_cover entry, which names that cover, or a destroyed one
+//   once that cover has been merged.
 struct CoverState {
   IntVector core_lits;                          // variables made for the current core
   IntVector core_weights;                       // their clauses' weights, in step
@@ -99,15 +108,17 @@ void absorb_cover(Cover& c, const Cover& d, std::unordered_map<ULINT, Cover*>& l
 void drop_hardened(Cover& c);
 
 // Walks a cover list in order: a cover that is not touched keeps its place,
-// a touched one is handed to absorb and then destroyed.
+// a touched one is handed to absorb and then destroyed. touched is emptied,
+// as it named the destroyed covers.
 template <class Absorb>
-void merge_touched(CoverList& covers, const std::set<Cover*>& touched, Absorb&& absorb) {
+void merge_touched(CoverList& covers, std::set<Cover*>& touched, Absorb&& absorb) {
   CoverList kept;
   for (std::unique_ptr<Cover>& d : covers) {
     if (touched.count(d.get()) == 0) kept.push_back(std::move(d));
     else absorb(*d);
   }
   covers = std::move(kept);
+  touched.clear();
 }
 
 // Steps of the cover searches written once. Each takes the algorithm a and
@@ -118,7 +129,8 @@ void merge_touched(CoverList& covers, const std::set<Cover*>& touched, Absorb&& 
 // find_disjoint, process_disj_cores, solve_loop, relax_unsat_core_,
 // update_cover, update_covers, orphan_cover, make_cover, add_constraint,
 // call_oracle, update_ubs; the progressions' steps also prog_base,
-// prog_geom and supp_solver.
+// prog_geom and supp_solver; the probe refinement (BinCD2, PRGBCD2) also
+// relax_probe_falsified and probe_model.
 struct CoverSteps {
   // solve_normal of the cover searches: with the bounds phase on (and no
   // variables given) the disjoint cores become covers and `bounds` takes
@@ -181,6 +193,22 @@ struct CoverSteps {
     s.touched.clear();
     s.covers.clear();
     s.lit_cover.clear();
+  }
+
+  // Refinement of the global upper bound from the construction probe
+  // (BinCD2, PRGBCD2): the soft clauses that the probe's model falsifies and
+  // that are not relaxed yet get relaxation variables, which join the first
+  // cover; `bound` becomes the probe's cost and the probe's model the
+  // algorithm's solution. The caller then bounds the covers by that model.
+  template <class A>
+  static void refine_from_probe(A& a, CoverState& s, LINT& bound) {
+    if (a.verbose) std::cout << "c" << a.tag << "refining global ub:" << " " << bound << " -> " << a.rub << std::endl;
+    IntVector new_lits, new_weights;
+    a.relax_probe_falsified(s.relax_index, new_lits, new_weights);
+    bound = a.rub;
+    if (!new_lits.empty() && !s.covers.empty())
+      append_to_cover(*s.covers.front(), new_lits, new_weights, s.lit_cover);
+    a.solution = a.probe_model();
   }
 
   // ---- the progressions per cover (PRGBCD, PRGBCD2) ----

@@ -134,6 +134,8 @@ TEST(PrgbcdSteps, ConstraintEncodings) {
 
 // Geometric, unit weights: three cores give cv 8 and lb 4; the model then
 // hands the cover to a BinCD that starts from 4 and takes its cover back.
+// Two covers that the supporting search merges come back as one, with the
+// count of cores that search reached.
 TEST(PrgbcdSteps, GeometricThenSupportingSolver) {
   // Ten soft units over five variables, each variable in two opposite
   // units: five of them are falsified at best. The bounds are counting
@@ -162,6 +164,26 @@ TEST(PrgbcdSteps, GeometricThenSupportingSolver) {
   EXPECT_EQ(only_cover(*a).lb, 4);
   EXPECT_EQ(only_cover(*a).cv, 5);
   EXPECT_EQ(a->cost, 5);
+
+  // Two clauses of weight 4 that exclude each other, one cover each, both
+  // handed over at 0: the supporting search's first core holds both covers
+  // and merges them (a new cover plus the two, three cores).
+  Scenario two(2, {{1}, {2}}, {4, 4}, {{-1, -2}});
+  two.opts.solver = "glucose";
+  auto b = two.make<PRGBCD>();
+  for (ULINT i : {0u, 1u}) {
+    b->core = {i};
+    b->relax_unsat_core_();
+    b->update_covers(true);
+  }
+  ASSERT_EQ(b->state.covers.size(), 2u);
+  for (auto& c : b->state.covers) c->lb = c->cv = 1;
+  b->reinit_oracle();
+  ASSERT_TRUE(b->oracle->call(b->assumps));
+  b->solution = b->oracle->solver->get_model();
+  b->refine_solution();
+  EXPECT_EQ(b->cost, 4);
+  EXPECT_EQ(only_cover(*b).ncores, 3u);
 }
 
 // PRGBCD2: weights 3 and 5, cv 3, ub 9: lb 5, cv 6 (arithmetic start 3) or
