@@ -16,7 +16,7 @@
 #include <string>
 
 #include "../msu_cgr/mc_support.hh"
-#include "algorithms/framework/ms_basecg.hh"
+#include "dyn_hard_check.hh"
 #include "support/run_guard.hh"
 #include "support/sweep.hh"
 
@@ -106,39 +106,6 @@ TEST(Msu3Random, AgreesWithBruteForce) {
 // (1/10/100/1000, or many small weights) and more clauses than the shapes
 // above, so that several levels are solved in turn and clauses are hardened
 // between them on bounds that later levels raise.
-// The cheapest assignment that satisfies the hard clauses and falsifies soft
-// clause i (-1: none).
-LINT cheapest_falsifying(const bftest::Formula& f, size_t i) {
-  LINT best = -1;
-  for (unsigned mask = 0; mask < (1u << f.nvars); ++mask) {
-    if (bftest::clause_sat(f.soft[i], mask)) continue;
-    bool ok = true;
-    for (const auto& h : f.hard) ok = ok && bftest::clause_sat(h, mask);
-    if (!ok) continue;
-    LINT c = 0;
-    for (size_t j = 0; j < f.soft.size(); ++j)
-      if (!bftest::clause_sat(f.soft[j], mask)) c += f.weights[j];
-    if (best < 0 || c < best) best = c;
-  }
-  return best;
-}
-
-// Dynamic hardening turns a soft clause into a hard one only when every
-// assignment that falsifies it costs more than a known solution, so no optimal
-// assignment falsifies a hardened clause. A clause it hardened is out of the
-// active ones and cut back to its own literals (the multilevel driver's
-// hardening keeps the blocking variable).
-void expect_hardening_keeps_optima(const bftest::Formula& f, MSAlgo& a, const std::string& what) {
-  auto& cg = dynamic_cast<MSAlgoCG&>(a);
-  const LINT opt = bftest::brute_force(f);
-  for (size_t i = 0; i < f.soft.size() && i < cg.active.size(); ++i) {
-    if (cg.active[i] || cg.soft_cls[i].size() != f.soft[i].size()) continue;
-    const LINT c = cheapest_falsifying(f, i);
-    EXPECT_TRUE(c < 0 || c > opt) << what << ": hardened soft clause " << i << " is falsified at cost " << c
-                                  << ", the optimum is " << opt;
-  }
-}
-
 // The test oracle's plain search is too slow for the weighted constraints of
 // these sizes: a real engine runs them (TV_MSU3_SOLVER names another one).
 TEST(Msu3Random, DynamicHardeningOverWeightLevels) {
@@ -171,7 +138,7 @@ TEST(Msu3Random, DynamicHardeningOverWeightLevels) {
         if (engine != nullptr && *engine != '\0') o.solver = engine;
         const std::string what = std::string(algo) + "/dyn-hard-" + c.name + "/" + std::to_string(round);
         guard.start(what);
-        bftest::RunResult r = mctest::run(algo, f, o, [&](MSAlgo& a) { expect_hardening_keeps_optima(f, a, what); });
+        bftest::RunResult r = mctest::run(algo, f, o, [&](MSAlgo& a) { dhtest::expect_hardening_keeps_optima(f, a, what); });
         bftest::expect_optimum(f, r.optimum, r.cost, r.model, std::string(algo) + "/" + what);
         guard.stop();
         if (HasFatalFailure()) return;
