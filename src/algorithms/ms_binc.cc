@@ -44,7 +44,16 @@ LINT BinC::compute_bounds() {
   if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
   const bool no_core = disj_cores.size() == ncores_before;
   if (no_core && lb != 0) {
-    if (solved_under(assumps)) return 1;
+    const IntVector priced = solution;
+    if (solved_under(assumps)) {
+      // The model proves the cost only when the relaxed clauses it falsifies
+      // weigh no more: after a supporting search the oracle may still hold
+      // the progression's looser bound. Then a rebuilt oracle decides.
+      if (get_ub() <= lb) return 1;
+      reinit_oracle();
+      if (solved_under(assumps)) return 1;
+      solution = priced;
+    }
     unsat_calls += 1;
   }
   if (lb != 0 && lb != ub) {

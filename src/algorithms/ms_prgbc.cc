@@ -88,6 +88,7 @@ bool PRGBC::solve_loop(bool bound) {
     return true;
   }
   lb = prev_lb + 1;
+  oracle_inactive = inactive_count();
   if (sat) {
     sat_calls += 1;
     solution = oracle->solver->get_model();
@@ -131,13 +132,17 @@ void PRGBC::refine_solution() {
     solution = s.solution;
     sat_calls += s.sat_calls;
     unsat_calls += s.unsat_calls;
-    // This object's oracle still holds the progression's last, looser
-    // constraint and lacks the clauses hardened since: the next weight
-    // level's bounds search would take its models for the level's cost.
-    reinit_oracle();
+    // Clauses hardened since this object's oracle was built (here or by the
+    // supporter) are missing from it: the next weight level's bounds search
+    // would find models that falsify them and price them without them.
+    if (inactive_count() != oracle_inactive) reinit_oracle();
     return;
   }
   settle(lb);
+}
+
+ULINT PRGBC::inactive_count() const {
+  return static_cast<ULINT>(std::count(active.begin(), active.end(), false));
 }
 
 void PRGBC::reset() {

@@ -127,7 +127,8 @@ satbench-variable-count-unchecked~src/../bench/satdriver/satbench.cc~if (store.d
 reader-cut-clause-closed~src/frontend/fmt_reader.cc~  if (c == StreamBuffer::kEnd) unexpected_char(255);~  if (c == StreamBuffer::kEnd) return 0;~ctest:^satbench\.help_and_io_faults$
 dynhard-global-bound-skips-hardened~src/algorithms/ms_msu3.cc~(i < active.size() && active[i]) || (i < dyn_hardened.size() && dyn_hardened[i])~(i < active.size() && active[i])~ctest:^algorun\.(msu3|binc)_dyn_levels$
 dynhard-supporter-bound-model-dropped~src/algorithms/ms_prgbc.cc~if (!s.global_ub_model.empty()) global_ub_model = s.global_ub_model;~;~ctest:^algorun\.prgbc_dyn_strat$
-prgbc-oracle-kept-after-supporter~src/algorithms/ms_prgbc.cc~    reinit_oracle();\n    return;~    return;~ctest:^algorun\.prgbc_levels$
+prgbc-oracle-kept-after-hardening~src/algorithms/ms_prgbc.cc~    if (inactive_count() != oracle_inactive) reinit_oracle();~~ctest:^algorun\.prgbc_dyn_levels$
+binc-bounds-takes-dearer-model~src/algorithms/ms_binc.cc~      if (get_ub() <= lb) return 1;~      return 1;~ctest:^algorun\.prgbc_levels$
 dynhard-level-step-not-followed~src/algorithms/ms_binc.cc~if (dyn_hard_on && lb < cost) reduce_residuals(cost - lb);~;~ctest:^algorun\.binc_dyn_levels$
 dynhard-cut-step-followed-partly~src/algorithms/ms_prgbc.cc~reduce_residuals(next - prev_lb)~reduce_residuals(lb - prev_lb)~test_msu3:DynamicHardening.*
 LIST
