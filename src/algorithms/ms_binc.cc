@@ -36,11 +36,24 @@ LINT BinC::compute_bounds() {
     compute_global_ub();
     take_global_ub();
   }
+  // After a weight level, cost is the level's optimum and lb may still be a
+  // probe refuted below it: the residual weights follow lb up to cost, or a
+  // clause would be hardened on a bound that counts that step twice.
+  if (dyn_hard_on && lb < cost) reduce_residuals(cost - lb);
   lb = cost = sat_add(cost, a);
   if (verbose) std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
   const bool no_core = disj_cores.size() == ncores_before;
   if (no_core && lb != 0) {
-    if (solved_under(assumps)) return 1;
+    const IntVector priced = solution;
+    if (solved_under(assumps)) {
+      // The model proves the cost only when the relaxed clauses it falsifies
+      // weigh no more: after a supporting search the oracle may still hold
+      // the progression's looser bound. Then a rebuilt oracle decides.
+      if (get_ub() <= lb) return 1;
+      reinit_oracle();
+      if (solved_under(assumps)) return 1;
+      solution = priced;
+    }
     unsat_calls += 1;
   }
   if (lb != 0 && lb != ub) {

@@ -195,7 +195,10 @@ void MSU3::compute_global_ub() {
   cut.stop_at = global_ub;
   const ULINT n = std::min<ULINT>(soft_cls.size(), wghts.size());
   const LINT s = cgutil::falsified_weight(solution, n, cut, [this](ULINT i) -> cgutil::PricedClause {
-    if (i < active.size() && active[i]) return {&soft_cls[i], wghts[i]};
+    // A clause hardened by dynamic hardening still counts: the model may be
+    // older than its hardening and falsify it.
+    if ((i < active.size() && active[i]) || (i < dyn_hardened.size() && dyn_hardened[i]))
+      return {&soft_cls[i], wghts[i]};
     return {};
   });
   if (s >= global_ub) return;
@@ -223,6 +226,8 @@ void MSU3::harden_by_residual(LINT base) {
     if (pos != cl.rend()) cl.erase(std::prev(pos.base()), cl.end());
     hard_cls.create_clause(cl);
     active[i] = false;
+    if (dyn_hardened.size() <= i) dyn_hardened.resize(assumps.size(), false);
+    dyn_hardened[i] = true;
     ++h;
   }
   if (verbose && h != 0) std::cout << "c" << tag << "hardened: " << h << std::endl;

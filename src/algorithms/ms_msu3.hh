@@ -86,6 +86,7 @@ class MSU3 : public MSAlgoCG {
   IntVector residual_weights; // per soft clause: margin for dynamic hardening
   LINT global_ub = 0;         // best known upper bound for dynamic hardening
   IntVector global_ub_model;  // the model whose cost is global_ub, once lowered
+  std::vector<bool> dyn_hardened;  // per soft clause: hardened by dynamic hardening
 
  protected:
   using MSAlgoCG::set_bounds;

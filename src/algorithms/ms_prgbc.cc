@@ -46,7 +46,9 @@ bool PRGBC::process_unsat_core(bool bound) {
   }
   // No bound above ub is ever needed: ub ends the progression.
   lb = cost = std::min(next, std::max(ub, prev_lb + 1));
-  if (dyn_hard_on) reduce_residuals(lb - prev_lb);
+  // The residual weights follow the whole step, also where ub cuts the bound
+  // short: a clause relaxed one step earlier was counted with a full step.
+  if (dyn_hard_on) reduce_residuals(next - prev_lb);
   bound_moved = true;
   return true;
 }
@@ -86,6 +88,7 @@ bool PRGBC::solve_loop(bool bound) {
     return true;
   }
   lb = prev_lb + 1;
+  oracle_inactive = inactive_count();
   if (sat) {
     sat_calls += 1;
     solution = oracle->solver->get_model();
@@ -119,6 +122,9 @@ void PRGBC::refine_solution() {
     s.get_data(hard_cls, soft_cls, wghts, id_mgr, bvars, assumps, rvars, phase_lits, ind2cl_map, aux_map,
                relax_weights, residual_weights, active);
     s.get_bounds(ub, lb, global_ub);
+    // A global bound the supporter lowered comes back with its model, or a
+    // later step would pair it with an older, dearer model.
+    if (!s.global_ub_model.empty()) global_ub_model = s.global_ub_model;
     // The supporter's constraint is the one that stands in the hard clauses
     // now; taking its record lets the next bound replace it.
     constraint_set = s.constraint_set;
@@ -126,9 +132,17 @@ void PRGBC::refine_solution() {
     solution = s.solution;
     sat_calls += s.sat_calls;
     unsat_calls += s.unsat_calls;
+    // Clauses hardened since this object's oracle was built (here or by the
+    // supporter) are missing from it: the next weight level's bounds search
+    // would find models that falsify them and price them without them.
+    if (inactive_count() != oracle_inactive) reinit_oracle();
     return;
   }
   settle(lb);
+}
+
+ULINT PRGBC::inactive_count() const {
+  return static_cast<ULINT>(std::count(active.begin(), active.end(), false));
 }
 
 void PRGBC::reset() {

@@ -30,4 +30,8 @@ class PRGBC : public BinC {
   LINT prog_base = 2; // common ratio of the geometric progression
   bool prog_geom = false;
   std::unique_ptr<MSU3> supp_solver;  // the supporting solver, when built
+
+ private:
+  ULINT inactive_count() const;
+  ULINT oracle_inactive = 0;  // inactive clauses when the oracle was last built
 };

@@ -44,7 +44,7 @@ targets_of() {
 
 # name~file~text~replacement[~tests]; file is under src/engines, or under
 # the repository when it starts with src/. Every occurrence of text is
-# replaced.
+# replaced; \n in text or replacement stands for a line break.
 mutations=$(cat <<'LIST'
 iminisat-K-ignored~iminisat/Solver.hh~(double)lbd_queue.average() * lbd_restart_factor~(double)lbd_queue.average()
 iminisat-lbd-protection-removed~iminisat/Analyze.cc~if (c.lbd() <= (unsigned)lbd_frozen_limit) c.setProtect();~
@@ -125,6 +125,12 @@ satbench-core-check-ignored~src/../bench/satdriver/satbench.cc~        if (!why.
 satbench-reads-wcnf-weighted~src/../bench/satdriver/satbench.cc~read_formula_from(in, store, true,~read_formula_from(in, store, false,~ctest:^satbench\.help_and_io_faults$
 satbench-variable-count-unchecked~src/../bench/satdriver/satbench.cc~if (store.declared_vars < 0 || store.declared_vars >= kMaxLiteralMagnitude) {~if (false) {~ctest:^satbench\.help_and_io_faults$
 reader-cut-clause-closed~src/frontend/fmt_reader.cc~  if (c == StreamBuffer::kEnd) unexpected_char(255);~  if (c == StreamBuffer::kEnd) return 0;~ctest:^satbench\.help_and_io_faults$
+dynhard-global-bound-skips-hardened~src/algorithms/ms_msu3.cc~(i < active.size() && active[i]) || (i < dyn_hardened.size() && dyn_hardened[i])~(i < active.size() && active[i])~ctest:^algorun\.(msu3|binc)_dyn_levels$
+dynhard-supporter-bound-model-dropped~src/algorithms/ms_prgbc.cc~if (!s.global_ub_model.empty()) global_ub_model = s.global_ub_model;~;~ctest:^algorun\.prgbc_dyn_strat$
+prgbc-oracle-kept-after-hardening~src/algorithms/ms_prgbc.cc~    if (inactive_count() != oracle_inactive) reinit_oracle();~~ctest:^algorun\.prgbc_dyn_levels$
+binc-bounds-takes-dearer-model~src/algorithms/ms_binc.cc~      if (get_ub() <= lb) return 1;~      return 1;~ctest:^algorun\.prgbc_levels$
+dynhard-level-step-not-followed~src/algorithms/ms_binc.cc~if (dyn_hard_on && lb < cost) reduce_residuals(cost - lb);~;~ctest:^algorun\.binc_dyn_levels$
+dynhard-cut-step-followed-partly~src/algorithms/ms_prgbc.cc~reduce_residuals(next - prev_lb)~reduce_residuals(lb - prev_lb)~test_msu3:DynamicHardening.*
 LIST
 )
 
@@ -190,10 +196,12 @@ for row in "${selected[@]}"; do
 import os, sys
 p = sys.argv[1]
 s = open(p).read()
-if os.environ["TEXT"] not in s:
+text = os.environ["TEXT"].replace("\\n", "\n")
+repl = os.environ["REPL"].replace("\\n", "\n")
+if text not in s:
     sys.exit(1)
 open(p + ".orig", "w").write(s)
-open(p, "w").write(s.replace(os.environ["TEXT"], os.environ["REPL"]))
+open(p, "w").write(s.replace(text, repl))
 PY
   then
     echo "NOT APPLIED     $name (text not found in $file)"

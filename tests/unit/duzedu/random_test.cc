@@ -39,6 +39,7 @@ const Config kConfigs[] = {
     {"strat-fine-plain", [](Options& o) { o.stratified = true; o.strat_divty = 1000.0f; }},
     {"strat-distance", [](Options& o) { o.stratified = true; o.strat_dist = 20; }},
     {"complete-bmo", [](Options& o) { o.stratified = true; o.complete_bmo = true; }},
+    {"dyn-hard+strat+bounds", [](Options& o) { o.dyn_hard = o.stratified = o.calc_bounds = true; o.trim = 1; }},
     // Oracle rebuilt from the hard set and the active soft clauses at every
     // trimming and minimisation call.
     {"non-incr", [](Options& o) { o.non_incr = true; o.trim = 1; o.calc_bounds = true; }},

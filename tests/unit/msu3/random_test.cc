@@ -16,6 +16,7 @@
 #include <string>
 
 #include "../msu_cgr/mc_support.hh"
+#include "dyn_hard_check.hh"
 #include "support/run_guard.hh"
 #include "support/sweep.hh"
 
@@ -96,6 +97,51 @@ TEST(Msu3Random, AgreesWithBruteForce) {
           guard.stop();
           if (HasFatalFailure()) return;
         }
+      }
+    }
+  }
+}
+
+// Dynamic hardening with stratification: formulas of a few weight levels
+// (1/10/100/1000, or many small weights) and more clauses than the shapes
+// above, so that several levels are solved in turn and clauses are hardened
+// between them on bounds that later levels raise.
+// The test oracle's plain search is too slow for the weighted constraints of
+// these sizes: a real engine runs them (TV_MSU3_SOLVER names another one).
+TEST(Msu3Random, DynamicHardeningOverWeightLevels) {
+  const char* engine = std::getenv("TV_MSU3_SOLVER");
+  const int n = rounds(12);
+  guardtest::RunGuard guard(kRunLimit);
+  const Config configs[] = {
+      {"strat-bounds", [](Options& o) { o.stratified = o.calc_bounds = true; }},
+      {"strat", [](Options& o) { o.stratified = true; }},
+      {"strat-bounds-bmo", [](Options& o) { o.stratified = o.calc_bounds = o.complete_bmo = true; }},
+      {"strat-bounds-trim", [](Options& o) { o.stratified = o.calc_bounds = true; o.trim = 1; }},
+  };
+  const LINT kLevels[] = {1, 10, 100, 1000};
+  for (const char* algo : kAlgos) {
+    for (const Config& c : configs) {
+      std::mt19937 rng(4242);
+      for (int round = 0; round < n; ++round) {
+        bftest::Formula f = bftest::random_formula(rng, 9, 4, 26, 12);
+        // Every other formula takes its weights from four levels.
+        if (round % 2 == 0) {
+          for (LINT& w : f.weights) w = kLevels[rng() % 4];
+        }
+        // The arithmetic progression steps by 1 from 0: only the bounds phase
+        // keeps its number of steps small on the heavy levels.
+        if (std::string(algo) == "prgbc" && round % 2 == 0 && !std::string(c.name).starts_with("strat-bounds")) continue;
+        Options o;
+        c.set(o);
+        o.dyn_hard = true;
+        o.pb_enc = kPbEncodings[round % 3];
+        if (engine != nullptr && *engine != '\0') o.solver = engine;
+        const std::string what = std::string(algo) + "/dyn-hard-" + c.name + "/" + std::to_string(round);
+        guard.start(what);
+        bftest::RunResult r = mctest::run(algo, f, o, [&](MSAlgo& a) { dhtest::expect_hardening_keeps_optima(f, a, what); });
+        bftest::expect_optimum(f, r.optimum, r.cost, r.model, std::string(algo) + "/" + what);
+        guard.stop();
+        if (HasFatalFailure()) return;
       }
     }
   }

@@ -28,6 +28,7 @@ const Config kConfigs[] = {
     {"stratified", [](Options& o) { o.stratified = true; }},
     {"stratified-fine", [](Options& o) { o.stratified = true; o.strat_divty = 1000.0f; o.calc_bounds = true; }},
     {"complete-bmo", [](Options& o) { o.complete_bmo = true; }},
+    {"dyn-hard", [](Options& o) { o.dyn_hard = o.stratified = o.calc_bounds = true; }},
     {"trim-2", [](Options& o) { o.trim = 2; }},
     {"urm-0", [](Options& o) { o.urm = 0; o.calc_bounds = true; }},
     {"urm-1", [](Options& o) { o.urm = 1; }},

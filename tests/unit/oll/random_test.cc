@@ -40,6 +40,7 @@ const Config kConfigs[] = {
      false},
     {"complete-bmo", [](Options& o) { o.stratified = true; o.complete_bmo = true; }, false},
     {"complete-bmo+bounds", [](Options& o) { o.complete_bmo = true; o.calc_bounds = true; }, false},
+    {"dyn-hard+strat+bounds", [](Options& o) { o.dyn_hard = o.stratified = o.calc_bounds = true; }, false},
     {"minimise", [](Options& o) { o.minz_mncl = 3; o.trim = 1; o.minz_mconf = 0; }, false},
     {"minimise-budget", [](Options& o) { o.minz_mncl = 5; o.trim = 1; o.minz_cbase = 1; o.minz_cincr = 2; }, false},
     // The base rebuilds the oracle at every trimming and minimisation call.
