@@ -51,7 +51,7 @@ bool BinCD2::solve_normal() {
     gub = get_ub();
     // update_ubs took the model of the bounds phase's last call.
     incumbent = solution;
-    if (rub < gub) refine_gub();
+    if (rub < gub && probe_fits_level()) refine_gub();
     if (verbose) {
       std::cout << "c" << tag << "bounds found: [" << lb << ", " << gub << "]" << std::endl;
       std::cout << "o " << gub << std::endl;
@@ -247,6 +247,20 @@ IntVector BinCD2::probe_model() const {
     if (v < m.size()) m[v] = 1;
   }
   return m;
+}
+
+bool BinCD2::probe_fits_level() const {
+  // Multilevel solving clears `weighted`; stratified solving keeps it.
+  if (!in_steps || weighted) return true;
+  // A falsified clause of a lighter level would be relaxed into this level's
+  // cover, counted in its cost and bound by its constraint, which stays hard
+  // below. With none falsified, a cost under the level's bound leaves every
+  // clause of the heavier levels satisfied: the model fits their hardening.
+  const ULINT limit = bvars.empty() ? ~ULINT{0} : static_cast<ULINT>(bvars[0]);
+  for (ULINT i = 0; i < soft_cls.size() && i < assumps.size(); ++i) {
+    if (assumps[i] > 0 && !cgutil::own_literals_satisfied(rub_model, soft_cls[i], limit)) return false;
+  }
+  return true;
 }
 
 void BinCD2::refine_gub() {

@@ -38,6 +38,11 @@ class BinCD2 : public BinCD {
   // Takes the construction probe's model as the incumbent; its falsified
   // clauses that are not relaxed yet join the first cover.
   virtual void refine_gub();
+  // Whether the construction probe's cost may bound this search. It counts
+  // every soft clause; multilevel solving counts each level on its own and
+  // keeps a level's constraints hard for the lighter levels, so there the
+  // probe may refine only when it falsifies no clause still switched off.
+  bool probe_fits_level() const;
   // The smallest sum of the weights above m (each weight used once), or u
   // when none lies below u; m + 1 for an unweighted formula.
   virtual LINT sss(IntVector& ws, LINT m, LINT u);

@@ -44,7 +44,7 @@ bool PRGBCD2::solve_normal() {
     // Without a model the covers have no upper bound yet.
     if (!state.bounds_model) return false;
     lb = get_lb();
-    if (rub < ub) refine_ub();
+    if (rub < ub && probe_fits_level()) refine_ub();
     if (verbose) {
       std::cout << "c" << tag << "bounds found: [" << lb << ", " << ub << "]" << std::endl;
       std::cout << "o " << ub << std::endl;

@@ -29,7 +29,7 @@ trap 'rm -rf "$tmp"' EXIT
 ran=0 failed=0 fatals=0
 while IFS='|' read -r _ fclass file expected _; do
   trim fclass; trim file; trim expected
-  [ "$class" = "$fclass" ] || { [ "$class" = all ] && [ "$fclass" != levels ]; } || continue
+  [ "$class" = "$fclass" ] || { [ "$class" = all ] && [[ $fclass == weighted || $fclass == unweighted ]]; } || continue
   rc=0
   timeout "$limit" "$bin" -v -v "${args[@]}" "$data/$file" >"$tmp/out" 2>"$tmp/err" || rc=$?
   ran=$((ran + 1))

@@ -107,6 +107,8 @@ covers-find-disjoint-reencode-dropped~src/algorithms/framework/ms_covers.hh~    
 covers-bincd-bounds-unsat-counted-sat~src/algorithms/framework/ms_covers.hh~      a.unsat_calls += 1;~      a.sat_calls += 1;~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 covers-prg-bounds-unsat-unconstrained~src/algorithms/framework/ms_covers.hh~    if constexpr (constrained) {~    if constexpr (false) {~test_msu3:BinCDSteps.BoundsCallUnsatisfiable
 covers-supporting-cores-not-copied~src/algorithms/framework/ms_covers.hh~      c.ncores = b->ncores;~~test_msu3:PrgbcdSteps.GeometricThenSupportingSolver
+bmo-probe-refines-with-lighter-levels~src/algorithms/ms_bincd2.cc~  if (!in_steps || weighted) return true;~  return true;~test_msu3:Msu3Random.CompleteMultilevelWeights
+bmo-probe-refines-with-lighter-levels-e2e~src/algorithms/ms_bincd2.cc~  if (!in_steps || weighted) return true;~  return true;~ctest:^algorun\.(bcd2|prgbcd2)_bmo_bounds$
 lgl-unhide-stamp-unit-first-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_); i-- > 1;)~test_lingeling:Unhiding.*
 lgl-unhide-stamp-unit-last-skipped~lingeling/lglunhide.cc~for (int i = lglcntstk(&units_); i-- > 0;)~for (int i = lglcntstk(&units_) - 1; i-- > 0;)~test_lingeling:Unhiding.*
 frontend-write-check-removed~src/frontend/main.cc~  exit_if_output_failed(std::cout.good());~~ctest:^e2e\.write_faults$

@@ -148,28 +148,39 @@ TEST(Msu3Random, DynamicHardeningOverWeightLevels) {
 }
 
 // Weights that form a Boolean multilevel hierarchy take the level-by-level
-// driver, which keeps each level's last constraint for the levels below.
+// driver, which keeps each level's last constraint for the levels below. The
+// larger shape has hard clauses in every round, so the construction probe
+// runs, and room for it to beat the bounds phase on the heaviest level while
+// it falsifies lighter clauses.
 TEST(Msu3Random, CompleteMultilevelWeights) {
+  struct LevelShape {
+    unsigned nvars, nhard, nsoft, nlevels;  // nhard 0: 0, 1 and 2 hard clauses in turn
+  };
+  const LevelShape shapes[] = {{4, 0, 8, 3}, {5, 3, 10, 4}};
   bftest::OracleChoice oracle("TV_MSU3_SOLVER");
   const int n = rounds(12);
   guardtest::RunGuard guard(kRunLimit);
   for (const char* algo : kAlgos) {
-    std::mt19937 rng(77);
-    for (int round = 0; round < n; ++round) {
-      bftest::Formula f = bftest::random_formula(rng, 4, round % 3, 8, 1);
-      bftest::multilevel_weights(rng, f, 3);
-      for (int variant = 0; variant < 3; ++variant) {
-        Options o;
-        o.complete_bmo = true;
-        o.calc_bounds = variant == 1;
-        o.dyn_hard = variant == 2;
-        o.pb_enc = "seqc";
-        oracle.apply(o);
-        const std::string what = std::string(algo) + "/bmo/" + std::to_string(variant) + "/" + std::to_string(round);
-        guard.start(what);
-        mctest::check(algo, f, o, what);
-        guard.stop();
-        if (HasFatalFailure()) return;
+    for (const LevelShape& s : shapes) {
+      std::mt19937 rng(77);
+      for (int round = 0; round < n; ++round) {
+        bftest::Formula f = bftest::random_formula(rng, s.nvars, s.nhard != 0 ? s.nhard : round % 3, s.nsoft, 1);
+        bftest::multilevel_weights(rng, f, s.nlevels);
+        // Plain, bounds phase, dynamic hardening, both.
+        for (int variant = 0; variant < 4; ++variant) {
+          Options o;
+          o.complete_bmo = true;
+          o.calc_bounds = (variant & 1) != 0;
+          o.dyn_hard = (variant & 2) != 0;
+          o.pb_enc = "seqc";
+          oracle.apply(o);
+          const std::string what = std::string(algo) + "/bmo/" + std::to_string(s.nlevels) + "-levels/" +
+                                   std::to_string(variant) + "/" + std::to_string(round);
+          guard.start(what);
+          mctest::check(algo, f, o, what);
+          guard.stop();
+          if (HasFatalFailure()) return;
+        }
       }
     }
   }
