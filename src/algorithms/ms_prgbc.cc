@@ -88,6 +88,8 @@ bool PRGBC::solve_loop(bool bound) {
     return true;
   }
   lb = prev_lb + 1;
+  // The oracle was last built in the loop above; the hardening below comes
+  // after it.
   oracle_inactive = inactive_count();
   if (sat) {
     sat_calls += 1;
